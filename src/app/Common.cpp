@@ -1,0 +1,84 @@
+#include "app/Common.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+QString& AppDirValue() {
+    static QString dir;
+    return dir;
+}
+int PauseMs = 2000;
+} // namespace
+
+QString AppDir() {
+    QString d = AppDirValue();
+    if (d.isEmpty()) d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    d = QDir::cleanPath(d);
+    if (!d.endsWith(u'/')) d += u'/';
+    return d;
+}
+
+void SetAppDir(const QString& dir) { AppDirValue() = dir; }
+
+void ShowPlainMessage(const QString& text) { Prompts().Message(text); }
+
+Answer ShowInfoBox(const QString& text, Buttons buttons) {
+    return Prompts().Box(QString(), text, Icon::Information, buttons);
+}
+
+void Delay(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, Max(1, int(ms - t.elapsed())));
+    }
+}
+
+int StartupPause() { return PauseMs; }
+void SetStartupPause(int ms) { PauseMs = ms; }
+
+void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2) {
+    const QPen old = canvas.pen();
+    const QPalette pal = QGuiApplication::palette();
+    QPen p = old;
+    p.setColor(pal.color(QPalette::Light));
+    canvas.setPen(p);
+    canvas.drawLine(x1, y1, x2, y2);
+    p.setColor(pal.color(QPalette::Dark));
+    canvas.setPen(p);
+    if (x1 == x2) canvas.drawLine(x1 + 1, y1, x2 + 1, y2);
+    else canvas.drawLine(x1, y1 + 1, x2, y2 + 1);
+    canvas.setPen(old);
+}
+
+void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2) { canvas.drawLine(x1, y1, x2, y2); }
+
+int FontTextHeight(QPainter& canvas, const QFont& font) {
+    canvas.setFont(font);
+    return canvas.fontMetrics().boundingRect(QStringLiteral("Try")).height();
+}
+
+void SetFontParams(QFont& font, const QString& name, int size, QFont::Weight weight, bool italic) {
+    font.setFamily(name);
+    font.setPointSize(size);
+    font.setWeight(weight);
+    font.setItalic(italic);
+}
+
+EKelError::EKelError(const QString& message) : std::runtime_error(message.toStdString()), Text(message) {}
+
+void RaiseRowIndexError(int index) {
+    throw EKelError(QStringLiteral("Индекс строки за пределами сетки\rИндекс = %1").arg(index));
+}
+
+void RaiseListIndexError(int count, int index) {
+    throw EKelError(QStringLiteral("Индекс за пределами списка.\r\nCount=%1,  Index=%2").arg(count).arg(index));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Small routines every subsystem of the desk uses: the program's folder, integer helpers, the two message
+// kinds, the delay loop, line drawing and font set-up, and the error of a programming mistake.
+#include "app/Prompts.h"
+
+#include <QFont>
+#include <QString>
+#include <stdexcept>
+
+class QPainter;
+
+// The folder of the running program, with a trailing separator. Tests point it elsewhere.
+QString AppDir();
+void SetAppDir(const QString& dir);
+
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+inline bool InRange(int low, int value, int high) { return low <= value && value <= high; }
+inline bool OutOfRange(int low, int value, int high) { return value < low || value > high; }
+
+// The application title shown as caption of the plain message.
+inline constexpr const char* ApplicationTitle = "Valdor 97";
+
+// Modal message with OK and the application title as caption, no icon.
+void ShowPlainMessage(const QString& text);
+// Modal box with the information icon and the system's default title; returns the button pressed.
+Answer ShowInfoBox(const QString& text, Buttons buttons = Buttons::Ok);
+
+// Processes events until `ms` milliseconds have passed.
+void Delay(int ms);
+// The start-up pause of the main window, 2000 ms; tests set it to 0.
+int StartupPause();
+void SetStartupPause(int ms);
+
+void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2);
+void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2);
+int FontTextHeight(QPainter& canvas, const QFont& font);
+void SetFontParams(QFont& font, const QString& name, int size, QFont::Weight weight = QFont::Normal,
+                   bool italic = false);
+
+// A programming error: an index outside a table or a list. Event dispatch shows the message and ends the
+// current command; the program goes on.
+class EKelError : public std::runtime_error {
+public:
+    explicit EKelError(const QString& message);
+    QString Message() const { return Text; }
+
+private:
+    QString Text;
+};
+
+// "Индекс строки за пределами сетки\rИндекс = %d"
+[[noreturn]] void RaiseRowIndexError(int index);
+// "Индекс за пределами списка.\r\nCount=%d,  Index=%d"
+[[noreturn]] void RaiseListIndexError(int count, int index);

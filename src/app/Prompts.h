@@ -1,0 +1,36 @@
+#pragma once
+// The one seam for a person's answers: messages, questions, input boxes and file dialogs. The program
+// installs the Qt implementation; tests install ScriptedPrompts and answer from a script.
+#include <QString>
+#include <QStringList>
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Icon { None, Information, Question, Warning };
+
+struct FileDialogSpec {
+    QString Caption;
+    QString Filter;     // "Описание|*.ext|..." pairs
+    QString DefaultExt; // without the dot
+    QString Directory;
+    int FilterIndex = 0; // 0-based entry to preselect; updated to the entry used
+    bool ConfirmCreate = false;
+};
+
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+    // A plain message with OK, the application title as caption, no icon.
+    virtual void Message(const QString& text) = 0;
+    // A message box with an icon, a caption and buttons; returns the button pressed.
+    virtual Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) = 0;
+    // An input box; false on Cancel. `value` holds the initial text and receives the answer.
+    virtual bool Input(const QString& caption, const QString& prompt, QString& value) = 0;
+    // File dialogs; an empty result means the person chose nothing.
+    virtual QString OpenFileName(FileDialogSpec& spec) = 0;
+    virtual QString SaveFileName(FileDialogSpec& spec) = 0;
+};
+
+// The prompts in use. Never null: before anything is installed, a scripted instance answering OK/Yes is used.
+IPrompts& Prompts();
+void SetPrompts(IPrompts* prompts);

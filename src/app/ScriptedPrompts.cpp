@@ -1,0 +1,47 @@
+#include "app/ScriptedPrompts.h"
+
+void ScriptedPrompts::Message(const QString& text) {
+    Shown s{QString(), text, Icon::None, Buttons::Ok};
+    Log.append(s);
+    if (OnShow) OnShow(s);
+}
+
+Answer ScriptedPrompts::Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) {
+    Shown s{caption, text, icon, buttons};
+    Log.append(s);
+    if (OnShow) OnShow(s);
+    if (!Answers.empty()) {
+        const Answer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    }
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+bool ScriptedPrompts::Input(const QString& caption, const QString& prompt, QString& value) {
+    Log.append(Shown{caption, prompt, Icon::None, Buttons::OkCancel});
+    if (Inputs.empty()) return false;
+    value = Inputs.front();
+    Inputs.pop_front();
+    return true;
+}
+
+QString ScriptedPrompts::OpenFileName(FileDialogSpec&) {
+    if (FileNames.empty()) return QString();
+    QString f = FileNames.front();
+    FileNames.pop_front();
+    return f;
+}
+
+QString ScriptedPrompts::SaveFileName(FileDialogSpec& spec) { return OpenFileName(spec); }
+
+QStringList ScriptedPrompts::Texts() const {
+    QStringList t;
+    for (const Shown& s : Log) t.append(s.Text);
+    return t;
+}
+
+extern IPrompts* CurrentPromptsForScope();
+
+ScopedScriptedPrompts::ScopedScriptedPrompts() : Previous(CurrentPromptsForScope()) { SetPrompts(this); }
+ScopedScriptedPrompts::~ScopedScriptedPrompts() { SetPrompts(Previous); }

@@ -1,0 +1,42 @@
+#pragma once
+// Prompts answered from a script: every question takes the next scripted answer (OK or Yes when the script
+// is empty), every text shown is recorded so a test can check what the person saw.
+#include "app/Prompts.h"
+
+#include <QList>
+#include <deque>
+#include <functional>
+
+class ScriptedPrompts : public IPrompts {
+public:
+    struct Shown {
+        QString Caption;
+        QString Text;
+        Icon IconKind = Icon::None;
+        Buttons ButtonSet = Buttons::Ok;
+    };
+
+    std::deque<Answer> Answers;      // for Box
+    std::deque<QString> Inputs;      // for Input; an empty deque answers Cancel
+    std::deque<QString> FileNames;   // for the file dialogs; an empty deque answers "nothing chosen"
+    QList<Shown> Log;                // every message and box, in order
+    // Called for every message and box before it is answered (a test may act "while the box is open").
+    std::function<void(const Shown&)> OnShow;
+
+    void Message(const QString& text) override;
+    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
+    bool Input(const QString& caption, const QString& prompt, QString& value) override;
+    QString OpenFileName(FileDialogSpec& spec) override;
+    QString SaveFileName(FileDialogSpec& spec) override;
+
+    QStringList Texts() const;
+    QString LastText() const { return Log.isEmpty() ? QString() : Log.last().Text; }
+};
+
+// Installs a ScriptedPrompts for the lifetime of the object and restores the previous prompts afterwards.
+class ScopedScriptedPrompts : public ScriptedPrompts {
+public:
+    ScopedScriptedPrompts();
+    ~ScopedScriptedPrompts() override;
+    IPrompts* Previous;
+};

@@ -1,0 +1,95 @@
+#include "bracket/WFile.h"
+
+#include "text/Text.h"
+#include "text/TextFile.h"
+
+#include <QFileInfo>
+
+QString TWorkFile::NameFor(const QString& tournamentFile) {
+    const qsizetype dot = tournamentFile.indexOf(u'.');
+    return (dot >= 0 ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
+}
+
+void TWorkFile::SetFileName(const QString& path) {
+    if (path == FileName) return;
+    FileName = path;
+    Categories.clear();
+    if (QFileInfo(path).isFile()) Load();
+}
+
+TWorkCategory* TWorkFile::Find(const QString& trimmedName) const {
+    for (const auto& c : Categories)
+        if (Text::SameNoCase(c->Name, trimmedName)) return c.get();
+    return nullptr;
+}
+
+void TWorkFile::AddCategory(const QString& name) {
+    if (Find(name)) return;
+    auto c = std::make_shared<TWorkCategory>();
+    c->Name = Text::Trim(name);
+    Categories.append(c);
+}
+
+TWorkCategory& TWorkFile::GetCategory(const QString& name) {
+    const QString t = Text::Trim(name);
+    if (!Find(t)) AddCategory(t);
+    return *Find(t);
+}
+
+QStringList TWorkFile::ToLines() const {
+    QStringList out;
+    auto section = [&](const char* title, const QStringList& lines) {
+        out.append(QStringLiteral("  %1 BEGIN").arg(QLatin1String(title)));
+        for (const QString& l : lines) out.append(QStringLiteral("    ") + l);
+        out.append(QStringLiteral("  %1 END").arg(QLatin1String(title)));
+    };
+    for (const auto& c : Categories) {
+        out.append(QStringLiteral("WEIGHT BEGIN"));
+        out.append(c->Name);
+        section("CHESS", c->Chess);
+        section("PRIZE", c->Prize);
+        section("TASK", c->Task);
+        out.append(QStringLiteral("WEIGHT END"));
+    }
+    return out;
+}
+
+void TWorkFile::FromLines(const QStringList& lines) {
+    Categories.clear();
+    const qsizetype n = lines.size();
+    qsizetype i = 0;
+    while (i < n) {
+        ++i; // "WEIGHT BEGIN", taken without comparison
+        if (i >= n) break;
+        const QString name = Text::Trim(lines[i++]);
+        while (i < n) {
+            const QString t = Text::Trim(lines[i++]);
+            QString end;
+            QStringList* dest = nullptr;
+            if (t == u"CHESS BEGIN") end = QStringLiteral("CHESS END");
+            else if (t == u"PRIZE BEGIN") end = QStringLiteral("PRIZE END");
+            else if (t == u"TASK BEGIN") end = QStringLiteral("TASK END");
+            else if (t == u"WEIGHT END") break;
+            else continue;
+            while (i < n) {
+                const QString l = Text::Trim(lines[i++]);
+                if (l == end) break;
+                // The category comes into being with its first content line.
+                if (!dest) {
+                    TWorkCategory& c = GetCategory(name);
+                    dest = end.startsWith(u'C') ? &c.Chess : end.startsWith(u'P') ? &c.Prize : &c.Task;
+                }
+                dest->append(l);
+            }
+        }
+    }
+}
+
+void TWorkFile::Load() {
+    Categories.clear();
+    QString text;
+    if (Text::ReadCp1251(FileName, text) != Text::ReadStatus::Ok) return;
+    FromLines(Text::SplitLines(text));
+}
+
+bool TWorkFile::Save() { return Text::WriteLinesCp1251(FileName, ToLines()); }

@@ -1,0 +1,42 @@
+#pragma once
+// The work file of a tournament: for every weight category the bracket (CHESS), the prize list (PRIZE) and
+// the draw task (TASK), kept in memory and always written as a whole.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct TWorkCategory {
+    QString Name; // trimmed
+    QStringList Chess;
+    QStringList Prize;
+    QStringList Task;
+};
+
+class TWorkFile {
+public:
+    TWorkFile() = default;
+
+    QString FileName;
+    QList<std::shared_ptr<TWorkCategory>> Categories;
+
+    void SetFileName(const QString& path);
+    void Load();
+    // Rewrites the whole file; a failed write keeps the previous file and tells the user. False on failure.
+    bool Save();
+    void AddCategory(const QString& name);
+    TWorkCategory& GetCategory(const QString& name);
+    QStringList& GetChessLines(const QString& name) { return GetCategory(name).Chess; }
+    QStringList& GetPrizeLines(const QString& name) { return GetCategory(name).Prize; }
+    QStringList& GetTaskLines(const QString& name) { return GetCategory(name).Task; }
+
+    // The lines the file holds for the store.
+    QStringList ToLines() const;
+    void FromLines(const QStringList& lines);
+
+    // The work file of a tournament file: the name cut before its first full stop, plus ".wrk".
+    static QString NameFor(const QString& tournamentFile);
+
+private:
+    TWorkCategory* Find(const QString& trimmedName) const;
+};

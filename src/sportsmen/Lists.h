@@ -1,0 +1,129 @@
+#pragma once
+// The sportsman record (ten text cells of a table row), the texts derived from it, and the sportsman objects
+// the draw and the bracket work on.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class TKelGrid;
+
+enum Column {
+    ColStartNumber = 0,
+    ColSurname = 1,
+    ColName = 2,
+    ColTeam = 3,
+    ColSociety = 4,
+    ColWeight = 5,
+    ColBirthYear = 6,
+    ColRank = 7,
+    ColCoach = 8,
+    ColPlace = 9,
+};
+inline constexpr int ColumnCount = 10;
+
+// The ten column headings of every sportsmen table, row 0.
+const QStringList& ColumnHeadings();
+
+inline constexpr std::array<int, 7> PowersOfTwo{1, 2, 4, 8, 16, 32, 64};
+// The smallest k in 0..6 with n <= 2^k; 7 when n > 64.
+int RoundsFor(int n);
+
+// Texts derived from the cells of a row.
+QString MakeFullName(const QString& surname, const QString& name);
+QString MakeTeamSociety(const QString& team, const QString& society);
+QString MakeShortName(const QString& surname, const QString& name);
+// The integer of a start number cell (leading blanks, optional sign); `ok` false and 0 when it is none.
+int ParseStartNumber(const QString& cell, bool* ok = nullptr);
+
+// True while the draw runs as a check that must write nothing into the table.
+extern bool NoWrite;
+
+class TSp;
+class TSportsmenList;
+
+// One sportsman of the visible table. It reads and writes its texts through the table and its Row.
+class TSp {
+public:
+    explicit TSp(int row);
+    virtual ~TSp();
+    TSp(const TSp&) = delete;
+    TSp& operator=(const TSp&) = delete;
+
+    int Row;
+    int Side = 0;
+    int Pressure1 = 0;
+    int Pressure2 = 0;
+    TSp* Anchor = nullptr;
+    int PickKey = 65535;
+    TSportsmenList* Partners;
+
+    int GetStartNumber() const;
+    void SetStartNumber(int n);
+    void SetPlace(const QString& text);
+    QString GetPlace() const;
+    QString GetFullName() const;
+    QString GetTeamSociety() const;
+    QString GetTeam() const;
+    QString GetShortName() const;
+    QString GetCaption() const;
+    QString GetPlainCaption() const;
+    int SumWeight() const;
+
+    QString Cell(int column) const;
+};
+
+// The weight of the separation pair of two sportsmen in the current draw task; the draw installs it.
+// Without it every pair weighs 0.
+void SetPairWeightSource(std::function<int(const TSp*, const TSp*)> source);
+
+// An ordered list of references to sportsmen; it does not own them.
+class TSportsmenList {
+public:
+    TSportsmenList() = default;
+    virtual ~TSportsmenList();
+    TSportsmenList(const TSportsmenList&) = delete;
+    TSportsmenList& operator=(const TSportsmenList&) = delete;
+
+    virtual void Clear();
+    virtual void Exchange(int i, int j);
+    virtual int IndexOf(const TSp* item) const;
+    virtual void Move(int from, int to);
+
+    void Add(TSp* item);
+    TSp* AddNew(int row);
+    void AddAll(const TSportsmenList& other);
+    void Remove(TSp* item);
+    void FreeAll();
+    bool Contains(const TSp* item) const { return IndexOf(item) >= 0; }
+    bool IsEmpty() const { return List.isEmpty(); }
+    int Count() const { return int(List.size()); }
+    TSp* Items(int i) const;
+    TSp* FindByShortName(const QString& text) const;
+    TSp* FindByStartNumber(int n) const;
+    void ResetForDraw();
+    void SortBySumWeight();
+    // The same quicksort on any descending key (SortBySumWeight uses SumWeight).
+    void SortByKeyDescending(const std::function<int(const TSp*)>& key);
+
+protected:
+    QList<TSp*> List;
+};
+
+// All sportsmen of the visible table, one per row in row order; it owns its items.
+class TSpList : public TSportsmenList {
+public:
+    // Records `table` as the table every TSp reads and writes.
+    explicit TSpList(TKelGrid* table);
+    ~TSpList() override;
+    void MakeList();
+    void UpdateTable() {}
+    TKelGrid* GridTable() const { return Grid; }
+
+private:
+    TKelGrid* Grid;
+};
+
+// The table every TSp reads and writes (the view).
+TKelGrid* SportsmenTable();

@@ -1,0 +1,678 @@
+#include "sportsmen/SSGrids.h"
+
+#include "app/Common.h"
+#include "app/MainHooks.h"
+#include "sportsmen/Card.h"
+#include "text/Text.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+// TKelGrid: cells, rows and sorting.
+
+TKelGrid::TKelGrid() {
+    Rows.append(ColumnHeadings());
+    Rows.append(QStringList(QList<QString>(ColumnCount)));
+}
+
+const QString& TKelGrid::Cell(int col, int row) const {
+    if (row < 0 || row >= Rows.size()) RaiseRowIndexError(row);
+    static const QString empty;
+    if (col < 0 || col >= ColumnCount) return empty;
+    return Rows[row][col];
+}
+
+void TKelGrid::SetCell(int col, int row, const QString& value) {
+    CheckRow(row, 0, RowCount() - 1);
+    if (col < 0 || col >= ColumnCount) return;
+    Rows[row][col] = value;
+    NotifyCell(row, col);
+}
+
+const QStringList& TKelGrid::RowValues(int row) const {
+    if (row < 0 || row >= Rows.size()) RaiseRowIndexError(row);
+    return Rows[row];
+}
+
+static QStringList TenValues(const QStringList& values) {
+    QStringList r = values.mid(0, ColumnCount);
+    while (r.size() < ColumnCount) r.append(QString());
+    return r;
+}
+
+void TKelGrid::SetRowValues(int row, const QStringList& values) {
+    CheckRow(row, 0, RowCount() - 1);
+    Rows[row] = TenValues(values);
+    NotifyReset();
+}
+
+void TKelGrid::SetCursorRow(int row) {
+    if (row >= 1 && row < RowCount()) CursorRow = row;
+}
+
+void TKelGrid::CheckRow(int index, int low, int high) const {
+    if (index < low || index > high) RaiseRowIndexError(index);
+}
+
+void TKelGrid::NotifyReset() {
+    if (UpdateDepth > 0) {
+        ChangedWhileUpdating = true;
+        return;
+    }
+    if (Listener) Listener->GridReset();
+}
+
+void TKelGrid::NotifyCell(int row, int col) {
+    if (UpdateDepth > 0) {
+        ChangedWhileUpdating = true;
+        return;
+    }
+    if (Listener) Listener->GridCellChanged(row, col);
+}
+
+void TKelGrid::EndUpdate() {
+    if (UpdateDepth > 0 && --UpdateDepth == 0 && ChangedWhileUpdating) {
+        ChangedWhileUpdating = false;
+        if (Listener) Listener->GridReset();
+    }
+}
+
+void TKelGrid::AutoSizeColumns() {
+    if (!AutoSizeEnabled) return;
+    const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    QFontMetrics fm(Font);
+    // Texts repeat a great deal (teams, categories, places): each distinct text is measured once. A
+    // monstrous cell of a damaged file is measured by its first characters only.
+    QHash<QString, int> measured;
+    for (int c = 0; c < ColumnCount; ++c) {
+        int widest = 0;
+        for (int r = 0; r < RowCount(); ++r) {
+            QString t = DisplayCell(c, r);
+            if (t.size() > 512) t.truncate(512);
+            auto it = measured.constFind(t);
+            int w;
+            if (it != measured.constEnd()) {
+                w = it.value();
+            } else {
+                w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
+                measured.insert(t, w);
+            }
+            widest = std::max(widest, w);
+        }
+        ColWidths[c] = widest + 10;
+    }
+    if (Listener) Listener->GridColumnsResized();
+}
+
+void TKelGrid::InsertRow(int index, const QStringList& values) {
+    CheckRow(index, 0, RowCount());
+    Rows.insert(index, TenValues(values));
+    NotifyReset();
+}
+
+void TKelGrid::AppendRow(const QStringList& values) {
+    if (IsRowEmpty(RowCount() - 1)) {
+        Rows.last() = TenValues(values);
+        NotifyReset();
+    } else {
+        InsertRow(RowCount(), values);
+    }
+}
+
+void TKelGrid::DeleteRow(int index) {
+    CheckRow(index, 1, RowCount() - 1);
+    if (index == 1 && RowCount() == 2) {
+        Rows[1] = QStringList(QList<QString>(ColumnCount));
+    } else {
+        Rows.removeAt(index);
+        if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
+    }
+    NotifyReset();
+}
+
+bool TKelGrid::IsRowEmpty(int index) const {
+    CheckRow(index, 0, RowCount() - 1);
+    for (const QString& c : Rows[index])
+        if (!Text::IsBlank(c)) return false;
+    return true;
+}
+
+bool TKelGrid::RowsEqual(int a, int b) const {
+    const QStringList& x = RowValues(a);
+    const QStringList& y = RowValues(b);
+    for (int c = 0; c < ColumnCount; ++c)
+        if (Text::Trim(x[c]) != Text::Trim(y[c])) return false;
+    return true;
+}
+
+bool TKelGrid::AreAllRowsEmpty() const {
+    for (int r = 1; r < RowCount(); ++r)
+        if (!IsRowEmpty(r)) return false;
+    return true;
+}
+
+void TKelGrid::RemoveEmptyAndDuplicateRows() {
+    if (AreAllRowsEmpty()) return;
+    // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
+    // the first occurrence stays in place and the order of the rest is unchanged.
+    QSet<QStringList> seen;
+    QList<QStringList> kept;
+    kept.reserve(Rows.size());
+    kept.append(Rows[0]);
+    for (int r = 1; r < RowCount(); ++r) {
+        if (IsRowEmpty(r)) continue;
+        QStringList key;
+        key.reserve(ColumnCount);
+        for (const QString& c : Rows[r]) key.append(Text::Trim(c));
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        kept.append(Rows[r]);
+    }
+    if (kept.size() != Rows.size()) {
+        Rows = std::move(kept);
+        if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
+        NotifyReset();
+    }
+}
+
+void TKelGrid::ClearRows() {
+    Rows.resize(1);
+    Rows.append(QStringList(QList<QString>(ColumnCount)));
+    CursorRow = 1;
+    NotifyReset();
+}
+
+template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
+    // keys[i] belongs to row i + 1 and travels with it.
+    const int last = RowCount() - 1;
+    if (last < 2) return;
+    auto swapRows = [&](int i, int j) {
+        Rows.swapItemsAt(i, j);
+        std::swap(keys[i - 1], keys[j - 1]);
+    };
+    std::function<void(int, int)> sort = [&](int lo, int hi) {
+        const Key pivot = keys[(lo + hi) / 2 - 1];
+        int i = lo, j = hi;
+        do {
+            while (keys[i - 1] < pivot) ++i;
+            while (pivot < keys[j - 1]) --j;
+            if (i <= j) {
+                swapRows(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j) sort(lo, j);
+        if (i < hi) sort(i, hi);
+    };
+    sort(1, last);
+    NotifyReset();
+}
+
+void TKelGrid::SortByColumn(int column) {
+    MainHooks().CheckSortItem(column, true);
+    if (column == ColSurname) return SortByKey(0);
+    if (column == ColTeam) return SortByKey(1);
+    if (column < 0 || column >= ColumnCount) return;
+    const int n = RowCount() - 1;
+    if (column == ColStartNumber) {
+        std::vector<int> numbers(n);
+        bool allNumbers = true;
+        for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(Rows[r][column], &allNumbers);
+        if (allNumbers) return QuickSortRows(numbers);
+    }
+    std::vector<QByteArray> keys(n);
+    for (int r = 1; r <= n; ++r) keys[r - 1] = Text::ToCp1251(Rows[r][column]);
+    QuickSortRows(keys);
+}
+
+void TKelGrid::SortByKey(int mode) {
+    MainHooks().CheckSortItem(mode == 0 ? ColSurname : ColTeam, true);
+    const int n = RowCount() - 1;
+    std::vector<QByteArray> keys(n);
+    for (int r = 1; r <= n; ++r) {
+        const QStringList& v = Rows[r];
+        const QString k = mode == 0 ? v[ColSurname] + v[ColName] + v[ColTeam] + v[ColSociety]
+                                    : v[ColTeam] + v[ColSociety] + v[ColSurname] + v[ColName];
+        keys[r - 1] = Text::ToCp1251(k);
+    }
+    QuickSortRows(keys);
+}
+
+QString TKelGrid::GetFullName(int row) const { return MakeFullName(Cell(ColSurname, row), Cell(ColName, row)); }
+QString TKelGrid::GetTeamSociety(int row) const {
+    return MakeTeamSociety(Cell(ColTeam, row), Cell(ColSociety, row));
+}
+QString TKelGrid::GetTeam(int row) const { return Cell(ColTeam, row); }
+QString TKelGrid::GetWeightCategory(int row) const { return Cell(ColWeight, row); }
+QString TKelGrid::GetShortName(int row) const { return MakeShortName(Cell(ColSurname, row), Cell(ColName, row)); }
+
+int TKelGrid::ViewCount() const {
+    if (RowCount() == 2 && IsRowEmpty(1)) return 0;
+    return RowCount() - 1;
+}
+
+// The tournament file's line form: ten cells, each followed by ";", no quoting.
+
+QString TKelGrid::RowToLine(int row) const {
+    const QStringList& v = RowValues(row);
+    QString line;
+    for (const QString& c : v) {
+        line += c;
+        line += u';';
+    }
+    return line;
+}
+
+QStringList TKelGrid::SplitLine(const QString& line) {
+    QStringList fields;
+    fields.reserve(ColumnCount);
+    qsizetype pos = 0;
+    for (int i = 0; i < ColumnCount; ++i) {
+        qsizetype end = pos < line.size() ? line.indexOf(u';', pos) : -1;
+        const bool separated = end >= 0;
+        if (!separated) end = std::max(pos, line.size());
+        QString f = line.mid(pos, end - pos);
+        if (f.isEmpty()) f = QStringLiteral(" ");
+        fields.append(f);
+        pos = separated ? end + 1 : end;
+    }
+    return fields;
+}
+
+void TKelGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
+
+bool TKelGrid::SaveToTextFile(const QString& name) {
+    QStringList lines;
+    lines.reserve(RowCount());
+    for (int r = 1; r < RowCount(); ++r) lines.append(RowToLine(r));
+    return Text::WriteLinesCp1251(name, lines);
+}
+
+// Transliteration: the 64 Cyrillic letters А..я (code page bytes 192..255) to Latin.
+
+QString TKelGrid::Transliterate(const QString& text) {
+    static const char* const latin[64] = {
+        "A", "B", "V", "G", "D", "E", "J", "Z", "I", "J", "K", "L", "M", "N", "O", "P",
+        "R", "S", "T", "U", "F", "H", "Ts", "Ch", "Sh", "Shj", "\u2019", "Y", "\u2019", "E", "Ju", "Ja",
+        "a", "b", "v", "g", "d", "e", "j", "z", "i", "j", "k", "l", "m", "n", "o", "p",
+        "r", "s", "t", "u", "f", "h", "ts", "ch", "sh", "shj", "\u2019", "y", "\u2019", "e", "ju", "ja"};
+    QString r;
+    r.reserve(text.size() + text.size() / 4);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0410 && u <= 0x044F) r += QString::fromUtf8(latin[u - 0x0410]);
+        else r += c;
+    }
+    return r;
+}
+
+void TKelGrid::TransliterateNames() {
+    BeginUpdate();
+    for (int r = 1; r < RowCount(); ++r) {
+        SetCell(ColSurname, r, Transliterate(Cell(ColSurname, r)));
+        SetCell(ColName, r, Transliterate(Cell(ColName, r)));
+    }
+    EndUpdate();
+}
+
+// The query.
+
+const char* const TournamentFileFilter = "Списки спортсменов  ( *.trn )|*.trn|Таблицы Paradox ( *.db )|*.db|"
+                                         "Текстовые файлы ( *.txt )|*.txt|Все файлы ( *.* )|*.*";
+int ViewRowCount = 0;
+QString CurrentWeightCategory;
+
+QString ConditionSign(int code) {
+    static const char* const signs[6] = {">", ">=", "=", "<=", "<", "<>"};
+    return code >= 0 && code < 6 ? QString::fromLatin1(signs[code]) : QString();
+}
+
+bool ConditionHolds(int code, const QString& cell, const QString& value) {
+    const int c = Text::CompareCp1251(Text::Trim(cell), Text::Trim(value));
+    switch (code) {
+    case CondGreater: return c > 0;
+    case CondGreaterEqual: return c >= 0;
+    case CondEqual: return c == 0;
+    case CondLessEqual: return c <= 0;
+    case CondLess: return c < 0;
+    case CondNotEqual: return c != 0;
+    default: return false;
+    }
+}
+
+static QStringList TenBlanks() { return QStringList(QList<QString>(ColumnCount, QStringLiteral(" "))); }
+
+static bool Passes(const QStringList& row, const QStringList& values, const std::array<int, ColumnCount>& conds) {
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (Text::IsBlank(values[c])) continue;
+        if (!ConditionHolds(conds[c], row[c], values[c])) return false;
+    }
+    return true;
+}
+
+static bool AllBlank(const QStringList& values) {
+    for (const QString& v : values)
+        if (!Text::IsBlank(v)) return false;
+    return true;
+}
+
+TKelBaseGrid::TKelBaseGrid(TKelStrGrid* view) : View(view), QueryValues(TenBlanks()), AppliedValues(TenBlanks()) {
+    QueryConditions.fill(CondEqual);
+    AppliedConditions.fill(CondEqual);
+}
+
+void TKelBaseGrid::RepairQuery() {
+    if (QueryValues.size() != ColumnCount) QueryValues = TenBlanks();
+}
+
+bool TKelBaseGrid::IsQueryEmpty() {
+    RepairQuery();
+    return AllBlank(QueryValues);
+}
+
+void TKelBaseGrid::ClearQuery() {
+    QueryConditions.fill(CondEqual);
+    if (!IsQueryEmpty()) {
+        if (Card) Card->SetQuery(TenBlanks());
+        QueryValues = TenBlanks();
+    }
+}
+
+bool TKelBaseGrid::RowPasses(const QStringList& row) const {
+    if (QueryValues.size() != ColumnCount || AllBlank(QueryValues)) return true;
+    return Passes(row, QueryValues, QueryConditions);
+}
+
+void TKelBaseGrid::ApplyQuery() {
+    TKelStrGrid& v = *View;
+    const bool empty = IsQueryEmpty();
+    v.BeginUpdate();
+    v.ShowTransliterated = false;
+    v.ClearRows();
+    const bool autoSize = v.AutoSizeEnabled;
+    v.AutoSizeEnabled = false;
+    for (int r = 1; r < RowCount(); ++r)
+        if (empty || Passes(Rows[r], QueryValues, QueryConditions)) v.AppendRow(Rows[r]);
+    v.AutoSizeEnabled = autoSize;
+    v.AutoSizeColumns();
+    v.EndUpdate();
+    AppliedValues = QueryValues;
+    AppliedConditions = QueryConditions;
+    MainHooks().SetTableHint(QuerySummary());
+    ViewRowCount = v.RowCount() - 1;
+    MainHooks().SetWeightCategoryChosen(false);
+    MainHooks().FocusView();
+}
+
+QString TKelBaseGrid::QuerySummary() const {
+    QString s = QStringLiteral("Запрос : ");
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c > 0) s += QStringLiteral(", ");
+        const int code = QueryConditions[c];
+        if (code != CondEqual) s += ConditionSign(code);
+        s += c < QueryValues.size() ? QueryValues[c] : QString();
+    }
+    s += QStringLiteral(". Выбрано участников : %1").arg(View->ViewCount());
+    return s;
+}
+
+void TKelBaseGrid::MergeView() {
+    TKelStrGrid& v = *View;
+    // Rows inside the query the view was built with are replaced by the view's rows.
+    const bool all = AllBlank(AppliedValues);
+    QList<QStringList> kept;
+    kept.reserve(Rows.size() + v.RowCount());
+    kept.append(Rows[0]);
+    for (int r = 1; r < RowCount(); ++r)
+        if (!all && !Passes(Rows[r], AppliedValues, AppliedConditions)) kept.append(Rows[r]);
+    if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
+    Rows = std::move(kept);
+    v.RemoveEmptyAndDuplicateRows();
+    for (int r = 1; r < v.RowCount(); ++r) AppendRow(v.RowValues(r));
+    NotifyReset();
+}
+
+void TKelBaseGrid::SelectWeightCategory(const QString& category) {
+    ClearQuery();
+    QueryValues[ColWeight] = category;
+    ApplyQuery();
+    CurrentWeightCategory = category;
+    MainHooks().SetWeightCategoryChosen(true);
+}
+
+void TKelBaseGrid::SelectTeam(const QString& team, const QString& society) {
+    ClearQuery();
+    QueryValues[ColTeam] = team;
+    QueryValues[ColSociety] = society;
+    ApplyQuery();
+}
+
+void TKelBaseGrid::SelectSportsman(const QString& surname, const QString& name) {
+    ClearQuery();
+    QueryValues[ColSurname] = surname;
+    QueryValues[ColName] = name;
+    ApplyQuery();
+}
+
+bool TKelBaseGrid::RunQuery() {
+    const bool ok = Card && Card->EditQuery();
+    if (ok) ApplyQuery();
+    MainHooks().FocusView();
+    return ok;
+}
+
+void TKelBaseGrid::ShowAll() {
+    ClearQuery();
+    ApplyQuery();
+    MainHooks().ShowTournamentCaption(true);
+}
+
+void TKelBaseGrid::ClearAll() {
+    View->ClearRows();
+    View->ShowTransliterated = false;
+    ClearQuery();
+    SetCurrentFile(QString());
+    ClearRows();
+}
+
+// The tournament file.
+
+bool TKelBaseGrid::ReadFile(const QString& name) {
+    QString text;
+    const Text::ReadStatus st = Text::ReadCp1251(name, text);
+    BeginUpdate();
+    if (st == Text::ReadStatus::Ok) {
+        const QStringList lines = Text::SplitLines(text);
+        text.clear();
+        for (const QString& l : lines) AppendLine(l);
+    }
+    RemoveEmptyAndDuplicateRows();
+    EndUpdate();
+    if (st != Text::ReadStatus::Ok) {
+        ShowInfoBox(QStringLiteral("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
+                                   "приложением.")
+                        .arg(name));
+        return false;
+    }
+    return true;
+}
+
+bool TKelBaseGrid::LoadFile(const QString& name) {
+    ClearAll();
+    const bool ok = ReadFile(name);
+    MainHooks().FocusView();
+    SetCurrentFile(name);
+    return ok;
+}
+
+bool TKelBaseGrid::SaveToFile(const QString& name) {
+    MergeView();
+    const bool ok = SaveToTextFile(name);
+    MainHooks().FocusView();
+    return ok;
+}
+
+bool TKelBaseGrid::AddToFile(const QString& name) {
+    const QString source = CurrentFile;
+    bool ok = LoadFile(name);
+    if (ok) ok = ReadFile(source);
+    if (ok) ok = SaveToTextFile(name);
+    ShowAll();
+    return ok;
+}
+
+void TKelBaseGrid::SetCurrentFile(const QString& name) {
+    if (name == CurrentFile) return;
+    CurrentFile = name;
+    MainHooks().SetCaption(QStringLiteral("Список спортсменов : [ %1 ]").arg(name));
+}
+
+// The view.
+
+TKelStrGrid::TKelStrGrid() {
+    OpenDialog.Filter = QString::fromUtf8(TournamentFileFilter);
+    OpenDialog.DefaultExt = QStringLiteral("trn");
+    OpenDialog.ConfirmCreate = true;
+    SaveDialog.Filter = OpenDialog.Filter;
+    SaveDialog.DefaultExt = OpenDialog.DefaultExt;
+    Sportsmen = new TSpList(this);
+    Base = new TKelBaseGrid(this);
+}
+
+TKelStrGrid::~TKelStrGrid() {
+    delete Base;
+    delete Sportsmen;
+}
+
+QString TKelStrGrid::DisplayCell(int col, int row) const {
+    if (ShowTransliterated && row > 0 && (col == ColSurname || col == ColName))
+        return Transliterate(Cell(col, row));
+    return Cell(col, row);
+}
+
+void TKelStrGrid::TransliterateNames() {
+    ShowTransliterated = true;
+    NotifyReset();
+    AutoSizeColumns();
+}
+
+bool TKelStrGrid::EditingAllowed() const {
+    if (!ShowTransliterated) return true;
+    ShowPlainMessage(QStringLiteral("Фамилии и имена показаны латиницей.\r\nЧтобы изменить список, нажмите "
+                                    "\"Отменить запрос\"."));
+    return false;
+}
+
+bool TKelStrGrid::AddSportsman() {
+    if (!EditingAllowed()) return false;
+    const bool ok = Base->Card && Base->Card->ShowNew();
+    if (ok) {
+        AppendRow(Base->Card->GetFields());
+        CursorRow = RowCount() - 1;
+        AutoSizeColumns();
+        if (AutoSave) Save();
+    }
+    MainHooks().FocusView();
+    return ok;
+}
+
+bool TKelStrGrid::InsertSportsman() {
+    if (!EditingAllowed()) return false;
+    const bool ok = Base->Card && Base->Card->ShowNew();
+    if (ok) InsertRowAtCursor(Base->Card->GetFields());
+    MainHooks().FocusView();
+    return ok;
+}
+
+bool TKelStrGrid::EditSportsman() {
+    if (!EditingAllowed()) return false;
+    const int row = CursorRow;
+    const bool ok = Base->Card && Base->Card->EditRow(row);
+    if (ok) {
+        SetRowValues(row, Base->Card->GetFields());
+        if (AutoSave) Save();
+    }
+    MainHooks().FocusView();
+    AutoSizeColumns();
+    return ok;
+}
+
+bool TKelStrGrid::DeleteSportsman() {
+    DeleteCurrentRow();
+    return true;
+}
+
+void TKelStrGrid::ResetQuery() { Base->ShowAll(); }
+
+bool TKelStrGrid::RunQuery() { return Base->RunQuery(); }
+
+bool TKelStrGrid::IsWeightCategoryQuery() {
+    if (Base->IsQueryEmpty()) return false;
+    const QStringList& q = Base->QueryValues;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (Text::IsBlank(q[c]) != (c != ColWeight)) return false;
+    return true;
+}
+
+bool TKelStrGrid::StartNumbersComplete() {
+    if (!IsWeightCategoryQuery()) return false;
+    QSet<QString> numbers;
+    for (int r = 1; r < RowCount(); ++r) numbers.insert(Cell(ColStartNumber, r));
+    for (int n = 1; n < RowCount(); ++n)
+        if (!numbers.contains(QString::number(n))) return false;
+    return true;
+}
+
+void TKelStrGrid::CloseTable() {
+    Base->ClearAll();
+    SetVisible(false);
+}
+
+void TKelStrGrid::SetVisible(bool visible) {
+    Visible = visible;
+    MainHooks().SetViewVisible(visible);
+}
+
+bool TKelStrGrid::OpenTournamentFile(const QString& name) {
+    CloseTable();
+    if (!QFileInfo(name).isFile()) {
+        ShowPlainMessage(QStringLiteral("Файл \"") + name + QStringLiteral("\" не найден."));
+        return false;
+    }
+    if (!Base->LoadFile(name)) return false;
+    SetVisible(true);
+    Base->ShowAll();
+    return true;
+}
+
+bool TKelStrGrid::Save() {
+    const bool ok = Base->CurrentFile.isEmpty() ? SaveAs() : Base->SaveToFile(Base->CurrentFile);
+    MainHooks().FocusView();
+    return ok;
+}
+
+bool TKelStrGrid::SaveAs() {
+    const QString name = Prompts().SaveFileName(SaveDialog);
+    if (name.isEmpty()) return false;
+    return Base->SaveToFile(name);
+}
+
+bool TKelStrGrid::AddToFile() {
+    const QString name = Prompts().OpenFileName(OpenDialog);
+    if (name.isEmpty()) return false;
+    return Base->AddToFile(name);
+}
+
+bool TKelStrGrid::AddFromFile() {
+    const QString name = Prompts().OpenFileName(OpenDialog);
+    if (name.isEmpty()) return false;
+    const bool ok = Base->ReadFile(name);
+    Base->ShowAll();
+    if (AutoSave) Save();
+    return ok;
+}

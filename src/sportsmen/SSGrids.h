@@ -1,0 +1,206 @@
+#pragma once
+// The sportsmen tables: the hidden base table of all sportsmen of the tournament and the view the main window
+// shows. Both are ten columns of text with the headings in row 0 and sportsmen in rows 1 and below; a table
+// always has at least one data row.
+#include "app/Prompts.h"
+#include "sportsmen/Lists.h"
+#include "text/TextFile.h"
+
+#include <QFont>
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class ICard;
+class TKelBaseGrid;
+class TKelStrGrid;
+
+// Told when the rows of a table change, so a widget can show them. Changes between BeginUpdate and
+// EndUpdate arrive as one reset.
+class IGridListener {
+public:
+    virtual ~IGridListener() = default;
+    virtual void GridReset() = 0;
+    virtual void GridCellChanged(int row, int col) = 0;
+    virtual void GridColumnsResized() = 0;
+};
+
+class TKelGrid {
+public:
+    TKelGrid();
+    virtual ~TKelGrid() = default;
+    TKelGrid(const TKelGrid&) = delete;
+    TKelGrid& operator=(const TKelGrid&) = delete;
+
+    // Cells.
+    int RowCount() const { return int(Rows.size()); }
+    int ColCount() const { return ColumnCount; }
+    const QString& Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& value);
+    const QStringList& RowValues(int row) const;
+    void SetRowValues(int row, const QStringList& values);
+    // What the table shows in a cell (the view shows transliterated names while asked to).
+    virtual QString DisplayCell(int col, int row) const { return Cell(col, row); }
+
+    int CursorRow = 1;
+    void SetCursorRow(int row);
+
+    // Row operations.
+    void AutoSizeColumns();
+    void InsertRow(int index, const QStringList& values);
+    void InsertRowAtCursor(const QStringList& values) { InsertRow(CursorRow, values); }
+    void AppendRow(const QStringList& values);
+    void DeleteRow(int index);
+    void DeleteCurrentRow() { DeleteRow(CursorRow); }
+    bool IsRowEmpty(int index) const;
+    bool RowsEqual(int a, int b) const;
+    bool AreAllRowsEmpty() const;
+    void RemoveEmptyAndDuplicateRows();
+    void ClearRows();
+    virtual void SortByColumn(int column);
+    virtual void SortByKey(int mode);
+
+    QString GetFullName(int row) const;
+    QString GetTeamSociety(int row) const;
+    QString GetTeam(int row) const;
+    QString GetWeightCategory(int row) const;
+    QString GetShortName(int row) const;
+
+    // The tournament file's line form.
+    QString RowToLine(int row) const;
+    void AppendLine(const QString& line);
+    bool SaveToTextFile(const QString& name);
+
+    static QString Transliterate(const QString& text);
+    virtual void TransliterateNames();
+
+    // The view's count of sportsmen: 0 for a single empty row.
+    int ViewCount() const;
+
+    bool AutoSave = false;
+    bool AutoSizeEnabled = true;
+    QFont Font;
+    int DefaultRowHeight = 20;
+    std::array<int, ColumnCount> ColWidths{};
+
+    IGridListener* Listener = nullptr;
+    void BeginUpdate() { ++UpdateDepth; }
+    void EndUpdate();
+
+    // Splits a tournament file line into ten cells.
+    static QStringList SplitLine(const QString& line);
+
+protected:
+    void CheckRow(int index, int low, int high) const;
+    void NotifyReset();
+    void NotifyCell(int row, int col);
+    // Sorts rows 1..last by keys, ascending, with the quicksort whose order of equal keys is part of the
+    // result.
+    template <typename Key> void QuickSortRows(std::vector<Key>& keys);
+
+    QList<QStringList> Rows;
+    int UpdateDepth = 0;
+    bool ChangedWhileUpdating = false;
+};
+
+// The query of the base table: one value and one condition per column.
+enum QueryCondition { CondGreater = 0, CondGreaterEqual = 1, CondEqual = 2, CondLessEqual = 3, CondLess = 4,
+                      CondNotEqual = 5 };
+QString ConditionSign(int code);
+bool ConditionHolds(int code, const QString& cell, const QString& value);
+
+class TKelBaseGrid : public TKelGrid {
+public:
+    explicit TKelBaseGrid(TKelStrGrid* view);
+
+    TKelStrGrid* View;
+    QString CurrentFile;
+    QStringList QueryValues;
+    std::array<int, ColumnCount> QueryConditions{};
+    ICard* Card = nullptr;
+
+    // File layer.
+    bool ReadFile(const QString& name);
+    bool LoadFile(const QString& name);
+    bool SaveToFile(const QString& name);
+    bool AddToFile(const QString& name);
+    void SetCurrentFile(const QString& name);
+
+    // Query.
+    bool IsQueryEmpty();
+    void ClearQuery();
+    void ApplyQuery();
+    void MergeView();
+    void SelectWeightCategory(const QString& category);
+    void SelectTeam(const QString& team, const QString& society);
+    void SelectSportsman(const QString& surname, const QString& name);
+    bool RunQuery();
+    QString QuerySummary() const;
+    // True when a base row passes the query as it stands.
+    bool RowPasses(const QStringList& row) const;
+
+    void ShowAll();
+    void ClearAll();
+
+private:
+    void RepairQuery();
+    // The query with which the view was last built; MergeView removes the rows it selects.
+    QStringList AppliedValues;
+    std::array<int, ColumnCount> AppliedConditions{};
+};
+
+// The view: the table the main window shows and the desk works in.
+class TKelStrGrid : public TKelGrid {
+public:
+    TKelStrGrid();
+    ~TKelStrGrid() override;
+
+    TKelBaseGrid* Base;
+    TSpList* Sportsmen;
+
+    QString DisplayCell(int col, int row) const override;
+    // The names in Latin letters are shown (and printed) while this is set; the cells keep the Cyrillic
+    // names, so saves, the work file and the draw still find the sportsmen.
+    bool Transliterated() const { return ShowTransliterated; }
+    void TransliterateNames() override;
+
+    // Editing through the card; false when nothing was changed.
+    bool AddSportsman();
+    bool InsertSportsman();
+    bool EditSportsman();
+    bool DeleteSportsman();
+    // Refuses editing while the names are shown transliterated, with a short message.
+    bool EditingAllowed() const;
+
+    void ResetQuery();
+    bool RunQuery();
+    bool IsWeightCategoryQuery();
+    bool StartNumbersComplete();
+    void CloseTable();
+
+    bool OpenTournamentFile(const QString& name);
+    bool Save();
+    bool SaveAs();
+    bool AddToFile();
+    bool AddFromFile();
+
+    // The file dialogs' set-up, shared by open and save; each remembers the filter entry last used.
+    FileDialogSpec OpenDialog;
+    FileDialogSpec SaveDialog;
+
+    bool Visible = false;
+    void SetVisible(bool visible);
+
+private:
+    friend class TKelBaseGrid;
+    bool ShowTransliterated = false;
+};
+
+// The number of view rows after the last rebuild (a single blank row counts as one).
+extern int ViewRowCount;
+// The weight category last chosen in the tournament manager.
+extern QString CurrentWeightCategory;
+
+// Filter of the tournament file dialogs.
+extern const char* const TournamentFileFilter;

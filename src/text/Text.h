@@ -1,0 +1,42 @@
+#pragma once
+// Text rules shared by every subsystem: the code page of the desk's files, the trimming rule and the two
+// comparisons (byte order of the code page, and the user's locale ignoring case).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Text {
+
+// Decodes bytes of code page 1251. Every byte has a character (the undefined 0x98 becomes U+0098), so
+// decoding never fails and never grows beyond one character per byte.
+QString FromCp1251(QByteArrayView bytes);
+
+// Encodes to code page 1251. Returns false (and leaves `out` with substitutes) when the text holds a
+// character the code page cannot carry.
+bool ToCp1251(const QString& text, QByteArray& out);
+QByteArray ToCp1251(const QString& text);
+
+// True when every character of the text can be written in code page 1251.
+bool FitsCp1251(const QString& text);
+
+// The first character of the text that code page 1251 cannot carry, or a null QChar.
+QChar FirstUnencodable(const QString& text);
+
+// Removes every character of code 32 or less from both ends (nothing else: no-break spaces stay).
+QString Trim(const QString& text);
+bool IsBlank(const QString& text);
+
+// The code page 1251 byte of a character, or -1 when the code page has none for it.
+int Cp1251Code(QChar c);
+
+// Compares the code page 1251 encodings byte by byte; a proper prefix is smaller. <0, 0, >0.
+int CompareCp1251(const QString& a, const QString& b);
+
+// Compares ignoring letter case in the user's locale (Cyrillic and Latin). <0, 0, >0.
+int CompareNoCase(const QString& a, const QString& b);
+bool SameNoCase(const QString& a, const QString& b);
+
+// Splits a byte buffer into lines at CR LF, CR or LF; the last line counts only when it is not empty.
+QStringList SplitLines(const QString& text);
+
+} // namespace Text

@@ -1,0 +1,43 @@
+#include "text/TextFile.h"
+
+#include "app/Prompts.h"
+#include "text/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Text {
+
+ReadStatus ReadCp1251(const QString& path, QString& text) {
+    text.clear();
+    QFile f(path);
+    if (!QFileInfo(path).isFile()) return ReadStatus::Missing;
+    if (!f.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return ReadStatus::Failed;
+    text = FromCp1251(bytes);
+    return ReadStatus::Ok;
+}
+
+bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool reportFailure) {
+    QByteArray bytes;
+    qsizetype size = 0;
+    for (const QString& l : lines) size += l.size() + 2;
+    bytes.reserve(size);
+    for (const QString& l : lines) {
+        bytes += ToCp1251(l);
+        bytes += "\r\n";
+    }
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) ok = f.write(bytes) == bytes.size();
+    if (ok) ok = f.commit();
+    else f.cancelWriting();
+    if (!ok && reportFailure)
+        Prompts().Message(QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
+                              .arg(QFileInfo(path).fileName().isEmpty() ? path : path));
+    return ok;
+}
+
+} // namespace Text

@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the tests: a temporary program folder, byte-exact files and scripted prompts.
+#include "app/Common.h"
+#include "app/ScriptedPrompts.h"
+#include "text/Text.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh program folder for one test: AppDir and the current directory point at it.
+class TempAppDir {
+public:
+    TempAppDir() : Previous(QDir::currentPath()) {
+        SetAppDir(Dir.path());
+        QDir::setCurrent(Dir.path());
+        SetStartupPause(0);
+    }
+    ~TempAppDir() {
+        QDir::setCurrent(Previous);
+        SetAppDir(QString());
+    }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    void Write(const QString& name, const QByteArray& bytes) const {
+        QFile f(Path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile f(Path(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    bool Exists(const QString& name) const { return QFile::exists(Path(name)); }
+
+    QTemporaryDir Dir;
+    QString Previous;
+};
+
+// Code page 1251 bytes of a text (the tests write their fixtures in UTF-8 source).
+inline QByteArray Cp(const char* utf8) { return Text::ToCp1251(QString::fromUtf8(utf8)); }
