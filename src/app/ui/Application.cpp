@@ -9,8 +9,12 @@ void TValdorApplication::ShowError(const QString& message) {
 }
 
 bool TValdorApplication::notify(QObject* receiver, QEvent* event) {
+    return Guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool TValdorApplication::Guarded(const std::function<bool()>& handle) {
     try {
-        return QApplication::notify(receiver, event);
+        return handle();
     } catch (const EKelError& e) {
         ShowError(e.Message());
     } catch (const std::exception& e) {
