@@ -196,6 +196,21 @@ TEST_F(AmbiguityExample, CheckRunWritesNothingAlsoWhenContinuing) {
     EXPECT_EQ(numbers, QStringList({"1", "2", "3", "4"}));
 }
 
+TEST_F(AmbiguityExample, AFailureInsideTheRunEndsItWithFalse) {
+    Question.OnShow = [] { throw EKelError(QStringLiteral("сбой")); };
+    const QList<QStringList> before = C.Cells();
+    for (bool real : {false, true}) {
+        TTree tree(&C.Task, &C.List());
+        EXPECT_FALSE(tree.Execute(real));
+        EXPECT_FALSE(NoWrite);
+        if (!real) EXPECT_EQ(C.Cells(), before);
+    }
+    EXPECT_EQ(Question.Asked, 2);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
+    // The real run had reset the top knot before the failure.
+    EXPECT_EQ(StartNumbers(C), "H 0, P 0, Q 0, R 0");
+}
+
 TEST_F(Draw, ContinuingStopsWhenNoPairCanBeAdded) {
     // H pulls P, Q and R hard to the other half and the pairs among them are all set already: no pair can be
     // added, so continuing cannot help.
