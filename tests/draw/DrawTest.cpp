@@ -203,7 +203,9 @@ TEST_F(AmbiguityExample, AFailureInsideTheRunEndsItWithFalse) {
         TTree tree(&C.Task, &C.List());
         EXPECT_FALSE(tree.Execute(real));
         EXPECT_FALSE(NoWrite);
-        if (!real) EXPECT_EQ(C.Cells(), before);
+        if (!real) {
+            EXPECT_EQ(C.Cells(), before);
+        }
     }
     EXPECT_EQ(Question.Asked, 2);
     EXPECT_TRUE(Prompts.Log.isEmpty());
