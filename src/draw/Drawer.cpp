@@ -36,7 +36,7 @@ QString TooManySportsmenText(int count) {
 }
 
 QString AmbiguityUnresolvedText() {
-    return QStringLiteral("Неопределенность не может быть устранена програмно:\r\n"
+    return QStringLiteral("Неопределенность не может быть устранена программно:\r\n"
                           "добавить новые пары разброса невозможно.\r\nОткорректируйте задание.");
 }
 
