@@ -13,6 +13,14 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+// The lines as the work file gives them back: it keeps no blank at a line's end ("5. " comes back "5.").
+inline QStringList Trimmed(const QStringList& lines) {
+    QStringList out;
+    for (const QString& l : lines)
+        out.append(Text::Trim(l));
+    return out;
+}
+
 inline const QString Category = QStringLiteral("60 кг");
 
 struct Person {
@@ -23,7 +31,7 @@ struct Person {
 };
 
 class BracketTest : public ::testing::Test {
-protected:
+public:
     TempAppDir Dir;
     ScopedScriptedPrompts Said;
     TKelStrGrid View;
@@ -82,6 +90,25 @@ protected:
         for (int i = 0; i < n; ++i)
             people.append(Generated(i));
         MakeCategory(people, numbered);
+    }
+
+    // The five sportsmen of the desk's worked example, placed, and its first `steps` decisions: 5 beats 1,
+    // 3 beats 5, 2 beats 4, 4 beats 1 in group A, 3 beats 2 in the final.
+    static QList<Person> FivePeople() {
+        return {{"Антонов", "Андрей", "Динамо", "МВД"},
+                {"Борисов", "Борис", "Спартак", "ДСО"},
+                {"Васильев", "Виктор", "Зенит", "ДСО"},
+                {"Григорьев", "Глеб", "Динамо", "МВД"},
+                {"Дмитриев", "Денис", "Локомотив", "ДСО"}};
+    }
+    void PlayFive(int steps) {
+        MakeCategory(FivePeople());
+        BuildPlaced();
+        if (steps > 0) Win(M(2, 1), 5, 3, 1);
+        if (steps > 1) Win(M(1, 1), 3, 5, 0);
+        if (steps > 2) Win(M(1, 2), 2, 7, 7);
+        if (steps > 3) Win(R(1, 1, 1), 4, 10, 0);
+        if (steps > 4) Win(M(0, 1), 3, 3, 1);
     }
 
     void BuildPlaced() {

@@ -3,12 +3,6 @@
 
 namespace {
 
-const QList<Person> FivePeople = {{"Антонов", "Андрей", "Динамо", "МВД"},
-                                  {"Борисов", "Борис", "Спартак", "ДСО"},
-                                  {"Васильев", "Виктор", "Зенит", "ДСО"},
-                                  {"Григорьев", "Глеб", "Динамо", "МВД"},
-                                  {"Дмитриев", "Денис", "Локомотив", "ДСО"}};
-
 using Codes = std::vector<std::string>;
 using Lines = std::vector<std::pair<const char*, int>>;
 
@@ -18,7 +12,7 @@ class BracketFiveTest : public BracketTest {
 protected:
     void SetUp() override {
         BracketTest::SetUp();
-        MakeCategory(FivePeople);
+        MakeCategory(FivePeople());
     }
     QStringList Places() const {
         QStringList p;
@@ -35,11 +29,7 @@ protected:
         EXPECT_EQ(Work.GetChessLines(Category), lines);
         EXPECT_EQ(DiskChess(), lines);
         EXPECT_EQ(Panel.PrizeList, Prize(prize));
-        // The file keeps no blank at a line's end.
-        QStringList trimmed;
-        for (const QString& l : Prize(prize))
-            trimmed.append(Text::Trim(l));
-        EXPECT_EQ(DiskPrize(), trimmed);
+        EXPECT_EQ(DiskPrize(), Trimmed(Prize(prize)));
         EXPECT_EQ(Places(), places);
         EXPECT_EQ(EnabledBouts(), enabled);
     }
