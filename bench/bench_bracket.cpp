@@ -34,9 +34,9 @@ struct Desk {
         SetAppDir(Dir.path());
         const QStringList categories = GeneratedCategories(WorkCategories);
         Category = categories[WorkCategories / 2];
-        TournamentSpec spec;
-        spec.Rows = 2000;
-        const QStringList lines = GenerateTournamentLines(spec);
+        TournamentSpec tournament;
+        tournament.Rows = 2000;
+        const QStringList lines = GenerateTournamentLines(tournament);
         View.Base->ClearAll();
         for (int i = 0; i < BracketSize; ++i) {
             QStringList row = TKelGrid::SplitLine(lines[i * 7 % lines.size()]);

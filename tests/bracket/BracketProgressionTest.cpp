@@ -346,3 +346,49 @@ TEST_F(BracketTest, BuildingForPrintWritesNothing) {
     EXPECT_TRUE(Panel.Interactive);
     EXPECT_TRUE(Dir.Exists("cup.wrk"));
 }
+
+namespace {
+
+struct RecordingView : IChessView {
+    int Layouts = 0;
+    int CellsAtLayout = 0;
+    int Changes = 0;
+    QList<const TSpR*> Repainted;
+    void LayOut(TChessPanel& panel) override {
+        ++Layouts;
+        CellsAtLayout = int(panel.CellList.size());
+    }
+    void CellChanged(TSpR& cell) override { Repainted.append(&cell); }
+    void BracketChanged(TChessPanel&) override { ++Changes; }
+};
+
+} // namespace
+
+TEST_F(BracketTest, TheWindowLearnsOfCellsAndChanges) {
+    RecordingView view;
+    Panel.ChessView = &view;
+    MakeCategory(5);
+    ASSERT_TRUE(Panel.Build(View.Sportsmen, false));
+    // Laid out once, with every cell there and before any of them shows a name.
+    EXPECT_EQ(view.Layouts, 1);
+    EXPECT_EQ(view.CellsAtLayout, 25);
+    EXPECT_TRUE(view.Repainted.contains(M(3, 1)));
+    EXPECT_TRUE(view.Repainted.contains(M(2, 2)));
+    EXPECT_FALSE(view.Repainted.contains(M(3, 6)));
+    EXPECT_GT(view.Changes, 0);
+    view.Repainted.clear();
+    Win(M(2, 1), 5, 3, 1);
+    EXPECT_EQ(view.Repainted, QList<const TSpR*>({M(2, 1), R(1, 3, 1), R(1, 2, 1)}));
+    Panel.ChessView = nullptr;
+}
+
+TEST_F(BracketTest, AutoUpdateComesBackAfterAnError) {
+    MakeCategory(5);
+    ASSERT_TRUE(Panel.Build(View.Sportsmen, false));
+    const QStringList saved = DiskChess();
+    // Rows taken out of the view under the bracket's feet: reading them is a programming error.
+    View.ClearRows();
+    EXPECT_THROW(Panel.PlaceByStartNumbers(), EKelError);
+    EXPECT_TRUE(AutoUpdate);
+    EXPECT_EQ(DiskChess(), saved);
+}
