@@ -178,7 +178,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
         BracketSportsmen = nullptr;
         ResetPrizeList();
         if (ChessView) ChessView->LayOut(*this);
-        ShowPlainMessage(QStringLiteral("В весовой категории %1 участников.\r\n"
+        ShowPlainMessage(QStringLiteral("Участников в весовой категории: %1.\r\n"
                                         "\"Шахматка\" рассчитана не более чем на %2 участника.")
                              .arg(n)
                              .arg(MaxSportsmen));

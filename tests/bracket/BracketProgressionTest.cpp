@@ -322,7 +322,7 @@ TEST_F(BracketTest, MoreThanSixtyFourSportsmenAreRefused) {
     MakeCategory(65);
     EXPECT_FALSE(Panel.Build(View.Sportsmen, false));
     ASSERT_EQ(Said.Log.size(), 1);
-    EXPECT_EQ(Said.LastText(), QStringLiteral("В весовой категории 65 участников.\r\n"
+    EXPECT_EQ(Said.LastText(), QStringLiteral("Участников в весовой категории: 65.\r\n"
                                               "\"Шахматка\" рассчитана не более чем на 64 участника."));
     EXPECT_FALSE(Panel.IsBuilt());
     EXPECT_EQ(Panel.Rounds, 0);
