@@ -1,3 +1,5 @@
 #include "app/ui/Startup.h"
 
-int main(int argc, char* argv[]) { return RunValdor(argc, argv); }
+int main(int argc, char* argv[]) {
+    return RunValdor(argc, argv);
+}

@@ -1,8 +1,72 @@
 #include "app/ui/Startup.h"
 
-#include <QApplication>
+#include "app/Common.h"
+#include "app/Random.h"
+#include "app/ui/Application.h"
+#include "app/ui/Main.h"
+#include "app/ui/QtPrompts.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/Splash.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QScreen>
+#include <cstdio>
+
+namespace {
+bool HaveDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+} // namespace
+
+void CreateLongLivedDialogs(TMainForm* main) {
+    // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
+    // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
+    // dialog, the bracket window, the result dialog and the manual draw.
+    (void)main;
+}
 
 int RunValdor(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "Valdor: нет дисплея (DISPLAY не задан); без экрана запускайте так: "
+                             "xvfb-run -a bash scripts/run.sh\n");
+        return 1;
+    }
+    TValdorApplication app(argc, argv);
+    // Tool bar pictures come from the desktop's icon theme; a bare X server has none, so Tango is used.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName("Tango");
+    QtPrompts prompts;
+    SetPrompts(&prompts);
+    RandomSeed(unsigned(QDateTime::currentMSecsSinceEpoch()));
+
+    TSingleInstance instance;
+    if (instance.AnotherIsRunning()) return 0;
+    instance.Listen();
+
+    auto* splash = new TSpace;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    TMainForm main;
+    QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
+    CreateLongLivedDialogs(&main);
+    splash->hide();
+    delete splash;
+
+    instance.OnActivate = [&main] {
+        main.setWindowState((main.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        main.show();
+        main.raise();
+        main.activateWindow();
+    };
+    // Without a window manager nothing maximises the window: it is given the whole screen itself.
+    if (QScreen* s = QGuiApplication::primaryScreen()) main.setGeometry(s->availableGeometry());
+    main.showMaximized();
+    main.activateWindow();
+    const int rc = app.exec();
+    SetPrompts(nullptr);
+    return rc;
 }

@@ -1,0 +1,5 @@
+#include "app/AppState.h"
+
+bool FirstActivation = true;
+bool FirstPrint = true;
+int CurrentReportKind = 0;

@@ -1,0 +1,115 @@
+#pragma once
+// The main window of the desk: the sportsmen table, every command in the menus, the tool bar and the pop-up,
+// and the two states that enable them (a tournament is open, a weight category is chosen).
+#include "app/MainHooks.h"
+#include "bracket/WFile.h"
+#include "sportsmen/SSGrids.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TSSGridView;
+
+class TMainForm : public QMainWindow, public IMainWindowHooks {
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // State.
+    bool PreviewShown = false;
+    bool BracketShown = false;
+    bool TournamentOpen = false;
+    bool WeightCategoryChosen = false;
+    bool DrawDialogOpen = false;
+    TKelStrGrid* View = nullptr;
+    TSSGridView* GridView = nullptr;
+    TWorkFile WorkFile;
+
+    void UpdateCommands();
+    void SetTournamentOpen(bool open);
+    void ShowBracket(bool show);
+
+    // What the tables tell the window.
+    void SetWeightCategoryChosen(bool chosen) override;
+    void ShowTournamentCaption(bool show) override;
+    void SetCaption(const QString& caption) override;
+    void CheckSortItem(int index, bool checked) override;
+    void SetTableHint(const QString& hint) override;
+    void FocusView() override;
+    void SetViewVisible(bool visible) override;
+
+    // Commands (event handlers).
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void AddBaseTo();
+    void AddFromFileItemClick();
+    void FileExit();
+    void AddRecord();
+    void InsertRecord();
+    void DeleteRecord();
+    void InformItemClick();
+    void SelectItemClick();
+    void ResetSBClick();
+    void TranslateItemClick();
+    void Sort(int tag);
+    void DrawItemClick();
+    void ShowChess();
+    void DictItemClick();
+    void PreviewItemClick();
+    void PrintSBClick();
+    void FontItemClick();
+    void AutoSaveItemClick();
+    void FileNew();
+
+    // The parts other subsystems plug in: the tournament list's part of the open sequence (from choosing
+    // the tournament to loading it), the manager, the dictionary, the draw task dialog, the bracket
+    // window, the preview and the direct print. Unset parts do nothing.
+    std::function<int()> ChooseTournament;         // 0..4, as the tournament list reports
+    std::function<QString()> ChosenTournamentFile; // the file of the chosen or created tournament
+    std::function<QString()> TournamentName;       // the name of the open tournament
+    std::function<void()> OpenManager;
+    std::function<void()> ShowDictionary;
+    std::function<void()> ShowDrawTask;
+    std::function<void()> OpenBracketWindow;
+    std::function<void()> ShowPreviewHook;
+    std::function<void()> PrintDirect;
+    std::function<void()> OnWeightCategoryFirstChosen;
+
+    // Controls, by their names.
+    QMenu* FileMenu;
+    QMenu* EditItem;
+    QMenu* TournamentItem;
+    QMenu* SortItem;
+    QMenu* PrintItem;
+    QMenu* OptionsItem;
+    QMenu* PopupMenu1;
+    QAction *FileOpenItem, *FileSaveItem, *FileSaveAsItem, *AddToFileItem, *AddFromFileItem, *FileExitItem;
+    QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
+    QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
+    QAction *PreviewItem, *BeginPrintItem, *FontItem, *AutoSaveItem;
+    QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
+    QList<QAction*> SortItems;
+    QWidget* SpeedBar;
+    QToolButton *LoadSB, *SaveSB, *ResetSB, *ShowChessSB, *BeginDrawSB, *PreviewSB, *PrintSB, *FileExitSB;
+
+    // The registry file's name in the program's folder.
+    static QString RegistryFileName() { return QStringLiteral("TrnList.TL"); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void CreateMenus();
+    void CreateSpeedBar();
+};
+
+// The main window of the run (none in tests that build no window).
+TMainForm* MainForm();

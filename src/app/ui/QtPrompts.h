@@ -1,0 +1,19 @@
+#pragma once
+// The prompts as the desk sees them: Qt message boxes, input boxes and file dialogs.
+#include "app/Prompts.h"
+
+class QWidget;
+
+class QtPrompts : public IPrompts {
+public:
+    void Message(const QString& text) override;
+    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
+    bool Input(const QString& caption, const QString& prompt, QString& value) override;
+    QString OpenFileName(FileDialogSpec& spec) override;
+    QString SaveFileName(FileDialogSpec& spec) override;
+
+    // The texts of the system write line breaks as CR, LF or CR LF.
+    static QString ScreenText(const QString& text);
+    // "Описание|*.ext|..." as a Qt name filter list.
+    static QStringList NameFilters(const QString& filter);
+};

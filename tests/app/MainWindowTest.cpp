@@ -1,0 +1,244 @@
+#include "TestSupport.h"
+#include "app/ui/Application.h"
+#include "app/ui/Main.h"
+#include "app/ui/SingleInstance.h"
+#include "sportsmen/ui/SSGridView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList MenuTexts(QMenu* m) {
+    QStringList t;
+    for (QAction* a : m->actions()) t.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return t;
+}
+
+struct MainWindowTest : ::testing::Test {
+    TempAppDir Dir;
+    ScopedScriptedPrompts Prompts;
+    TMainForm Form;
+};
+
+void WriteTournament(const TempAppDir& dir, const QString& name) {
+    dir.Write(name, Cp("0;Иванов;Пётр;Север;Старт;60 кг;1980;1;Сидоров;б/м;\r\n"
+                       "0;Петров;Иван;Юг;Динамо;60 кг;1981;2;Сидоров;б/м;\r\n"
+                       "0;Сидоров;Олег;Север;Старт;70 кг;1979;КМС;Петров;б/м;\r\n"));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) {
+    EXPECT_EQ(Form.windowTitle(), "Valdor 96");
+    QStringList bar;
+    for (QAction* a : Form.menuBar()->actions()) bar.append(a->text());
+    EXPECT_EQ(bar, (QStringList{"&Файл", "&Правка", "Турнир", "Печать", "Настройка"}));
+    EXPECT_EQ(MenuTexts(Form.FileMenu), (QStringList{"Открыть...", "Сохранить", "Сохранить как...",
+                                                     "Добавить к файлу...", "Добавить из файла...", "-", "Выход"}));
+    EXPECT_EQ(MenuTexts(Form.TournamentItem),
+              (QStringList{"Менеджер турнира...", "Запрос...", "Отменить запрос", "Перевод", "Сортировать",
+                           "Жеребьёвка", "\"Шахматка\"", "-", "Словарь..."}));
+    EXPECT_EQ(MenuTexts(Form.SortItem), ColumnHeadings());
+    EXPECT_EQ(MenuTexts(Form.PopupMenu1), (QStringList{"Менеджер турнира", "Жеребьёвка", "\"Шахматка\"",
+                                                       "Просмотр ", "-", "Список турниров", "-", "Выход"}));
+    EXPECT_EQ(Form.FileOpenItem->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(Form.ShowChessItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(Form.LoadSB->size(), QSize(25, 25));
+    EXPECT_TRUE(Form.LoadSB->autoRaise());
+    EXPECT_EQ(Form.SaveSB->toolTip(), "Сохранить изменения");
+
+    for (QAction* a : Form.FileMenu->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {Form.EditItem->menuAction(), Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
+                       Form.DrawItem, Form.ShowChessItem, Form.PreviewItem, Form.PopupMenegerCallItem})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(Form.N14->isEnabled());
+    EXPECT_TRUE(Form.N11->isEnabled());
+    EXPECT_TRUE(Form.N13->isEnabled());
+    EXPECT_TRUE(Form.LoadSB->isEnabled());
+    EXPECT_TRUE(Form.FileExitSB->isEnabled());
+    EXPECT_FALSE(Form.SaveSB->isEnabled());
+    EXPECT_FALSE(Form.BeginDrawSB->isEnabled());
+    EXPECT_TRUE(Form.AutoSaveItem->isChecked());
+    EXPECT_TRUE(Form.View->AutoSave);
+}
+
+TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
+    struct Case {
+        bool open, chosen;
+    } cases[] = {{true, false}, {true, true}, {false, false}};
+    for (const Case& c : cases) {
+        Form.SetTournamentOpen(c.open);
+        if (c.chosen) {
+            CurrentWeightCategory = "60 кг";
+            Form.SetWeightCategoryChosen(true);
+        } else {
+            Form.SetWeightCategoryChosen(false);
+        }
+        for (QAction* a : {Form.AddRecordtem, Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
+                           Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem,
+                           Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
+            EXPECT_EQ(a->isEnabled(), c.open) << a->text().toStdString();
+        for (QToolButton* b : {Form.SaveSB, Form.ResetSB, Form.PreviewSB, Form.PrintSB})
+            EXPECT_EQ(b->isEnabled(), c.open) << b->objectName().toStdString();
+        for (QAction* a : {Form.DrawItem, Form.ShowChessItem, Form.PopupDrawItem, Form.PopupShowChessItem})
+            EXPECT_EQ(a->isEnabled(), c.chosen) << a->text().toStdString();
+        EXPECT_EQ(Form.ShowChessSB->isEnabled(), c.chosen);
+        EXPECT_EQ(Form.BeginDrawSB->isEnabled(), c.chosen);
+    }
+}
+
+TEST_F(MainWindowTest, CaptionsFollowTheTournamentTheCategoryAndTheFile) {
+    WriteTournament(Dir, "cup.trn");
+    Form.TournamentName = [] { return QStringLiteral("Кубок города"); };
+    ASSERT_TRUE(Form.View->OpenTournamentFile("cup.trn"));
+    EXPECT_EQ(Form.windowTitle(), "Список спортсменов: Кубок города");
+    Form.SetTournamentOpen(true);
+    Form.View->Base->SelectWeightCategory("60 кг");
+    EXPECT_EQ(Form.windowTitle(), "Список спортсменов: 60 кг");
+    EXPECT_TRUE(Form.WeightCategoryChosen);
+    EXPECT_TRUE(Form.DrawItem->isEnabled());
+    EXPECT_EQ(Form.View->ViewCount(), 2);
+    EXPECT_TRUE(Form.GridView->statusTip().startsWith("Запрос :  ,  ,  ,  ,  , 60 кг,  ,"))
+        << Form.GridView->statusTip().toStdString();
+
+    Form.ResetSBClick();
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+    EXPECT_FALSE(Form.DrawItem->isEnabled());
+    EXPECT_EQ(Form.View->ViewCount(), 3);
+
+    Form.FileNew();
+    EXPECT_EQ(Form.windowTitle(), "Список спортсменов : [  ]");
+    EXPECT_FALSE(Form.TournamentOpen);
+    EXPECT_FALSE(Form.GridView->isVisibleTo(&Form));
+}
+
+TEST_F(MainWindowTest, TranslateIsUsedOnceUntilTheQueryIsReset) {
+    WriteTournament(Dir, "cup.trn");
+    ASSERT_TRUE(Form.View->OpenTournamentFile("cup.trn"));
+    Form.SetTournamentOpen(true);
+    Form.TranslateItemClick();
+    EXPECT_FALSE(Form.TranslateItem->isEnabled());
+    EXPECT_EQ(Form.GridView->model()->index(0, ColSurname).data().toString(), "Ivanov");
+    EXPECT_EQ(Form.View->Cell(ColSurname, 1), "Иванов");
+    Form.ResetSBClick();
+    EXPECT_TRUE(Form.TranslateItem->isEnabled());
+    EXPECT_EQ(Form.GridView->model()->index(0, ColSurname).data().toString(), "Иванов");
+}
+
+TEST_F(MainWindowTest, SortMenuMarksTheColumnSorted) {
+    WriteTournament(Dir, "cup.trn");
+    ASSERT_TRUE(Form.View->OpenTournamentFile("cup.trn"));
+    Form.Sort(ColTeam);
+    EXPECT_TRUE(Form.SortItems[ColTeam]->isChecked());
+    EXPECT_EQ(Form.View->Cell(ColTeam, 1), "Север");
+    EXPECT_EQ(Form.View->Cell(ColTeam, 3), "Юг");
+    Form.Sort(ColBirthYear);
+    EXPECT_TRUE(Form.SortItems[ColBirthYear]->isChecked());
+    EXPECT_FALSE(Form.SortItems[ColTeam]->isChecked());
+    EXPECT_EQ(Form.View->Cell(ColBirthYear, 1), "1979");
+}
+
+TEST_F(MainWindowTest, MissingRegistryIsOfferedForCreation) {
+    int listShown = 0;
+    Form.ChooseTournament = [&] {
+        ++listShown;
+        return 0;
+    };
+    Prompts.Answers = {Answer::No};
+    Form.FileOpen();
+    EXPECT_FALSE(Dir.Exists("TrnList.TL"));
+    EXPECT_EQ(listShown, 0);
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.Log[0].Text, " Список турниров не найден ( файл TrnList.TL)\r\n Создать новый ?");
+    EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNo);
+
+    Prompts.Answers = {Answer::Yes};
+    Form.FileOpen();
+    EXPECT_TRUE(Dir.Exists("TrnList.TL"));
+    EXPECT_EQ(Dir.Read("TrnList.TL"), QByteArray());
+    EXPECT_EQ(listShown, 1);
+    EXPECT_FALSE(Form.TournamentOpen);
+}
+
+TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
+    Dir.Write("TrnList.TL", QByteArray());
+    WriteTournament(Dir, "cup.trn");
+    int managerOpened = 0;
+    Form.ChooseTournament = [] { return 2; };
+    Form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
+    Form.OpenManager = [&] { ++managerOpened; };
+    Form.FileOpen();
+    EXPECT_TRUE(Form.TournamentOpen);
+    EXPECT_EQ(managerOpened, 1);
+    EXPECT_EQ(Form.View->Base->CurrentFile, Dir.Path("cup.trn"));
+
+    // A file chosen with a full path elsewhere is loaded from there.
+    TempAppDir other;
+    WriteTournament(other, "away.trn");
+    QDir::setCurrent(Dir.Dir.path());
+    SetAppDir(Dir.Dir.path());
+    const QString away = other.Path("away.trn");
+    Form.ChosenTournamentFile = [&] { return away; };
+    Form.FileOpen();
+    EXPECT_TRUE(Form.TournamentOpen);
+    EXPECT_EQ(Form.View->Base->CurrentFile, away);
+
+    // An empty tournament opens without the manager; a missing one leaves no tournament open.
+    Dir.Write("empty.trn", QByteArray());
+    Form.ChosenTournamentFile = [] { return QStringLiteral("empty.trn"); };
+    Form.FileOpen();
+    EXPECT_TRUE(Form.TournamentOpen);
+    EXPECT_EQ(managerOpened, 2);
+    Form.ChosenTournamentFile = [] { return QStringLiteral("gone.trn"); };
+    Form.FileOpen();
+    EXPECT_FALSE(Form.TournamentOpen);
+    EXPECT_EQ(Prompts.LastText(), "Файл \"" + Dir.Path("gone.trn") + "\" не найден.");
+}
+
+TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid grid;
+    EXPECT_FALSE(TValdorApplication::Guarded([&] {
+        grid.DeleteRow(7);
+        return true;
+    }));
+    EXPECT_EQ(prompts.LastText(), "Индекс строки за пределами сетки\rИндекс = 7");
+    EXPECT_EQ(prompts.Log.last().Caption, "Valdor 97");
+    TSpList list(&grid);
+    EXPECT_FALSE(TValdorApplication::Guarded([&] { return list.Items(3) != nullptr; }));
+    EXPECT_EQ(prompts.LastText(), "Индекс за пределами списка.\r\nCount=0,  Index=3");
+    // The next command runs as usual.
+    EXPECT_TRUE(TValdorApplication::Guarded([&] {
+        grid.AppendRow({"1", "Иванов"});
+        return true;
+    }));
+    EXPECT_EQ(grid.Cell(ColSurname, 1), "Иванов");
+}
+
+TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
+    const QString name = QStringLiteral("ValdorTest-%1").arg(QCoreApplication::applicationPid());
+    // A socket left by a crashed program does not block.
+    {
+        TSingleInstance crashed(name);
+        ASSERT_TRUE(crashed.Listen());
+    }
+    TSingleInstance first(name);
+    EXPECT_FALSE(first.AnotherIsRunning());
+    ASSERT_TRUE(first.Listen());
+    int activated = 0;
+    first.OnActivate = [&] { ++activated; };
+
+    TSingleInstance second(name);
+    EXPECT_TRUE(second.AnotherIsRunning());
+    QElapsedTimer t;
+    t.start();
+    while (activated == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(activated, 1);
+}
