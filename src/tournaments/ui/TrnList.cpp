@@ -7,7 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+TTournListForm* TheList = nullptr;
+}
+
+TTournListForm* TournListForm() { return TheList; }
+
+TTournListForm::~TTournListForm() {
+    if (TheList == this) TheList = nullptr;
+}
+
 TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
+    TheList = this;
     setWindowTitle(QStringLiteral("Список турниров"));
     setFixedSize(572, 200);
 

@@ -15,6 +15,7 @@ class TTournListForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTournListForm(QWidget* parent = nullptr);
+    ~TTournListForm() override;
 
     TTournamentRegistry Registry;
     QFrame* GridPanel;
@@ -41,3 +42,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+// The tournament list of the run (none before it is created); the print header reads its current row.
+TTournListForm* TournListForm();
