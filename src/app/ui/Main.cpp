@@ -6,8 +6,8 @@
 #include "sportsmen/ui/Options.h"
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
-#include "tournaments/Registry.h"
 #include "text/TextFile.h"
+#include "tournaments/Registry.h"
 
 #include <QActionGroup>
 #include <QApplication>
