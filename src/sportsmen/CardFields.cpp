@@ -19,11 +19,16 @@ QString FieldRefusal(const QString& field, const QString& text, bool semicolonEn
 }
 
 const QStringList& CardFieldLabels() {
-    static const QStringList labels{QStringLiteral("Стартовый номер"), QStringLiteral("Фамилия"),
-                                    QStringLiteral("Имя"),             QStringLiteral("Команда"),
-                                    QStringLiteral("Общество"),        QStringLiteral("Весовая категория"),
-                                    QStringLiteral("Г. Р."),           QStringLiteral("Разряд"),
-                                    QStringLiteral("Тренер"),          QStringLiteral("Место")};
+    static const QStringList labels{QStringLiteral("Стартовый номер"),
+                                    QStringLiteral("Фамилия"),
+                                    QStringLiteral("Имя"),
+                                    QStringLiteral("Команда"),
+                                    QStringLiteral("Общество"),
+                                    QStringLiteral("Весовая категория"),
+                                    QStringLiteral("Г. Р."),
+                                    QStringLiteral("Разряд"),
+                                    QStringLiteral("Тренер"),
+                                    QStringLiteral("Место")};
     return labels;
 }
 
@@ -39,7 +44,8 @@ QString CheckCardFields(const QStringList& texts, int* column) {
 
 QStringList TrimmedFields(const QStringList& texts) {
     QStringList r;
-    for (int c = 0; c < ColumnCount; ++c) r.append(c < texts.size() ? Text::Trim(texts[c]) : QString());
+    for (int c = 0; c < ColumnCount; ++c)
+        r.append(c < texts.size() ? Text::Trim(texts[c]) : QString());
     return r;
 }
 
@@ -65,9 +71,12 @@ void TQueryEntry::Apply(int column, int code) {
 
 QStringList& TCardDictionaries::List(int number) {
     switch (number) {
-    case DictTeams: return Teams;
-    case DictSocieties: return Societies;
-    default: return Weights;
+    case DictTeams:
+        return Teams;
+    case DictSocieties:
+        return Societies;
+    default:
+        return Weights;
     }
 }
 
@@ -86,8 +95,10 @@ void TCardDictionaries::AddTyped(const QString& team, const QString& society, co
     for (int n = DictTeams; n <= DictWeights; ++n) {
         const QString& t = typed[n - 1];
         if (Text::IsBlank(t) || !Text::FitsCp1251(t) || FindNoCase(List(n), t) >= 0) continue;
-        if (n == DictSocieties) Societies.append(t);
-        else InsertSorted(List(n), t);
+        if (n == DictSocieties)
+            Societies.append(t);
+        else
+            InsertSorted(List(n), t);
     }
 }
 

@@ -6,7 +6,8 @@
 #include <array>
 
 // Why a text may not go into a field of a desk's file: a ";" (when `semicolonEnds`, the file's field
-// separator) or a character code page 1251 cannot carry. Empty when the text is fine; `field` names the field.
+// separator) or a character code page 1251 cannot carry. Empty when the text is fine; `field` names the
+// field.
 QString FieldRefusal(const QString& field, const QString& text, bool semicolonEnds = true);
 
 // The card's labels in column order: "Стартовый номер", "Фамилия", ..., "Место".

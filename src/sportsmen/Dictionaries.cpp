@@ -8,14 +8,20 @@
 
 QString DictionaryFileName(int number) {
     switch (number) {
-    case DictTeams: return QStringLiteral("Command.lst");
-    case DictSocieties: return QStringLiteral("Society.lst");
-    case DictWeights: return QStringLiteral("Weight.lst");
-    default: return QString();
+    case DictTeams:
+        return QStringLiteral("Command.lst");
+    case DictSocieties:
+        return QStringLiteral("Society.lst");
+    case DictWeights:
+        return QStringLiteral("Weight.lst");
+    default:
+        return QString();
     }
 }
 
-QString DictionaryPath(int number) { return AppDir() + DictionaryFileName(number); }
+QString DictionaryPath(int number) {
+    return AppDir() + DictionaryFileName(number);
+}
 
 bool ReadDictionary(const QString& path, QStringList& entries) {
     entries.clear();
@@ -61,7 +67,9 @@ void TDictionaryEditor::Switch(int number) {
     SortNoCase(Entries);
 }
 
-int TDictionaryEditor::Add(const QString& text) { return InsertSorted(Entries, text); }
+int TDictionaryEditor::Add(const QString& text) {
+    return InsertSorted(Entries, text);
+}
 
 void TDictionaryEditor::Remove(int index) {
     if (index >= 0 && index < Entries.size()) Entries.removeAt(index);

@@ -11,9 +11,9 @@ QString DictionaryFileName(int number);
 // The program's folder followed by the file name.
 QString DictionaryPath(int number);
 
-// Reads the entries of a dictionary file. Lines end with CR, LF or CR LF; a line end after the last entry adds
-// no empty entry; a NUL ends the reading; an empty line is an empty entry. False when the file is missing or
-// cannot be read; `entries` then holds nothing.
+// Reads the entries of a dictionary file. Lines end with CR, LF or CR LF; a line end after the last entry
+// adds no empty entry; a NUL ends the reading; an empty line is an empty entry. False when the file is
+// missing or cannot be read; `entries` then holds nothing.
 bool ReadDictionary(const QString& path, QStringList& entries);
 // Writes the entries one per line (CR LF), through a safe save. False on failure; nothing is shown.
 bool WriteDictionary(const QString& path, const QStringList& entries);

@@ -8,9 +8,10 @@
 
 bool TDistinctList::Add(const QString& text, const QString& first, const QString& second) {
     if (text.isEmpty()) return false;
-    const auto it = std::lower_bound(Items.begin(), Items.end(), text, [](const TInformEntry& e, const QString& t) {
-        return Text::CompareNoCase(e.Text, t) < 0;
-    });
+    const auto it =
+        std::lower_bound(Items.begin(), Items.end(), text, [](const TInformEntry& e, const QString& t) {
+            return Text::CompareNoCase(e.Text, t) < 0;
+        });
     if (it != Items.end() && Text::CompareNoCase(it->Text, text) == 0) return false;
     Items.insert(it, TInformEntry{text, first, second});
     return true;
@@ -19,7 +20,8 @@ bool TDistinctList::Add(const QString& text, const QString& first, const QString
 QStringList TDistinctList::Texts() const {
     QStringList t;
     t.reserve(Items.size());
-    for (const TInformEntry& e : Items) t.append(e.Text);
+    for (const TInformEntry& e : Items)
+        t.append(e.Text);
     return t;
 }
 
@@ -35,15 +37,19 @@ void TInformLists::Build(const TKelGrid& base) {
         const QString surname = base.Cell(ColSurname, r), name = base.Cell(ColName, r);
         ParticipantNames.Add(Text::Trim(MakeFullName(surname, name)), Text::Trim(surname), Text::Trim(name));
         WeightNames.Add(Text::Trim(base.Cell(ColWeight, r)));
-        TeamNames.Add(TeamString(base, r), Text::Trim(base.Cell(ColTeam, r)), Text::Trim(base.Cell(ColSociety, r)));
+        TeamNames.Add(TeamString(base, r), Text::Trim(base.Cell(ColTeam, r)),
+                      Text::Trim(base.Cell(ColSociety, r)));
     }
 }
 
 const TDistinctList& TInformLists::List(int mode) const {
     switch (mode) {
-    case ModeParticipants: return ParticipantNames;
-    case ModeTeams: return TeamNames;
-    default: return WeightNames;
+    case ModeParticipants:
+        return ParticipantNames;
+    case ModeTeams:
+        return TeamNames;
+    default:
+        return WeightNames;
     }
 }
 
@@ -111,9 +117,15 @@ bool TInformLists::Choose(TKelBaseGrid& base, int mode, int index) const {
     if (index < 0 || index >= list.Count()) return false;
     const TInformEntry& e = list.Item(index);
     switch (mode) {
-    case ModeParticipants: base.SelectSportsman(e.First, e.Second); break;
-    case ModeWeights: base.SelectWeightCategory(e.Text); break;
-    default: base.SelectTeam(e.First, e.Second); break;
+    case ModeParticipants:
+        base.SelectSportsman(e.First, e.Second);
+        break;
+    case ModeWeights:
+        base.SelectWeightCategory(e.Text);
+        break;
+    default:
+        base.SelectTeam(e.First, e.Second);
+        break;
     }
     return true;
 }

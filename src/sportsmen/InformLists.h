@@ -54,11 +54,13 @@ public:
     TInformStats Totals() const;
     // Rows whose trimmed weight category is exactly `weight` and their distinct team strings.
     static TInformStats WeightStats(const TKelGrid& base, const QString& weight);
-    // Rows whose team string (team, two blanks, club, trimmed) is exactly `team` and their distinct categories.
+    // Rows whose team string (team, two blanks, club, trimmed) is exactly `team` and their distinct
+    // categories.
     static TInformStats TeamStats(const TKelGrid& base, const QString& team);
     // The statistics after entry `index` of a mode is selected; false for the participants mode (nothing
     // changes then) and for an index outside the list.
-    bool SelectionStats(const TKelGrid& base, int mode, int index, TInformStats& stats, QString& caption) const;
+    bool SelectionStats(const TKelGrid& base, int mode, int index, TInformStats& stats,
+                        QString& caption) const;
 
     // Narrows the view to entry `index` of the mode through the base table's selection operations; false
     // when the index is outside the list.

@@ -13,7 +13,9 @@
 
 QStringList TournamentInfo;
 
-QString RegistryPath() { return AppDir() + QString::fromLatin1(RegistryFileName); }
+QString RegistryPath() {
+    return AppDir() + QString::fromLatin1(RegistryFileName);
+}
 
 QString TournamentFilePath(const QString& file) {
     if (QDir::isAbsolutePath(file)) return QDir::cleanPath(file);
@@ -21,8 +23,8 @@ QString TournamentFilePath(const QString& file) {
 }
 
 QString WorkFilePathFor(const QString& file) {
-    // The work file's name is cut from the file name only, so a folder with a full stop in its name ("C:/Турниры
-    // 1997.г/кубок.trn") keeps its place.
+    // The work file's name is cut from the file name only, so a folder with a full stop in its name
+    // ("C:/Турниры 1997.г/кубок.trn") keeps its place.
     const QFileInfo f(TournamentFilePath(file));
     return QDir(f.path()).filePath(TWorkFile::NameFor(f.fileName()));
 }
@@ -36,7 +38,9 @@ void TTournamentRegistry::Begin() {
     Grid.LoadFromFile(RegistryPath());
 }
 
-bool TTournamentRegistry::Save() const { return Grid.SaveToFile(RegistryPath()); }
+bool TTournamentRegistry::Save() const {
+    return Grid.SaveToFile(RegistryPath());
+}
 
 bool TTournamentRegistry::IsOpenTournamentRow(int row) const {
     if (TournamentInfo.size() != RegistryColumnCount) return false;
@@ -69,7 +73,8 @@ bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
     for (int r = 1; r < Grid.RowCount() && registered < 0; ++r)
         if (Text::SameNoCase(Grid.Cell(RegFile, r), file)) registered = r;
     if (registered >= 0 &&
-        Prompts().Box(QString(), QStringLiteral("Турнир, содержащияся в файле \"%1\", будет переименован").arg(file),
+        Prompts().Box(QString(),
+                      QStringLiteral("Турнир, содержащияся в файле \"%1\", будет переименован").arg(file),
                       Icon::None, Buttons::OkCancel) != Answer::Ok)
         return false;
 
@@ -124,30 +129,36 @@ bool TTournamentRegistry::EditTournament(ITrnCreateForm& form) {
     return true;
 }
 
-void TTournamentRegistry::RenameWorkFile(const QString& oldFile, const QString& newFile, bool openTournament) {
+void TTournamentRegistry::RenameWorkFile(const QString& oldFile, const QString& newFile,
+                                         bool openTournament) {
     // The draws and brackets go with the tournament, unless the new name already has a work file of its own.
     const QString oldWork = WorkFilePathFor(oldFile);
     const QString newWork = WorkFilePathFor(newFile);
     if (SamePath(oldWork, newWork)) return;
-    const bool moved = QFileInfo::exists(oldWork) && !QFileInfo::exists(newWork) && QFile::rename(oldWork, newWork);
+    const bool moved =
+        QFileInfo::exists(oldWork) && !QFileInfo::exists(newWork) && QFile::rename(oldWork, newWork);
     if (!openTournament || !WorkFile || !SamePath(WorkFile->FileName, oldWork)) return;
-    if (moved) WorkFile->FileName = newWork; // the store holds what the moved file holds
-    else WorkFile->SetFileName(newWork);     // what opening the renamed tournament would find
+    if (moved)
+        WorkFile->FileName = newWork; // the store holds what the moved file holds
+    else
+        WorkFile->SetFileName(newWork); // what opening the renamed tournament would find
 }
 
 bool TTournamentRegistry::DeleteTournament() {
     const int row = Grid.CursorRow;
     if (Grid.IsRowEmpty(row)) return false;
     const QStringList cells = Grid.RowValues(row);
-    if (Prompts().Box(QStringLiteral("Турнир удаляется с диска"),
-                      QStringLiteral("Название : %1\r\nВремя проведения : %2\r\nМесто провеления : %3\r\nФайл : %4")
-                          .arg(cells[0], cells[1], cells[2], cells[3]),
-                      Icon::Information, Buttons::OkCancel) != Answer::Ok)
+    if (Prompts().Box(
+            QStringLiteral("Турнир удаляется с диска"),
+            QStringLiteral("Название : %1\r\nВремя проведения : %2\r\nМесто провеления : %3\r\nФайл : %4")
+                .arg(cells[0], cells[1], cells[2], cells[3]),
+            Icon::Information, Buttons::OkCancel) != Answer::Ok)
         return false;
     if (!QFile::remove(TournamentFilePath(cells[RegFile]))) {
-        ShowInfoBox(QStringLiteral("Ошибка удаления файла.\r\nВозможно, файл \"%1\" защищен от записи или занит "
-                                   "другим приложением.")
-                        .arg(cells[RegFile]));
+        ShowInfoBox(
+            QStringLiteral("Ошибка удаления файла.\r\nВозможно, файл \"%1\" защищен от записи или занит "
+                           "другим приложением.")
+                .arg(cells[RegFile]));
         Result = ChoseNothing;
         return false;
     }

@@ -49,7 +49,8 @@ public:
     TWorkFile* WorkFile = nullptr;
     // The sportsmen view; after the open tournament's file is renamed its saves go to the new name.
     TKelStrGrid* View = nullptr;
-    // The main window's FileNew, called when the open tournament is deleted (it empties and hides the tables).
+    // The main window's FileNew, called when the open tournament is deleted (it empties and hides the
+    // tables).
     std::function<void()> FileNew;
 
     // The start of a run of the dialog: result 0, the registry file read into the rows present.
@@ -68,7 +69,8 @@ public:
     // Asks, deletes the tournament file and the entry; result 4, or 0 when the file could not be deleted.
     bool DeleteTournament();
 
-    // Each of the four cells equals the entry of TournamentInfo; false when TournamentInfo is not four entries.
+    // Each of the four cells equals the entry of TournamentInfo; false when TournamentInfo is not four
+    // entries.
     bool IsOpenTournamentRow(int row) const;
 
     // The end of a run: for "created" and "opened" the chosen entry becomes TournamentInfo and the work file

@@ -15,11 +15,14 @@ const QStringList& RegistryHeadings() {
     return h;
 }
 
-static QStringList EmptyRow() { return QStringList(QList<QString>(RegistryColumnCount)); }
+static QStringList EmptyRow() {
+    return QStringList(QList<QString>(RegistryColumnCount));
+}
 
 static QStringList FourValues(const QStringList& values) {
     QStringList r = values.mid(0, RegistryColumnCount);
-    while (r.size() < RegistryColumnCount) r.append(QString());
+    while (r.size() < RegistryColumnCount)
+        r.append(QString());
     return r;
 }
 
@@ -138,8 +141,10 @@ void TKelSortGrid::RemoveEmptyAndDuplicateRows() {
         }
         int j = i + 1;
         while (j < RowCount()) {
-            if (RowsEqual(i, j)) DeleteRow(j);
-            else ++j;
+            if (RowsEqual(i, j))
+                DeleteRow(j);
+            else
+                ++j;
         }
         ++i;
     }
@@ -159,7 +164,8 @@ void TKelSortGrid::SortByColumn(int column) {
     if (last < 2) return;
     // keys[r] belongs to row r and travels with it.
     std::vector<QByteArray> keys(RowCount());
-    for (int r = 1; r <= last; ++r) keys[r] = Text::ToCp1251(Rows[r][column]);
+    for (int r = 1; r <= last; ++r)
+        keys[r] = Text::ToCp1251(Rows[r][column]);
     auto less = [](const QByteArray& a, const QByteArray& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
@@ -169,8 +175,10 @@ void TKelSortGrid::SortByColumn(int column) {
         const QByteArray pivot = keys[(lo + hi) / 2];
         int i = lo, j = hi;
         do {
-            while (less(keys[i], pivot)) ++i;
-            while (less(pivot, keys[j])) --j;
+            while (less(keys[i], pivot))
+                ++i;
+            while (less(pivot, keys[j]))
+                --j;
             if (i <= j) {
                 Rows.swapItemsAt(i, j);
                 std::swap(keys[i], keys[j]);
@@ -209,14 +217,17 @@ QStringList TKelSortGrid::SplitLine(const QString& line) {
     return fields;
 }
 
-void TKelSortGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
+void TKelSortGrid::AppendLine(const QString& line) {
+    AppendRow(SplitLine(line));
+}
 
 void TKelSortGrid::LoadFromFile(const QString& name) {
     QString text;
     if (Text::ReadCp1251(name, text) == Text::ReadStatus::Ok) {
         const auto changed = std::move(Changed);
         Changed = nullptr;
-        for (const QString& l : Text::SplitLines(text)) AppendLine(l);
+        for (const QString& l : Text::SplitLines(text))
+            AppendLine(l);
         RemoveEmptyAndDuplicateRows();
         Changed = changed;
     }
@@ -225,6 +236,7 @@ void TKelSortGrid::LoadFromFile(const QString& name) {
 
 bool TKelSortGrid::SaveToFile(const QString& name) const {
     QStringList lines;
-    for (int r = 1; r < RowCount(); ++r) lines.append(RowToLine(r));
+    for (int r = 1; r < RowCount(); ++r)
+        lines.append(RowToLine(r));
     return Text::WriteLinesCp1251(name, lines);
 }

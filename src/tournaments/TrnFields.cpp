@@ -2,7 +2,9 @@
 
 #include "text/Text.h"
 
-static QString OrBlank(const QString& text) { return Text::IsBlank(text) ? QStringLiteral(" ") : text; }
+static QString OrBlank(const QString& text) {
+    return Text::IsBlank(text) ? QStringLiteral(" ") : text;
+}
 
 QStringList ComposeRegistryFields(const QString& name, const QString& startDate, const QString& endDate,
                                   const QString& place, const QString& file) {

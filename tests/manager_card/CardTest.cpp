@@ -13,7 +13,9 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 class CardTest : public ::testing::Test {
 protected:
@@ -30,14 +32,15 @@ protected:
     void TearDown() override { delete Card; }
 
     void Rows(std::initializer_list<QStringList> rows) {
-        for (const QStringList& r : rows) View.Base->AppendRow(r);
+        for (const QStringList& r : rows)
+            View.Base->AppendRow(r);
         View.Base->ShowAll();
     }
 };
 
 TEST_F(CardTest, FieldsTagsAndLabels) {
     EXPECT_EQ(Card->windowTitle(), U("Информация о спортсмене"));
-    const QWidget* fields[10] = {Card->Edit6, Card->Edit1, Card->Edit2, Card->CB1, Card->CB2,
+    const QWidget* fields[10] = {Card->Edit6, Card->Edit1, Card->Edit2, Card->CB1,   Card->CB2,
                                  Card->CB3,   Card->Edit3, Card->Edit4, Card->Edit5, Card->Edit7};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(Card->Field(c), fields[c]);
@@ -51,9 +54,11 @@ TEST_F(CardTest, FieldsTagsAndLabels) {
     EXPECT_FALSE(Card->ClearProtectChkBox->isChecked());
     EXPECT_TRUE(Card->ConditionsPanel->isHidden());
     EXPECT_TRUE(Card->ClearQueryButt->isHidden());
-    for (int code = 0; code < 6; ++code) EXPECT_EQ(Card->ConditionButtons[code]->focusPolicy(), Qt::NoFocus);
+    for (int code = 0; code < 6; ++code)
+        EXPECT_EQ(Card->ConditionButtons[code]->focusPolicy(), Qt::NoFocus);
 
-    for (int c = 0; c < 10; ++c) Card->SetFieldText(c, QStringLiteral(" \t%1 ").arg(c));
+    for (int c = 0; c < 10; ++c)
+        Card->SetFieldText(c, QStringLiteral(" \t%1 ").arg(c));
     EXPECT_EQ(Card->GetFields(), QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
@@ -64,8 +69,9 @@ TEST_F(CardTest, ProtectionIsLiftedOnlyAfterYes) {
     EXPECT_EQ(Prompts.Log[0].Caption, U("Снять защиту"));
     EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Question);
     EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNo);
-    EXPECT_EQ(Prompts.Log[0].Text, U(" Прямое редактирование защищённых полей предусматривает\r\nполное понимание "
-                                     "Вами Ваших действий. Продолжать?"));
+    EXPECT_EQ(Prompts.Log[0].Text,
+              U(" Прямое редактирование защищённых полей предусматривает\r\nполное понимание "
+                "Вами Ваших действий. Продолжать?"));
     EXPECT_FALSE(Card->ClearProtectChkBox->isChecked());
     EXPECT_FALSE(Card->Edit6->isEnabled());
 
@@ -92,7 +98,8 @@ TEST_F(CardTest, QueryEntryWithConditionsThenEditingARowOfTheQuery) {
     // A condition button with the focus on no field does nothing.
     Card->OkButton->setFocus();
     Card->ConditionButtons[CondGreater]->click();
-    for (QLabel* l : Card->Cond) EXPECT_TRUE(l->text().isEmpty());
+    for (QLabel* l : Card->Cond)
+        EXPECT_TRUE(l->text().isEmpty());
     // The protected start number cannot take the focus, so no condition reaches it.
     Card->Edit6->setFocus();
     Card->ConditionButtons[CondLess]->click();
@@ -184,7 +191,8 @@ TEST_F(CardTest, WhatTheFileCannotHoldIsRefusedWithTheCardOpen) {
                  {ColCoach, "Тренер ☺", "\"Тренер\""},
                  {ColRank, "КМС", nullptr}};
     for (const auto& c : cases) {
-        for (int col = 0; col < 10; ++col) Card->SetFieldText(col, "");
+        for (int col = 0; col < 10; ++col)
+            Card->SetFieldText(col, "");
         Card->SetFieldText(c.Column, U(c.Text));
         Prompts.Log.clear();
         Card->setResult(QDialog::Rejected);
@@ -253,8 +261,7 @@ TEST_F(CardTest, TheViewAddsInsertsAndEditsThroughTheCard) {
         card->OkButton->click();
     });
     ASSERT_TRUE(View.AddSportsman());
-    EXPECT_EQ(App.Read("t.trn"),
-              Cp(" ;Иванов;Пётр;Север; ;60; ; ; ; ;\r\n;Петров;Иван;;;;;;;;\r\n"));
+    EXPECT_EQ(App.Read("t.trn"), Cp(" ;Иванов;Пётр;Север; ;60; ; ; ; ;\r\n;Петров;Иван;;;;;;;;\r\n"));
 
     // Inserting does not save; the new row starts from what the card last held.
     View.SetCursorRow(1);

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(DictionaryFile, ReadingRules) {
     TempAppDir app;

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // A tournament in the base table, rows given as "surname;name;team;club;weight".
 class ManagerTest : public ::testing::Test {
@@ -32,7 +34,8 @@ protected:
     }
     QStringList ViewSurnames() const {
         QStringList s;
-        for (int r = 1; r < View.RowCount(); ++r) s.append(View.Cell(ColSurname, r));
+        for (int r = 1; r < View.RowCount(); ++r)
+            s.append(View.Cell(ColSurname, r));
         return s;
     }
     int Index(int mode, const char* text) const { return Lists.List(mode).Texts().indexOf(U(text)); }
@@ -54,8 +57,8 @@ TEST_F(ManagerTest, WeightCategoriesDifferingInCaseAreOneEntryButCountAndSelectE
 }
 
 TEST_F(ManagerTest, EmptyValuesAddNoEntryButCountInTheStatistics) {
-    Tournament({"Иванов;Пётр;Север;;60", "Иванов;Павел;Север;Старт;", "Петров;;Север;;70", "Петров;Олег;Юг;;70",
-                " ; ; ; ; "});
+    Tournament({"Иванов;Пётр;Север;;60", "Иванов;Павел;Север;Старт;", "Петров;;Север;;70",
+                "Петров;Олег;Юг;;70", " ; ; ; ; "});
     EXPECT_EQ(Lists.WeightNames.Texts(), QStringList({"60", "70"}));
     EXPECT_EQ(Lists.TeamNames.Texts(), QStringList({U("Север"), U("Север  Старт"), U("Юг")}));
     EXPECT_EQ(Lists.ParticipantNames.Texts(),
@@ -84,8 +87,8 @@ TEST_F(ManagerTest, EmptyValuesAddNoEntryButCountInTheStatistics) {
 }
 
 TEST_F(ManagerTest, TotalsCountDistinctNamesAndValuesWithBlanksAndCommasSelectExactly) {
-    Tournament({"Иванов;Пётр;Север, 1;Старт-2;60", "ИВАНОВ;пётр;Север;Старт;60", "Иванов;Пётр;Север, 1;Старт-2;70",
-                "Орлов;Ян;Север;Старт, 2;70"});
+    Tournament({"Иванов;Пётр;Север, 1;Старт-2;60", "ИВАНОВ;пётр;Север;Старт;60",
+                "Иванов;Пётр;Север, 1;Старт-2;70", "Орлов;Ян;Север;Старт, 2;70"});
     const TInformStats t = Lists.Totals();
     EXPECT_EQ(t.Sportsmen, 2);
     EXPECT_EQ(t.Weights, 2);

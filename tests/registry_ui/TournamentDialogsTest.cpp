@@ -15,7 +15,9 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(CreationForm, DateFieldsAndReadFields) {
     TTrnCreateForm form;
@@ -27,7 +29,10 @@ TEST(CreationForm, DateFieldsAndReadFields) {
     const struct {
         const char* Set;
         const char* Shown;
-    } dates[] = {{"01.05.97", "01.05.97"}, {"1.5.97", "1 .5 .97"}, {".  .", "  .  .  "}, {"", "  .  .  "},
+    } dates[] = {{"01.05.97", "01.05.97"},
+                 {"1.5.97", "1 .5 .97"},
+                 {".  .", "  .  .  "},
+                 {"", "  .  .  "},
                  {"12.12.1997", "12.12.19"}};
     for (const auto& d : dates) {
         form.MaskEdit1->setText(d.Set);
@@ -42,8 +47,8 @@ TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
     const struct {
         const char *Name, *File;
         bool Closes;
-    } cases[] = {{"Кубок", "cup", true},  {"", "cup", false},     {"  ", "cup", false},
-                 {"Кубок", "  ", false},  {"Кубок", "*.trn", false}, {"  Кубок ", "cup", true}};
+    } cases[] = {{"Кубок", "cup", true}, {"", "cup", false},        {"  ", "cup", false},
+                 {"Кубок", "  ", false}, {"Кубок", "*.trn", false}, {"  Кубок ", "cup", true}};
     for (const auto& c : cases) {
         TTrnCreateForm form;
         form.Edit1->setText(U(c.Name));
@@ -187,8 +192,8 @@ TEST_F(ListFormTest, HeadingReleaseSortsAndTheNextActionWritesTheOrder) {
     const QPoint at(Form.Grid->horizontalHeader()->sectionViewportPosition(0) + 3, 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, heading->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, heading->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, heading->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(heading, &press);
     QCoreApplication::sendEvent(heading, &release);
     EXPECT_EQ(Form.Registry.Grid.Cell(0, 1), U("А"));

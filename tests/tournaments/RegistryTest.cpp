@@ -1,7 +1,7 @@
+#include "tournaments/Registry.h"
 #include "TestSupport.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
-#include "tournaments/Registry.h"
 #include "tournaments/TrnFields.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ namespace {
 // the registry put there before showing is kept for checking.
 struct TypedForm : ITrnCreateForm {
     struct Values {
-        QString Name, Start = QString::fromLatin1(BlankDate), End = QString::fromLatin1(BlankDate), Place, File;
+        QString Name, Start = QString::fromLatin1(BlankDate), End = QString::fromLatin1(BlankDate), Place,
+                      File;
     };
     explicit TypedForm(Values typed, bool ok = true) : Typed(std::move(typed)), Ok(ok) {}
     Values Typed, Current, Presented;
@@ -36,7 +37,9 @@ struct TypedForm : ITrnCreateForm {
     }
 };
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -50,7 +53,8 @@ protected:
     // A registry file with the given lines and the tournament files they name.
     void Registry(const QStringList& lines) {
         QByteArray bytes;
-        for (const QString& l : lines) bytes += Text::ToCp1251(l) + "\r\n";
+        for (const QString& l : lines)
+            bytes += Text::ToCp1251(l) + "\r\n";
         App.Write("TrnList.TL", bytes);
         Reg.Begin();
     }
@@ -140,7 +144,8 @@ TEST_F(RegistryTest, ExtensionIsReplacedInTheLastPartOfThePathOnly) {
                  {"a.b.db", "a.b.trn"},
                  {"/home/desk/турниры.97/кубок", "/home/desk/турниры.97/кубок.trn"},
                  {"C:\\Турниры.97\\кубок", "C:\\Турниры.97\\кубок.trn"}};
-    for (const auto& c : cases) EXPECT_EQ(WithTrnExtension(U(c.In)), U(c.Out)) << c.In;
+    for (const auto& c : cases)
+        EXPECT_EQ(WithTrnExtension(U(c.In)), U(c.Out)) << c.In;
 }
 
 TEST_F(RegistryTest, AFileOutsideTheProgramFolderIsUsedWhereItIs) {
@@ -311,8 +316,9 @@ TEST_F(RegistryTest, DeletingAMissingFileKeepsTheEntry) {
     Registry({U("А; - ; ;gone.trn;")});
     Reg.Result = ChoseOpened;
     EXPECT_FALSE(Reg.DeleteTournament());
-    EXPECT_EQ(Prompts.LastText(), U("Ошибка удаления файла.\r\nВозможно, файл \"gone.trn\" защищен от записи или "
-                                    "занит другим приложением."));
+    EXPECT_EQ(Prompts.LastText(),
+              U("Ошибка удаления файла.\r\nВозможно, файл \"gone.trn\" защищен от записи или "
+                "занит другим приложением."));
     EXPECT_EQ(Row(1)[3], U("gone.trn"));
     EXPECT_EQ(Reg.Result, ChoseNothing);
 }

@@ -1,12 +1,14 @@
-#include "TestSupport.h"
 #include "tournaments/SortGrid.h"
+#include "TestSupport.h"
 #include "tournaments/TrnFields.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(RegistryLine, SplitsIntoFourFields) {
     const struct {
@@ -20,7 +22,8 @@ TEST(RegistryLine, SplitsIntoFourFields) {
         {"a;b;c;d", {"a", "b", "c", "d"}},
         {"", {" ", " ", " ", " "}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TKelSortGrid::SplitLine(U(c.Line)), c.Fields) << c.Line;
+    for (const auto& c : cases)
+        EXPECT_EQ(TKelSortGrid::SplitLine(U(c.Line)), c.Fields) << c.Line;
     TKelSortGrid g;
     g.AppendRow({U("Кубок"), U("1 - 2"), U("Тула"), U("cup.trn")});
     EXPECT_EQ(g.RowToLine(1), U("Кубок;1 - 2;Тула;cup.trn;"));
@@ -41,7 +44,8 @@ TEST(RegistryFile, ReadsIntoTheRowsPresentAndDropsEmptyRowsAndCopies) {
     app.Write("TrnList.TL", Cp("Б;;;b.trn;\r\nГ;;;g.trn;\r\n"));
     g.LoadFromFile(app.Path("TrnList.TL"));
     QStringList names;
-    for (int r = 1; r < g.RowCount(); ++r) names.append(g.Cell(0, r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        names.append(g.Cell(0, r));
     EXPECT_EQ(names, QStringList({U("А"), U("Б"), U("В"), U("Г")}));
 
     TKelSortGrid missing;
@@ -52,10 +56,12 @@ TEST(RegistryFile, ReadsIntoTheRowsPresentAndDropsEmptyRowsAndCopies) {
 
 TEST(RegistryTable, SortsByteByByteInCodePageOrder) {
     TKelSortGrid g;
-    for (const char* n : {"бокс", "Борьба", "Ёлка", "Абв", "zeta", "Zeta", "Ёлка"}) g.AppendRow({U(n), "", "", ""});
+    for (const char* n : {"бокс", "Борьба", "Ёлка", "Абв", "zeta", "Zeta", "Ёлка"})
+        g.AppendRow({U(n), "", "", ""});
     g.SortByColumn(RegName);
     QStringList names;
-    for (int r = 1; r < g.RowCount(); ++r) names.append(g.Cell(0, r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        names.append(g.Cell(0, r));
     // Latin before Cyrillic, upper case before lower case, Ё (0xA8) before А (0xC0).
     EXPECT_EQ(names, QStringList({"Zeta", "zeta", U("Ёлка"), U("Ёлка"), U("Абв"), U("Борьба"), U("бокс")}));
 }

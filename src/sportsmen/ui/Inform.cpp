@@ -39,7 +39,8 @@ TInformDlg::TInformDlg(QWidget* parent) : QDialog(parent) {
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    for (QPushButton* b : {SpButt, WtButt, CmButt, OkButton, CancelButton}) b->setAutoDefault(false);
+    for (QPushButton* b : {SpButt, WtButt, CmButt, OkButton, CancelButton})
+        b->setAutoDefault(false);
 
     auto* right = new QVBoxLayout;
     right->addWidget(SpButt);

@@ -32,7 +32,8 @@ TOpt::TOpt(QWidget* parent) : QDialog(parent) {
     Button1->setProperty("tag", DictTeams);
     Button3->setProperty("tag", DictSocieties);
     Button2->setProperty("tag", DictWeights);
-    for (QPushButton* b : {Button1, Button3, Button2, Button6, Button5, BitBtn1}) b->setAutoDefault(false);
+    for (QPushButton* b : {Button1, Button3, Button2, Button6, Button5, BitBtn1})
+        b->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Button1);
@@ -73,7 +74,7 @@ bool TOpt::AskEntry(QString& text) {
     const QString field = DictionaryFileName(Editor.Shown).isEmpty() ? QStringLiteral("Значение")
                           : Editor.Shown == DictTeams                ? QStringLiteral("Команда")
                           : Editor.Shown == DictSocieties            ? QStringLiteral("Общество")
-                                                                     : QStringLiteral("Весовая категория");
+                                                          : QStringLiteral("Весовая категория");
     // The dictionary file is in code page 1251: a character it cannot carry would be changed on saving.
     const QString why = FieldRefusal(field, text, false);
     if (why.isEmpty()) return true;
@@ -102,7 +103,9 @@ void TOpt::Button6Click() {
     ShowEntries(Min(row, int(Editor.Entries.size()) - 1));
 }
 
-void TOpt::FormDeactivate() { Editor.Save(); }
+void TOpt::FormDeactivate() {
+    Editor.Save();
+}
 
 void TOpt::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);

@@ -20,7 +20,8 @@
 
 static const char* const CardCaption = "Информация о спортсмене";
 static const char* const ProtectQuestion =
-    " Прямое редактирование защищённых полей предусматривает\r\nполное понимание Вами Ваших действий. Продолжать?";
+    " Прямое редактирование защищённых полей предусматривает\r\nполное понимание Вами Ваших действий. "
+    "Продолжать?";
 
 TAddSp::TAddSp(TKelBaseGrid* base, QWidget* parent) : QDialog(parent), Base(base) {
     setWindowTitle(QString::fromUtf8(CardCaption));
@@ -124,17 +125,28 @@ TAddSp::TAddSp(TKelBaseGrid* base, QWidget* parent) : QDialog(parent), Base(base
 
 QWidget* TAddSp::Field(int column) const {
     switch (column) {
-    case ColStartNumber: return Edit6;
-    case ColSurname: return Edit1;
-    case ColName: return Edit2;
-    case ColTeam: return CB1;
-    case ColSociety: return CB2;
-    case ColWeight: return CB3;
-    case ColBirthYear: return Edit3;
-    case ColRank: return Edit4;
-    case ColCoach: return Edit5;
-    case ColPlace: return Edit7;
-    default: return nullptr;
+    case ColStartNumber:
+        return Edit6;
+    case ColSurname:
+        return Edit1;
+    case ColName:
+        return Edit2;
+    case ColTeam:
+        return CB1;
+    case ColSociety:
+        return CB2;
+    case ColWeight:
+        return CB3;
+    case ColBirthYear:
+        return Edit3;
+    case ColRank:
+        return Edit4;
+    case ColCoach:
+        return Edit5;
+    case ColPlace:
+        return Edit7;
+    default:
+        return nullptr;
     }
 }
 
@@ -147,21 +159,27 @@ QString TAddSp::FieldText(int column) const {
 
 void TAddSp::SetFieldText(int column, const QString& text) {
     QWidget* w = Field(column);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* b = qobject_cast<QComboBox*>(w)) b->setEditText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* b = qobject_cast<QComboBox*>(w))
+        b->setEditText(text);
 }
 
 QStringList TAddSp::FieldTexts() const {
     QStringList t;
-    for (int c = 0; c < ColumnCount; ++c) t.append(FieldText(c));
+    for (int c = 0; c < ColumnCount; ++c)
+        t.append(FieldText(c));
     return t;
 }
 
-QStringList TAddSp::GetFields() const { return TrimmedFields(FieldTexts()); }
+QStringList TAddSp::GetFields() const {
+    return TrimmedFields(FieldTexts());
+}
 
 void TAddSp::ClearSigns() {
     QueryEntry.ClearSigns();
-    for (QLabel* l : Cond) l->clear();
+    for (QLabel* l : Cond)
+        l->clear();
 }
 
 void TAddSp::FillCombo(QComboBox* box, const QStringList& entries, bool match) {
@@ -171,8 +189,10 @@ void TAddSp::FillCombo(QComboBox* box, const QStringList& entries, bool match) {
     box->addItems(entries);
     const int found = match ? FindNoCase(entries, text) : -1;
     // The entry equal to the text ignoring case gives the text its form; otherwise the text stays as typed.
-    if (found >= 0) box->setCurrentIndex(found);
-    else box->setEditText(text);
+    if (found >= 0)
+        box->setCurrentIndex(found);
+    else
+        box->setEditText(text);
     box->blockSignals(false);
 }
 
@@ -187,7 +207,8 @@ void TAddSp::FormActivate() {
 void TAddSp::FormDeactivate() {
     Dictionaries.AddTyped(CB1->currentText(), CB2->currentText(), CB3->currentText());
     QComboBox* boxes[3] = {CB1, CB2, CB3};
-    for (int n = DictTeams; n <= DictWeights; ++n) FillCombo(boxes[n - 1], Dictionaries.List(n), false);
+    for (int n = DictTeams; n <= DictWeights; ++n)
+        FillCombo(boxes[n - 1], Dictionaries.List(n), false);
     Dictionaries.Save();
 }
 
@@ -224,7 +245,8 @@ bool TAddSp::ShowNew() {
 
 void TAddSp::LoadRow(int row) {
     const QStringList values = Base && Base->View ? Base->View->RowValues(row) : QStringList();
-    for (int c = 0; c < ColumnCount; ++c) SetFieldText(c, c < values.size() ? values[c] : QString());
+    for (int c = 0; c < ColumnCount; ++c)
+        SetFieldText(c, c < values.size() ? values[c] : QString());
     ConditionsPanel->setVisible(false);
     ClearQueryButt->setVisible(false);
     ClearSigns();
@@ -240,7 +262,8 @@ void TAddSp::BeginQuery() {
     ConditionsPanel->setVisible(true);
     ClearQueryButt->setVisible(true);
     QueryEntry.Start();
-    for (QLabel* l : Cond) l->clear();
+    for (QLabel* l : Cond)
+        l->clear();
 }
 
 bool TAddSp::FinishQuery(bool ok) {
@@ -260,7 +283,8 @@ bool TAddSp::EditQuery() {
 
 void TAddSp::SetQuery(const QStringList& values) {
     QStringList v = values.mid(0, ColumnCount);
-    while (v.size() < ColumnCount) v.append(QStringLiteral(" "));
+    while (v.size() < ColumnCount)
+        v.append(QStringLiteral(" "));
     if (Base) Base->QueryValues = v;
     const std::array<bool, 10> enabled = EnabledAfterQuery(v);
     for (int c = 0; c < ColumnCount; ++c) {
@@ -272,7 +296,8 @@ void TAddSp::SetQuery(const QStringList& values) {
 void TAddSp::ConditionButtonClick(int code) {
     // The button takes no focus, so the field being typed in keeps it.
     QWidget* w = focusWidget();
-    while (w && w != this && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) w = w->parentWidget();
+    while (w && w != this && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
+        w = w->parentWidget();
     if (auto* e = qobject_cast<QLineEdit*>(w); e && qobject_cast<QComboBox*>(e->parentWidget()))
         w = e->parentWidget();
     int column = -1;
@@ -284,7 +309,8 @@ void TAddSp::ConditionButtonClick(int code) {
 }
 
 void TAddSp::ClearQueryButtClick() {
-    for (int c = 0; c < ColumnCount; ++c) SetFieldText(c, QString());
+    for (int c = 0; c < ColumnCount; ++c)
+        SetFieldText(c, QString());
 }
 
 void TAddSp::ClearProtectChkBoxClick() {

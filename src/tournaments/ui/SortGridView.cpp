@@ -7,13 +7,16 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-TSortGridModel::TSortGridModel(TKelSortGrid& grid, QObject* parent) : QAbstractTableModel(parent), Grid(grid) {}
+TSortGridModel::TSortGridModel(TKelSortGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), Grid(grid) {}
 
 int TSortGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Grid.RowCount() - 1;
 }
 
-int TSortGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Grid.ColCount(); }
+int TSortGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Grid.ColCount();
+}
 
 QVariant TSortGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
@@ -44,9 +47,10 @@ TSortGridView::TSortGridView(TKelSortGrid& grid, QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     Grid.Font = font();
     Grid.Changed = [this] { Refresh(); };
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (!Refreshing && current.isValid()) Grid.SetCursorRow(current.row() + 1);
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!Refreshing && current.isValid()) Grid.SetCursorRow(current.row() + 1);
+            });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit EntryDoubleClicked();
     });
@@ -54,7 +58,9 @@ TSortGridView::TSortGridView(TKelSortGrid& grid, QWidget* parent)
     Refresh();
 }
 
-TSortGridView::~TSortGridView() { Grid.Changed = nullptr; }
+TSortGridView::~TSortGridView() {
+    Grid.Changed = nullptr;
+}
 
 void TSortGridView::Refresh() {
     Refreshing = true;
@@ -63,7 +69,8 @@ void TSortGridView::Refresh() {
         if (Grid.ColWidths[c] > 0) setColumnWidth(c, Grid.ColWidths[c]);
     const QModelIndex current = Model->index(Grid.CursorRow - 1, 0);
     if (current.isValid()) {
-        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(current,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(current);
     }
     Refreshing = false;
@@ -73,7 +80,9 @@ void TSortGridView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: emit OpenKey(); return;
+    case Qt::Key_Space:
+        emit OpenKey();
+        return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         // With scrolling per column, the scroll bar's value is the first visible column.
@@ -81,7 +90,8 @@ void TSortGridView::keyPressEvent(QKeyEvent* event) {
         bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -1 : 1));
         return;
     }
-    default: QTableView::keyPressEvent(event);
+    default:
+        QTableView::keyPressEvent(event);
     }
 }
 

@@ -56,7 +56,9 @@ TTrnCreateForm::TTrnCreateForm(QWidget* parent) : QDialog(parent) {
     connect(BitBtn3, &QPushButton::clicked, this, &TTrnCreateForm::BitBtn3Click);
 }
 
-bool TTrnCreateForm::ShowModal() { return exec() == QDialog::Accepted; }
+bool TTrnCreateForm::ShowModal() {
+    return exec() == QDialog::Accepted;
+}
 
 void TTrnCreateForm::SetValues(const QString& name, const QString& startDate, const QString& endDate,
                                const QString& place, const QString& file) {
@@ -67,11 +69,19 @@ void TTrnCreateForm::SetValues(const QString& name, const QString& startDate, co
     Edit3->setText(file);
 }
 
-QString TTrnCreateForm::FileText() const { return Edit3->text(); }
-void TTrnCreateForm::SetFileText(const QString& file) { Edit3->setText(file); }
+QString TTrnCreateForm::FileText() const {
+    return Edit3->text();
+}
+void TTrnCreateForm::SetFileText(const QString& file) {
+    Edit3->setText(file);
+}
 
-QString TTrnCreateForm::StartDate() const { return MaskEdit1->displayText(); }
-QString TTrnCreateForm::EndDate() const { return MaskEdit2->displayText(); }
+QString TTrnCreateForm::StartDate() const {
+    return MaskEdit1->displayText();
+}
+QString TTrnCreateForm::EndDate() const {
+    return MaskEdit2->displayText();
+}
 
 QStringList TTrnCreateForm::ReadFields() const {
     return ComposeRegistryFields(Edit1->text(), StartDate(), EndDate(), Edit2->text(), Edit3->text());
@@ -79,7 +89,8 @@ QStringList TTrnCreateForm::ReadFields() const {
 
 bool TTrnCreateForm::FormCloseQuery() {
     Edit1->setText(Text::Trim(Edit1->text()));
-    const QString why = CheckCreationFields(Edit1->text(), StartDate(), EndDate(), Edit2->text(), Edit3->text());
+    const QString why =
+        CheckCreationFields(Edit1->text(), StartDate(), EndDate(), Edit2->text(), Edit3->text());
     if (why.isEmpty()) return true;
     ShowInfoBox(why);
     return false;

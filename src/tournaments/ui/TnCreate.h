@@ -14,20 +14,20 @@ class TTrnCreateForm : public QDialog, public ITrnCreateForm {
 public:
     explicit TTrnCreateForm(QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;  // "Соревнования"
-    QLineEdit* Edit1;      // "Название соревнований"
-    QLineEdit* MaskEdit1;  // "Начало соревнований", dd.mm.yy
-    QLineEdit* MaskEdit2;  // "Конец соревнований", dd.mm.yy
-    QLineEdit* Edit2;      // "Место проведения"
-    QLineEdit* Edit3;      // "Файл"
-    QPushButton* BitBtn3;  // "Просмотр..."
+    QGroupBox* GroupBox1; // "Соревнования"
+    QLineEdit* Edit1;     // "Название соревнований"
+    QLineEdit* MaskEdit1; // "Начало соревнований", dd.mm.yy
+    QLineEdit* MaskEdit2; // "Конец соревнований", dd.mm.yy
+    QLineEdit* Edit2;     // "Место проведения"
+    QLineEdit* Edit3;     // "Файл"
+    QPushButton* BitBtn3; // "Просмотр..."
     QPushButton* OkButton;
     QPushButton* CancelButton;
 
     // ITrnCreateForm.
     bool ShowModal() override;
-    void SetValues(const QString& name, const QString& startDate, const QString& endDate, const QString& place,
-                   const QString& file) override;
+    void SetValues(const QString& name, const QString& startDate, const QString& endDate,
+                   const QString& place, const QString& file) override;
     QString FileText() const override;
     void SetFileText(const QString& file) override;
     QStringList ReadFields() const override;

@@ -11,7 +11,9 @@ namespace {
 TTournListForm* TheList = nullptr;
 }
 
-TTournListForm* TournListForm() { return TheList; }
+TTournListForm* TournListForm() {
+    return TheList;
+}
 
 TTournListForm::~TTournListForm() {
     if (TheList == this) TheList = nullptr;
@@ -64,7 +66,9 @@ int TTournListForm::ChooseTournament() {
     return Registry.Finish();
 }
 
-QStringList TTournListForm::CurrentRowValues() const { return Registry.Grid.CurrentRowValues(); }
+QStringList TTournListForm::CurrentRowValues() const {
+    return Registry.Grid.CurrentRowValues();
+}
 
 void TTournListForm::ControlButtClick(int tag) {
     switch (tag) {
@@ -74,14 +78,19 @@ void TTournListForm::ControlButtClick(int tag) {
         Registry.CreateTournament(*form);
         break;
     }
-    case ChoseOpened: Registry.OpenTournament(); break;
+    case ChoseOpened:
+        Registry.OpenTournament();
+        break;
     case ChoseRenamed: {
         const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
         Registry.RenameTournament(*form);
         break;
     }
-    case ChoseDeleted: Registry.DeleteTournament(); break;
-    default: return;
+    case ChoseDeleted:
+        Registry.DeleteTournament();
+        break;
+    default:
+        return;
     }
     Registry.Save();
     if (tag == ChoseCreated || tag == ChoseOpened) accept();
