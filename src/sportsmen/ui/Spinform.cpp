@@ -6,6 +6,7 @@
 #include "sportsmen/SSGrids.h"
 #include "text/Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -215,7 +216,10 @@ void TAddSp::FormDeactivate() {
 void TAddSp::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // The desk switching to another window while the card is open saves the dictionaries too.
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) FormDeactivate();
+    // A list dropping down from one of the fields is no switch to another window.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
+        !QApplication::activePopupWidget())
+        FormDeactivate();
 }
 
 bool TAddSp::RunModal() {
