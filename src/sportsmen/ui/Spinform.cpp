@@ -67,6 +67,7 @@ TAddSp::TAddSp(TKelBaseGrid* base, QWidget* parent) : QDialog(parent), Base(base
             grid->addWidget(new QLabel(CardFieldLabels()[c], g), row, 0);
             Field(c)->setParent(g);
             Cond[c]->setParent(g);
+            Field(c)->setMinimumWidth(c == ColStartNumber || c == ColPlace ? 80 : 200);
             grid->addWidget(Field(c), row, 1);
             grid->addWidget(Cond[c], row, 2);
             ++row;
