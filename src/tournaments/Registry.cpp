@@ -35,6 +35,7 @@ static bool SamePath(const QString& a, const QString& b) {
 
 void TTournamentRegistry::Begin() {
     Result = ChoseNothing;
+    Chosen.clear();
     Grid.LoadFromFile(RegistryPath());
 }
 
