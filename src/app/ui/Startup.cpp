@@ -7,6 +7,7 @@
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
+#include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -24,7 +25,11 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
     // dialog, the bracket window, the result dialog and the manual draw.
-    (void)main;
+    auto* list = new TTournListForm(main);
+    list->Registry.WorkFile = &main->WorkFile;
+    list->Registry.View = main->View;
+    list->Registry.FileNew = [main] { main->FileNew(); };
+    main->ChooseTournament = [list] { return list->ChooseTournament(); };
 }
 
 int RunValdor(int argc, char* argv[]) {
