@@ -219,6 +219,7 @@ void TChessPanel::PlaceByStartNumbers() {
 
 void TChessPanel::SetOccupant(TSpR* cell, TSp* sportsman) {
     cell->Sportsman = sportsman;
+    cell->OccupantName = sportsman ? sportsman->GetShortName() : QString();
     cell->Decided = false;
     QString text;
     if (sportsman)
@@ -409,7 +410,7 @@ QStringList TChessPanel::ChessLines() const {
     lines.reserve(CellList.size());
     for (const TSpR* c : CellList) {
         if (c->Sportsman)
-            lines.append(c->Sportsman->GetShortName() + u';' + ScoreText(c->Score1, c->Score2) + u';');
+            lines.append(c->OccupantName + u';' + ScoreText(c->Score1, c->Score2) + u';');
         else
             lines.append(QStringLiteral("nil;"));
     }

@@ -52,6 +52,9 @@ public:
     int Position = 0; // main bracket: 1..2^Level; repechage: the group, 1 = "А", 2 = "В"
     int Level = 0; // main bracket: 0 (the winner) .. Rounds (the first round); repechage: the round 1..Rounds
     TSp* Sportsman = nullptr;
+    // The occupant's ShortName as he entered the cell. The work file is written from it, so the bracket can
+    // still be saved after the sportsman objects were rebuilt from the table (MakeList) under it.
+    QString OccupantName;
     TSpR* Parent = nullptr;   // where the winner of this cell's pair goes
     TSpR* Opponent = nullptr; // the other cell of the pair
     TSpR* Child1 = nullptr;   // the pair whose winner fills this cell
