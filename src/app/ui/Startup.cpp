@@ -7,6 +7,7 @@
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
+#include "reports/ui/Reports.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -25,6 +26,10 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
     // dialog, the bracket window, the result dialog and the manual draw.
     (void)main;
+    CreateAddStrForm(main);    // the header line editor
+    CreatePreviewForm(main);   // the preview
+    CreateReportKind(main);    // the report kind
+    CreateReportOptions(main); // the page setup
 }
 
 int RunValdor(int argc, char* argv[]) {
