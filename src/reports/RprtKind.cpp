@@ -126,7 +126,10 @@ TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCu
     const QFont saved = canvas.font();
     const int n = grid.RowCount() - 1;
     canvas.setFont(titlesFont);
-    const int numberWidth = numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle) : 0;
+    // The number column holds its title whole (its cell starts 2 pixels in) and a blank before the next
+    // column's text.
+    const int numberWidth =
+        numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle + u' ') + 2 : 0;
 
     // Columns share the width in the proportions of the view's columns.
     struct Span {

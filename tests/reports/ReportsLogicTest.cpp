@@ -288,11 +288,17 @@ TEST_F(ProtocolPageTest, TableGeometryLinesAndTheBottom) {
     }
     EXPECT_EQ(page.Lines()[0].y1(), Area.Top);
     EXPECT_EQ(page.Lines()[2].y1(), result.Bottom - 1);
-    // The number column is as wide as its title; the first column's text starts 2 pixels after it.
-    const int w = QFontMetrics(Titles, &page).horizontalAdvance("№ п/п");
+    // The number column holds its title and a blank; the first column's text starts 2 pixels after it.
+    const int w = QFontMetrics(Titles, &page).horizontalAdvance("№ п/п ") + 2;
     const DrawnText* firstTitle = page.Find(ColumnHeadings()[0]);
     ASSERT_TRUE(firstTitle);
     EXPECT_NEAR(firstTitle->Pos.x(), Area.Left + w + 2, 0.5);
+    // ... so the number title is neither cut nor run into the next title.
+    const DrawnText* numberTitle = page.Find("№ п/п");
+    ASSERT_TRUE(numberTitle);
+    EXPECT_LE(numberTitle->Pos.x() + numberTitle->Width, Area.Left + w);
+    EXPECT_GE(firstTitle->Pos.x() - (numberTitle->Pos.x() + numberTitle->Width),
+              QFontMetrics(Titles, &page).horizontalAdvance(' '));
 }
 
 TEST_F(ProtocolPageTest, HiddenColumnsAndNumberingOff) {
