@@ -22,10 +22,14 @@ QImage MeasuringImage(int dpiX, int dpiY) {
     return image;
 }
 
-int TextHeight(const QFont& font, const QPaintDevice* device) { return QFontMetrics(font, device).height(); }
+int TextHeight(const QFont& font, const QPaintDevice* device) {
+    return QFontMetrics(font, device).height();
+}
 
 // The page image's resolution: the preview draws at screen size.
-QImage ScreenImage(int width, int height) { return QImage(Max(1, width), Max(1, height), QImage::Format_RGB32); }
+QImage ScreenImage(int width, int height) {
+    return QImage(Max(1, width), Max(1, height), QImage::Format_RGB32);
+}
 
 // Printing as asked while measuring, as it was afterwards.
 class PrintingScope {
@@ -143,15 +147,20 @@ QString TPreview::PaperNameText() const {
 }
 
 QString TPreview::PaperWidthText() const {
-    return (QStringLiteral("Ширина :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperWidthMM))).left(14);
+    return (QStringLiteral("Ширина :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperWidthMM)))
+        .left(14);
 }
 
 QString TPreview::PaperHeightText() const {
-    return (QStringLiteral("Высота :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperHeightMM))).left(14);
+    return (QStringLiteral("Высота :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperHeightMM)))
+        .left(14);
 }
 
 QString TPreview::PageStatusText() const {
-    return QStringLiteral("%1 : страница %2 из %3").arg(ReportKindName(CurrentReportKind)).arg(CurPage).arg(PageCount);
+    return QStringLiteral("%1 : страница %2 из %3")
+        .arg(ReportKindName(CurrentReportKind))
+        .arg(CurPage)
+        .arg(PageCount);
 }
 
 bool TPreview::PreviousPage() {

@@ -13,8 +13,8 @@ class QPainter;
 class TKelGrid;
 
 // The bracket sheet of the current weight category drawn into the area; returns the y below it.
-using TDrawBracketSheet =
-    std::function<int(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont, const TCustRect& area)>;
+using TDrawBracketSheet = std::function<int(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
+                                            const TCustRect& area)>;
 // The bracket printing installs itself here; while it is unset the bracket kinds show an empty sheet.
 TDrawBracketSheet& DrawBracketSheet();
 

@@ -30,7 +30,9 @@ QFont HeaderLineFont() {
 THeaderStr::THeaderStr(const QString& text, const QFont& font, int alignment)
     : Text(text), Alignment(alignment), Font(font) {}
 
-QFont THeaderStr::DrawFont(const TReportOptions& options) const { return options.ScaledFont(Font); }
+QFont THeaderStr::DrawFont(const TReportOptions& options) const {
+    return options.ScaledFont(Font);
+}
 
 int THeaderStr::Height(QPainter& canvas, const TReportOptions& options) const {
     return QFontMetrics(DrawFont(options), canvas.device()).height() + 1;
@@ -42,8 +44,10 @@ void THeaderStr::Draw(QPainter& canvas, int& y, const TReportOptions& options) c
     const TCustRect content = options.GetContentRect();
     const QRect box(content.Left, y, content.Width(), canvas.fontMetrics().height());
     int align = Qt::AlignLeft;
-    if (Alignment == AlignRightEdge) align = Qt::AlignRight;
-    else if (Alignment == AlignCentre) align = Qt::AlignHCenter;
+    if (Alignment == AlignRightEdge)
+        align = Qt::AlignRight;
+    else if (Alignment == AlignCentre)
+        align = Qt::AlignHCenter;
     canvas.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, Text);
     canvas.setFont(saved);
     y = box.y() + box.height() + 1;
@@ -51,7 +55,9 @@ void THeaderStr::Draw(QPainter& canvas, int& y, const TReportOptions& options) c
 
 // The page setup.
 
-TReportOptions::TReportOptions() { Reset(); }
+TReportOptions::TReportOptions() {
+    Reset();
+}
 
 void TReportOptions::Reset() {
     LeftMargin = RightMargin = TopMargin = BottomMargin = 5;
@@ -96,22 +102,26 @@ void TReportOptions::DeleteFooterLine(int index) {
 }
 
 void TReportOptions::DrawHeaderLines(QPainter& canvas, int& y) const {
-    for (const auto& line : HeaderLines) line->Draw(canvas, y, *this);
+    for (const auto& line : HeaderLines)
+        line->Draw(canvas, y, *this);
 }
 
 void TReportOptions::DrawFooterLines(QPainter& canvas, int& y) const {
-    for (const auto& line : FooterLines) line->Draw(canvas, y, *this);
+    for (const auto& line : FooterLines)
+        line->Draw(canvas, y, *this);
 }
 
 int TReportOptions::HeaderHeight(QPainter& canvas) const {
     int h = 0;
-    for (const auto& line : HeaderLines) h += line->Height(canvas, *this);
+    for (const auto& line : HeaderLines)
+        h += line->Height(canvas, *this);
     return h;
 }
 
 int TReportOptions::FooterHeight(QPainter& canvas) const {
     int h = 0;
-    for (const auto& line : FooterLines) h += line->Height(canvas, *this);
+    for (const auto& line : FooterLines)
+        h += line->Height(canvas, *this);
     return h;
 }
 
@@ -133,11 +143,14 @@ TCustRect TReportOptions::GetContentRect() const {
 
 QFont TReportOptions::ScaledFont(const QFont& font) const {
     QFont f = font;
-    if (!Printing && font.pointSize() > 0) f.setPointSize(Max(1, RoundHalfEven(font.pointSize() * FontScale)));
+    if (!Printing && font.pointSize() > 0)
+        f.setPointSize(Max(1, RoundHalfEven(font.pointSize() * FontScale)));
     return f;
 }
 
-QFont TReportOptions::GetTitlesFont() const { return ScaledFont(TitlesFont); }
+QFont TReportOptions::GetTitlesFont() const {
+    return ScaledFont(TitlesFont);
+}
 
 bool TReportOptions::SetColVisible(int index, bool visible) {
     if (OutOfRange(0, index, int(VisibleCols.size()) - 1)) return false;

@@ -8,8 +8,12 @@ namespace {
 IReportPrinter* Installed = nullptr;
 }
 
-IReportPrinter* ReportPrinter() { return Installed; }
-void SetReportPrinter(IReportPrinter* printer) { Installed = printer; }
+IReportPrinter* ReportPrinter() {
+    return Installed;
+}
+void SetReportPrinter(IReportPrinter* printer) {
+    Installed = printer;
+}
 
 QPageSize PageSizeForPaperCode(int paperSize, int widthTenths, int lengthTenths) {
     if (paperSize != PaperUser) {

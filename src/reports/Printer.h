@@ -9,13 +9,13 @@
 class QPainter;
 
 struct TDeviceMode {
-    int PaperSize = 9;        // paper code (9 A4, 8 A3, 11 A5, 256 the printer's own size, ...)
-    int Orientation = 1;      // 1 portrait, 2 landscape
-    int PaperWidth = 2100;    // tenths of a millimetre, for code 256
-    int PaperLength = 2970;   // tenths of a millimetre, for code 256
+    int PaperSize = 9;      // paper code (9 A4, 8 A3, 11 A5, 256 the printer's own size, ...)
+    int Orientation = 1;    // 1 portrait, 2 landscape
+    int PaperWidth = 2100;  // tenths of a millimetre, for code 256
+    int PaperLength = 2970; // tenths of a millimetre, for code 256
     int DpiX = 600;
     int DpiY = 600;
-    int PhysWidth = 4961;     // device units, following the orientation
+    int PhysWidth = 4961; // device units, following the orientation
     int PhysHeight = 7016;
 };
 

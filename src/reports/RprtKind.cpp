@@ -11,9 +11,10 @@
 TPrinterMetrics PrinterMetrics;
 
 const QStringList& ReportKindNames() {
-    static const QStringList names{QStringLiteral("Протокол взвешивания"), QStringLiteral("Стартовый протокол"),
-                                   QStringLiteral("Протокол соревнований"), QStringLiteral("Итоговый протокол"),
-                                   QStringLiteral("Запрос")};
+    static const QStringList names{QStringLiteral("Протокол взвешивания"),
+                                   QStringLiteral("Стартовый протокол"),
+                                   QStringLiteral("Протокол соревнований"),
+                                   QStringLiteral("Итоговый протокол"), QStringLiteral("Запрос")};
     return names;
 }
 
@@ -21,9 +22,15 @@ QString ReportKindName(int kind) {
     return InRange(0, kind, ReportKindCount - 1) ? ReportKindNames()[kind] : QString();
 }
 
-bool IsProtocolKind(int kind) { return kind == KindWeighing || kind == KindFinal || kind == KindQuery; }
-bool KindNeedsWeightCategory(int kind) { return kind == KindStart || kind == KindContest; }
-int KindOrientation(int kind) { return KindNeedsWeightCategory(kind) ? 2 : 1; }
+bool IsProtocolKind(int kind) {
+    return kind == KindWeighing || kind == KindFinal || kind == KindQuery;
+}
+bool KindNeedsWeightCategory(int kind) {
+    return kind == KindStart || kind == KindContest;
+}
+int KindOrientation(int kind) {
+    return KindNeedsWeightCategory(kind) ? 2 : 1;
+}
 bool KindAllowed(int kind, bool weightCategoryChosen) {
     return weightCategoryChosen || !KindNeedsWeightCategory(kind);
 }
@@ -32,41 +39,77 @@ TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths, int userLengthTenth
     auto in = [](double w, double h) { return TPaperSizeMM{w * MMPerInch, h * MMPerInch}; };
     auto mm = [](double w, double h) { return TPaperSizeMM{w, h}; };
     switch (paperSize) {
-    case 1: case 2: case 18: return in(8.5, 11);
-    case 3: case 17: return in(11, 17);
-    case 4: return in(17, 11);
-    case 5: return in(8.5, 14);
-    case 6: return in(5.5, 8.5);
-    case 7: return in(7.25, 10.5);
-    case 8: return mm(297, 420);
-    case 9: case 10: return mm(210, 297);
-    case 11: return mm(148, 210);
-    case 12: return mm(250, 354);
-    case 13: return mm(182, 257);
-    case 14: return in(8.5, 13.5);
-    case 15: return mm(215, 275);
-    case 16: return in(10, 14);
-    case 19: return in(3.875, 8.875);
-    case 20: return in(4.125, 9.5);
-    case 21: return in(4.5, 10.375);
-    case 22: return mm(276, 11 * MMPerInch);
-    case 23: return in(5, 11.5);
-    case 27: return mm(110, 220);
-    case 28: return mm(162, 229);
-    case 29: return mm(324, 458);
-    case 30: return mm(229, 324);
-    case 31: return mm(114, 162);
-    case 32: return mm(114, 229);
-    case 33: return mm(250, 353);
-    case 34: return mm(176, 250);
-    case 35: return mm(176, 125);
-    case 36: return mm(110, 230);
-    case 37: return in(3.875, 7.5);
+    case 1:
+    case 2:
+    case 18:
+        return in(8.5, 11);
+    case 3:
+    case 17:
+        return in(11, 17);
+    case 4:
+        return in(17, 11);
+    case 5:
+        return in(8.5, 14);
+    case 6:
+        return in(5.5, 8.5);
+    case 7:
+        return in(7.25, 10.5);
+    case 8:
+        return mm(297, 420);
+    case 9:
+    case 10:
+        return mm(210, 297);
+    case 11:
+        return mm(148, 210);
+    case 12:
+        return mm(250, 354);
+    case 13:
+        return mm(182, 257);
+    case 14:
+        return in(8.5, 13.5);
+    case 15:
+        return mm(215, 275);
+    case 16:
+        return in(10, 14);
+    case 19:
+        return in(3.875, 8.875);
+    case 20:
+        return in(4.125, 9.5);
+    case 21:
+        return in(4.5, 10.375);
+    case 22:
+        return mm(276, 11 * MMPerInch);
+    case 23:
+        return in(5, 11.5);
+    case 27:
+        return mm(110, 220);
+    case 28:
+        return mm(162, 229);
+    case 29:
+        return mm(324, 458);
+    case 30:
+        return mm(229, 324);
+    case 31:
+        return mm(114, 162);
+    case 32:
+        return mm(114, 229);
+    case 33:
+        return mm(250, 353);
+    case 34:
+        return mm(176, 250);
+    case 35:
+        return mm(176, 125);
+    case 36:
+        return mm(110, 230);
+    case 37:
+        return in(3.875, 7.5);
     case PaperUser:
         // A printer that reports no size of its own paper would divide by zero later: A4 stands in.
-        if (userWidthTenths > 0 && userLengthTenths > 0) return mm(userWidthTenths / 10.0, userLengthTenths / 10.0);
+        if (userWidthTenths > 0 && userLengthTenths > 0)
+            return mm(userWidthTenths / 10.0, userLengthTenths / 10.0);
         return mm(210, 297);
-    default: return mm(210, 297);
+    default:
+        return mm(210, 297);
     }
 }
 
@@ -106,7 +149,8 @@ int LineHeight(QPainter& canvas, const QFont& font) {
 const QString NumberTitle = QStringLiteral("№ п/п");
 } // namespace
 
-int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont, const QFont& rowsFont) {
+int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
+                        const QFont& rowsFont) {
     const QFont saved = canvas.font();
     const int h = Max(1, LineHeight(canvas, rowsFont));
     const int headingHeight = LineHeight(canvas, titlesFont) + 2;
@@ -121,15 +165,14 @@ int ProtocolPageCount(int dataRows, int rowsPerPage) {
 }
 
 TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
-                               const TVisibleCols& visibleCols, const QFont& titlesFont, const QFont& rowsFont,
-                               int page, bool numbering, int rowsPerPage) {
+                               const TVisibleCols& visibleCols, const QFont& titlesFont,
+                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage) {
     const QFont saved = canvas.font();
     const int n = grid.RowCount() - 1;
     canvas.setFont(titlesFont);
     // The number column holds its title whole (its cell starts 2 pixels in) and a blank before the next
     // column's text.
-    const int numberWidth =
-        numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle + u' ') + 2 : 0;
+    const int numberWidth = numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle + u' ') + 2 : 0;
 
     // Columns share the width in the proportions of the view's columns.
     struct Span {
@@ -169,7 +212,8 @@ TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCu
                             k == 0 ? NumberTitle : QString::number(k));
         for (const Span& s : spans) {
             const int width = s.End - 2 - (s.Start + 2);
-            if (width > 0) canvas.drawText(QRect(s.Start + 2, y, width, h), flags, grid.DisplayCell(s.Col, k));
+            if (width > 0)
+                canvas.drawText(QRect(s.Start + 2, y, width, h), flags, grid.DisplayCell(s.Col, k));
         }
         y += h;
     };
@@ -179,7 +223,8 @@ TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCu
     drawRow(0);
     rule();
     canvas.setFont(rowsFont);
-    for (int k = first; k <= last; ++k) drawRow(k);
+    for (int k = first; k <= last; ++k)
+        drawRow(k);
     rule();
     canvas.setFont(saved);
     result.Bottom = y;

@@ -11,7 +11,9 @@ class QPainter;
 class TKelGrid;
 
 // Reals become whole pixels by rounding to the nearest integer, halves to the even neighbour.
-inline int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
+inline int RoundHalfEven(double value) {
+    return int(std::nearbyint(value));
+}
 
 // Report kinds, as the kind dialog lists them.
 enum ReportKindIndex {
@@ -99,12 +101,13 @@ struct TProtocolPage {
 };
 
 // Rows per page of a protocol table in `area` with these fonts on the canvas's device; at least 1.
-int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont, const QFont& rowsFont);
+int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
+                        const QFont& rowsFont);
 // The page count of `dataRows` rows at `rowsPerPage`.
 int ProtocolPageCount(int dataRows, int rowsPerPage);
 
 // Draws page `page` (from 1) of the view as a protocol table. `rowsPerPage` 0 splits the pages by what fits
 // in the area; the preview passes the split of the printed page so that it shows the pages as they print.
 TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
-                               const TVisibleCols& visibleCols, const QFont& titlesFont, const QFont& rowsFont,
-                               int page, bool numbering, int rowsPerPage = 0);
+                               const TVisibleCols& visibleCols, const QFont& titlesFont,
+                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage = 0);

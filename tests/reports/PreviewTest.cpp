@@ -1,6 +1,6 @@
+#include "reports/Preview.h"
 #include "ReportFixtures.h"
 #include "reports/PrintOpt.h"
-#include "reports/Preview.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -42,7 +42,8 @@ struct PreviewTest : ::testing::Test {
     }
     // The preview page drawn onto a recording page of its size.
     std::unique_ptr<RecordingDevice> ScreenPage() {
-        auto page = std::make_unique<RecordingDevice>(Preview.PageBitmap.width(), Preview.PageBitmap.height(), 96);
+        auto page =
+            std::make_unique<RecordingDevice>(Preview.PageBitmap.width(), Preview.PageBitmap.height(), 96);
         QPainter canvas(page.get());
         Preview.DrawPage(canvas, true);
         return page;
@@ -63,8 +64,10 @@ TEST_F(PreviewTest, PageFitsTheWindowInThePaperProportions) {
         const int ph = Preview.PageBitmap.height();
         EXPECT_LE(pw, c.width);
         EXPECT_LE(ph, c.height);
-        if (c.orientation == 1) EXPECT_NEAR(double(pw) / ph, 210.0 / 297, 0.01);
-        else EXPECT_NEAR(double(ph) / pw, 210.0 / 297, 0.01);
+        if (c.orientation == 1)
+            EXPECT_NEAR(double(pw) / ph, 210.0 / 297, 0.01);
+        else
+            EXPECT_NEAR(double(ph) / pw, 210.0 / 297, 0.01);
         EXPECT_EQ(Preview.PageLeft, (c.width - pw) / 2);
         EXPECT_EQ(Preview.PageTop, 33 + (c.height - ph) / 2);
         EXPECT_DOUBLE_EQ(Options.ScaleX, double(pw) / PrinterMetrics.PhysWidth);
@@ -144,8 +147,10 @@ TEST_F(PreviewTest, KindsForceTheirColumnsAndTheForcingStays) {
     struct Case {
         int kind;
         bool startNumber, weight, place;
-    } cases[] = {{KindWeighing, false, false, false}, {KindQuery, false, false, false},
-                 {KindFinal, true, false, true}, {KindQuery, true, false, true}};
+    } cases[] = {{KindWeighing, false, false, false},
+                 {KindQuery, false, false, false},
+                 {KindFinal, true, false, true},
+                 {KindQuery, true, false, true}};
     for (const Case& c : cases) {
         CurrentReportKind = c.kind;
         const auto page = ScreenPage();

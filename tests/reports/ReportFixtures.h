@@ -33,10 +33,12 @@ public:
         Texts.push_back({p, item.width(), item.text()});
     }
     void drawLines(const QLineF* lines, int count) override {
-        for (int i = 0; i < count; ++i) Lines.push_back(lines[i]);
+        for (int i = 0; i < count; ++i)
+            Lines.push_back(lines[i]);
     }
     void drawLines(const QLine* lines, int count) override {
-        for (int i = 0; i < count; ++i) Lines.push_back(QLineF(lines[i]));
+        for (int i = 0; i < count; ++i)
+            Lines.push_back(QLineF(lines[i]));
     }
     void drawRects(const QRectF*, int) override {}
     void drawRects(const QRect*, int) override {}
@@ -53,7 +55,8 @@ public:
     const std::vector<QLineF>& Lines() const { return Engine.Lines; }
     QStringList TextList() const {
         QStringList t;
-        for (const DrawnText& d : Engine.Texts) t.append(d.Text);
+        for (const DrawnText& d : Engine.Texts)
+            t.append(d.Text);
         return t;
     }
     bool HasText(const QString& s) const { return TextList().contains(s); }
@@ -66,17 +69,30 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth: return W;
-        case PdmHeight: return H;
-        case PdmWidthMM: return int(W * 25.4 / Dpi);
-        case PdmHeightMM: return int(H * 25.4 / Dpi);
-        case PdmNumColors: return 0xffffff;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmPhysicalDpiX: return Dpi;
-        case PdmDpiY: case PdmPhysicalDpiY: return Dpi;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
+        case PdmWidth:
+            return W;
+        case PdmHeight:
+            return H;
+        case PdmWidthMM:
+            return int(W * 25.4 / Dpi);
+        case PdmHeightMM:
+            return int(H * 25.4 / Dpi);
+        case PdmNumColors:
+            return 0xffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return Dpi;
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return Dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 
@@ -130,7 +146,8 @@ public:
 // Installs a printer for one test and puts the metrics and the page setup back as a run starts.
 class ScopedPrinter {
 public:
-    explicit ScopedPrinter(IReportPrinter* printer) : Previous(ReportPrinter()), SavedKind(CurrentReportKind) {
+    explicit ScopedPrinter(IReportPrinter* printer)
+        : Previous(ReportPrinter()), SavedKind(CurrentReportKind) {
         SetReportPrinter(printer);
         PrinterMetrics = TPrinterMetrics();
         ReadPaperSettings();
@@ -148,8 +165,8 @@ private:
 
 // A sportsman row numbered `i`.
 inline QStringList SportsmanRow(int i) {
-    static const char* const surnames[] = {"Иванов", "Петров", "Сидоров", "Кузнецов", "Смирнов", "Волков",
-                                           "Соколов", "Лебедев", "Козлов", "Новиков", "Морозов", "Зайцев"};
+    static const char* const surnames[] = {"Иванов",  "Петров",  "Сидоров", "Кузнецов", "Смирнов", "Волков",
+                                           "Соколов", "Лебедев", "Козлов",  "Новиков",  "Морозов", "Зайцев"};
     static const char* const teams[] = {"Север", "Юг", "Запад", "Восток", "Центр"};
     static const char* const weights[] = {"48 кг", "52 кг", "57 кг", "62 кг", "68 кг", "74 кг", "82 кг"};
     return {QString::number(i % 16 + 1),
@@ -167,6 +184,7 @@ inline QStringList SportsmanRow(int i) {
 // Fills the view with `n` sportsmen (none leaves the single empty row) and sizes its columns.
 inline void FillView(TKelGrid& grid, int n) {
     grid.ClearRows();
-    for (int i = 0; i < n; ++i) grid.AppendRow(SportsmanRow(i));
+    for (int i = 0; i < n; ++i)
+        grid.AppendRow(SportsmanRow(i));
     grid.AutoSizeColumns();
 }

@@ -26,7 +26,8 @@ std::vector<int> RowNumbers(const RecordingDevice& page, int left) {
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> v;
-    for (int i = first; i <= last; ++i) v.push_back(i);
+    for (int i = first; i <= last; ++i)
+        v.push_back(i);
     return v;
 }
 
@@ -37,11 +38,11 @@ TEST(PaperTable, SizesByPaperCode) {
         int code, widthTenths, lengthTenths;
         double width, height;
     } cases[] = {
-        {9, 0, 0, 210, 297},      {10, 0, 0, 210, 297},       {8, 0, 0, 297, 420},
-        {11, 0, 0, 148, 210},     {1, 0, 0, 210, 271.7647},   {4, 0, 0, 420, 271.7647},
-        {22, 0, 0, 276, 271.7647}, {35, 0, 0, 176, 125},      {37, 0, 0, 95.7353, 185.2941},
-        {256, 1000, 1500, 100, 150}, {256, 0, 0, 210, 297},   {24, 0, 0, 210, 297},
-        {0, 0, 0, 210, 297},      {999, 0, 0, 210, 297},
+        {9, 0, 0, 210, 297},         {10, 0, 0, 210, 297},     {8, 0, 0, 297, 420},
+        {11, 0, 0, 148, 210},        {1, 0, 0, 210, 271.7647}, {4, 0, 0, 420, 271.7647},
+        {22, 0, 0, 276, 271.7647},   {35, 0, 0, 176, 125},     {37, 0, 0, 95.7353, 185.2941},
+        {256, 1000, 1500, 100, 150}, {256, 0, 0, 210, 297},    {24, 0, 0, 210, 297},
+        {0, 0, 0, 210, 297},         {999, 0, 0, 210, 297},
     };
     for (const Case& c : cases) {
         const TPaperSizeMM s = PaperSizeMM(c.code, c.widthTenths, c.lengthTenths);
@@ -54,8 +55,8 @@ TEST(PaperTable, PaperCodesBecomeQtPageSizesAndBack) {
     struct Case {
         int code;
         QPageSize::PageSizeId id;
-    } cases[] = {{9, QPageSize::A4}, {8, QPageSize::A3}, {11, QPageSize::A5}, {1, QPageSize::Letter},
-                 {5, QPageSize::Legal}, {28, QPageSize::EnvelopeC5}};
+    } cases[] = {{9, QPageSize::A4},     {8, QPageSize::A3},    {11, QPageSize::A5},
+                 {1, QPageSize::Letter}, {5, QPageSize::Legal}, {28, QPageSize::EnvelopeC5}};
     for (const Case& c : cases) {
         EXPECT_EQ(PageSizeForPaperCode(c.code).id(), c.id) << c.code;
         EXPECT_EQ(PaperCodeForPageSize(QPageSize(c.id)), c.code) << c.code;
@@ -80,8 +81,10 @@ TEST(ReportKinds, NamesContentOrientationAndTheWeightCategoryRule) {
         bool protocol;
         int orientation;
         bool allowedWithoutCategory;
-    } cases[] = {{0, "Протокол взвешивания", true, 1, true}, {1, "Стартовый протокол", false, 2, false},
-                 {2, "Протокол соревнований", false, 2, false}, {3, "Итоговый протокол", true, 1, true},
+    } cases[] = {{0, "Протокол взвешивания", true, 1, true},
+                 {1, "Стартовый протокол", false, 2, false},
+                 {2, "Протокол соревнований", false, 2, false},
+                 {3, "Итоговый протокол", true, 1, true},
                  {4, "Запрос", true, 1, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(ReportKindName(c.kind), QString::fromUtf8(c.name));
@@ -255,10 +258,10 @@ TEST_F(ProtocolPageTest, RowsSplitIntoPagesAndNumbersContinue) {
         int sportsmen, page, pages;
         std::vector<int> numbers;
     } cases[] = {
-        {0, 1, 1, {1}},                 // the single empty row prints as row 1
-        {r, 1, 1, Range(1, r)},         // exactly full
-        {r + 1, 1, 2, Range(1, r)},     // one more row starts page 2
-        {r + 1, 2, 2, {r + 1}},         // ... holding only that row, numbered on
+        {0, 1, 1, {1}},             // the single empty row prints as row 1
+        {r, 1, 1, Range(1, r)},     // exactly full
+        {r + 1, 1, 2, Range(1, r)}, // one more row starts page 2
+        {r + 1, 2, 2, {r + 1}},     // ... holding only that row, numbered on
         {2 * r + 1, 3, 3, {2 * r + 1}},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QToolButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -22,12 +21,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Runs `act` as soon as the modal dialog about to open is running.
-void WhenOpen(std::function<void()> act) { QTimer::singleShot(0, qApp, std::move(act)); }
+void WhenOpen(std::function<void()> act) {
+    QTimer::singleShot(0, qApp, std::move(act));
+}
 
 // Prompts that remember the file dialog they were asked.
 class FilePrompts : public ScopedScriptedPrompts {
@@ -41,7 +43,9 @@ public:
     }
 };
 
-int PdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r")); }
+int PdfPages(const QByteArray& pdf) {
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"));
+}
 
 } // namespace
 
@@ -245,7 +249,8 @@ TEST_F(PdfPrinterTest, PaperCodesOrientationAndPageSizeInDeviceUnits) {
     struct Case {
         int code, orientation;
         QPageSize::PageSizeId id;
-    } cases[] = {{9, 2, QPageSize::A4}, {8, 1, QPageSize::A3}, {11, 2, QPageSize::A5}, {1, 1, QPageSize::Letter}};
+    } cases[] = {
+        {9, 2, QPageSize::A4}, {8, 1, QPageSize::A3}, {11, 2, QPageSize::A5}, {1, 1, QPageSize::Letter}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Printer.SetPaper(c.code, c.orientation));
         ASSERT_TRUE(Printer.GetDeviceMode(mode));
@@ -259,10 +264,11 @@ TEST_F(PdfPrinterTest, PaperCodesOrientationAndPageSizeInDeviceUnits) {
 TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
     Prompts.FileNames.push_back(Dir.Path("взвешивание"));
     int drawn = 0;
-    const bool printed = Printer.PrintPage(QStringLiteral("Протокол взвешивания"), [&drawn](QPainter& canvas) {
-        ++drawn;
-        canvas.drawText(100, 100, QStringLiteral("Иванов"));
-    });
+    const bool printed =
+        Printer.PrintPage(QStringLiteral("Протокол взвешивания"), [&drawn](QPainter& canvas) {
+            ++drawn;
+            canvas.drawText(100, 100, QStringLiteral("Иванов"));
+        });
     ASSERT_TRUE(printed);
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(Prompts.LastSpec.FileName, "Протокол взвешивания.pdf");
@@ -295,7 +301,8 @@ struct MainPreviewTest : ::testing::Test {
         CurrentWeightCategory.clear();
         FirstPrint = true;
         Form.View->ClearRows();
-        for (int i = 0; i < 120; ++i) Form.View->AppendRow(SportsmanRow(i));
+        for (int i = 0; i < 120; ++i)
+            Form.View->AppendRow(SportsmanRow(i));
         Form.View->AutoSizeColumns();
         Form.CurrentTournamentRow = [] {
             return QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
@@ -313,10 +320,13 @@ struct MainPreviewTest : ::testing::Test {
             WasModal = Preview->isVisible() && Preview->isModal() && Form.PreviewShown;
             Headers.clear();
             Footers.clear();
-            for (int i = 0; i < ReportOptions().HeaderCount(); ++i) Headers.append(ReportOptions().HeaderLine(i)->Text);
-            for (int i = 0; i < ReportOptions().FooterCount(); ++i) Footers.append(ReportOptions().FooterLine(i)->Text);
+            for (int i = 0; i < ReportOptions().HeaderCount(); ++i)
+                Headers.append(ReportOptions().HeaderLine(i)->Text);
+            for (int i = 0; i < ReportOptions().FooterCount(); ++i)
+                Footers.append(ReportOptions().FooterLine(i)->Text);
             Panels.clear();
-            for (QLabel* l : Preview->Panels) Panels.append(l->text());
+            for (QLabel* l : Preview->Panels)
+                Panels.append(l->text());
             QTest::keyClick(Preview, Qt::Key_Escape);
         });
     }
@@ -330,7 +340,8 @@ TEST_F(MainPreviewTest, PreviewOpensWithTheHeadersOfTheKindAndTheTournament) {
     EXPECT_TRUE(WasModal);
     EXPECT_FALSE(Form.PreviewShown);
     EXPECT_FALSE(Preview->isVisible());
-    EXPECT_EQ(Headers, (QStringList{"Протокол взвешивания", "Кубок города", "1-2 мая 1997", "Тверь", "60 кг", "   "}));
+    EXPECT_EQ(Headers,
+              (QStringList{"Протокол взвешивания", "Кубок города", "1-2 мая 1997", "Тверь", "60 кг", "   "}));
     EXPECT_EQ(Footers, (QStringList{"                       ", "Подписи_______________________"}));
     EXPECT_EQ(ReportOptions().HeaderLine(1)->Font.family(), "Arial Cyr");
     EXPECT_TRUE(ReportOptions().HeaderLine(1)->Font.bold());
@@ -370,8 +381,8 @@ TEST_F(MainPreviewTest, FirstPrintOpensThePreviewLaterOnesPrintThePageShown) {
     Prompts.FileNames.push_back(Dir.Path("page2.pdf"));
     WhenOpen([this] {
         Preview->RightPageSB->click();
-        WasModal = Preview->Panels[3]->text() == "Запрос : страница 2 из 2" && !Preview->RightPageSB->isEnabled() &&
-                   Preview->LeftPageSB->isEnabled();
+        WasModal = Preview->Panels[3]->text() == "Запрос : страница 2 из 2" &&
+                   !Preview->RightPageSB->isEnabled() && Preview->LeftPageSB->isEnabled();
         Preview->CloseSB->click();
     });
     Form.PrintSBClick();
@@ -397,7 +408,8 @@ TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {
         });
         Preview->ReportKindItem->trigger();
         Panels.clear();
-        for (QLabel* l : Preview->Panels) Panels.append(l->text());
+        for (QLabel* l : Preview->Panels)
+            Panels.append(l->text());
         Headers = QStringList{ReportOptions().HeaderLine(0)->Text};
         WasModal = !Preview->LeftPageSB->isEnabled() && !Preview->RightPageSB->isEnabled() &&
                    Preview->Preview.PageBitmap.width() > Preview->Preview.PageBitmap.height();

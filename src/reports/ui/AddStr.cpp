@@ -17,7 +17,9 @@ TAddStrForm* TheAddStrForm = nullptr;
 const QString SampleText = QStringLiteral("Проба пера из гусиного крыла");
 } // namespace
 
-TAddStrForm* AddStrForm() { return TheAddStrForm; }
+TAddStrForm* AddStrForm() {
+    return TheAddStrForm;
+}
 
 TAddStrForm::~TAddStrForm() {
     if (TheAddStrForm == this) TheAddStrForm = nullptr;
@@ -83,22 +85,32 @@ TAddStrForm::TAddStrForm(QWidget* parent) : QDialog(parent), ChooseFont(ChooseTr
     });
 }
 
-QFont TAddStrForm::SampleFont() const { return TestPanel->font(); }
-void TAddStrForm::SetSampleFont(const QFont& font) { TestPanel->setFont(font); }
-int TAddStrForm::SelectedAlignment() const { return Alignments->checkedId() < 0 ? AlignCentre : Alignments->checkedId(); }
+QFont TAddStrForm::SampleFont() const {
+    return TestPanel->font();
+}
+void TAddStrForm::SetSampleFont(const QFont& font) {
+    TestPanel->setFont(font);
+}
+int TAddStrForm::SelectedAlignment() const {
+    return Alignments->checkedId() < 0 ? AlignCentre : Alignments->checkedId();
+}
 
 void TAddStrForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Edit1->setFocus();
 }
 
-bool TAddStrForm::Run() { return exec() == QDialog::Accepted; }
+bool TAddStrForm::Run() {
+    return exec() == QDialog::Accepted;
+}
 
 bool TAddStrForm::EditLine(THeaderStr& line) {
     Edit1->setText(line.Text);
     TestPanel->setText(line.Text);
-    if (QAbstractButton* b = Alignments->button(line.Alignment)) b->setChecked(true);
-    else Alignments->button(AlignLeftEdge)->setChecked(true);
+    if (QAbstractButton* b = Alignments->button(line.Alignment))
+        b->setChecked(true);
+    else
+        Alignments->button(AlignLeftEdge)->setChecked(true);
     SetSampleFont(line.Font);
     if (!Run()) return false;
     line.Text = Edit1->text();

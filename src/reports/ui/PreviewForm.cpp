@@ -53,8 +53,9 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, QWidget* w) {
 }
 } // namespace
 
-TPreviewForm* PreviewForm() { return ThePreviewForm; }
-
+TPreviewForm* PreviewForm() {
+    return ThePreviewForm;
+}
 
 TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> printer)
     : QDialog(parent), QtPrinter(printer ? std::move(printer) : std::make_unique<TQtReportPrinter>()) {
@@ -68,7 +69,8 @@ TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> pr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto action = [this](const QString& text, const QString& hint, const QKeySequence& key, void (TPreviewForm::*slot)()) {
+    auto action = [this](const QString& text, const QString& hint, const QKeySequence& key,
+                         void (TPreviewForm::*slot)()) {
         auto* a = new QAction(text, this);
         a->setStatusTip(hint);
         a->setToolTip(hint);
@@ -80,8 +82,9 @@ TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> pr
     };
     ReportKindItem = action(QStringLiteral("Тип протокола..."), QStringLiteral("Выбор типа отчёта"),
                             QKeySequence(Qt::CTRL | Qt::Key_K), &TPreviewForm::ReportKindItemClick);
-    SetSpacesItem = action(QStringLiteral("Параметры страницы..."), QStringLiteral("Настройка пораметров отчёта"),
-                           QKeySequence(Qt::CTRL | Qt::Key_O), &TPreviewForm::SetSpacesClick);
+    SetSpacesItem =
+        action(QStringLiteral("Параметры страницы..."), QStringLiteral("Настройка пораметров отчёта"),
+               QKeySequence(Qt::CTRL | Qt::Key_O), &TPreviewForm::SetSpacesClick);
     PrintItem = action(QStringLiteral("Печать"), QStringLiteral("Печать протокола"),
                        QKeySequence(Qt::CTRL | Qt::Key_P), &TPreviewForm::PrintSBClick);
     ExitItem = action(QStringLiteral("Выход"), QStringLiteral("Закрыть"), {}, &TPreviewForm::CloseSBClick);
@@ -116,7 +119,8 @@ TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> pr
     auto* bar = new QHBoxLayout(ToolBar);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->setSpacing(0);
-    auto button = [this, bar](const char* name, const QString& hint, const QIcon& icon, void (TPreviewForm::*slot)()) {
+    auto button = [this, bar](const char* name, const QString& hint, const QIcon& icon,
+                              void (TPreviewForm::*slot)()) {
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoRaise(true);
@@ -136,8 +140,9 @@ TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> pr
     PrintSB = button("PrintSB", QStringLiteral("Печать протокола"),
                      ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintSBClick);
     bar->addSpacing(8);
-    CloseSB = button("CloseSB", QStringLiteral("Закрыть"),
-                     ThemeIcon("window-close", QStyle::SP_DialogCloseButton, this), &TPreviewForm::CloseSBClick);
+    CloseSB =
+        button("CloseSB", QStringLiteral("Закрыть"),
+               ThemeIcon("window-close", QStyle::SP_DialogCloseButton, this), &TPreviewForm::CloseSBClick);
     bar->addStretch(1);
     layout->addWidget(ToolBar);
 
@@ -174,7 +179,9 @@ void TPreviewForm::showEvent(QShowEvent* event) {
     Refit();
 }
 
-void TPreviewForm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu->popup(event->globalPos()); }
+void TPreviewForm::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu->popup(event->globalPos());
+}
 
 void TPreviewForm::Refit() {
     Preview.FitPage(PageView->width(), PageView->height(), 0);
@@ -208,9 +215,13 @@ void TPreviewForm::RightPageSBClick() {
     if (Preview.NextPage()) ShowControls();
 }
 
-void TPreviewForm::PrintSBClick() { Preview.PrintCurrentPage(); }
+void TPreviewForm::PrintSBClick() {
+    Preview.PrintCurrentPage();
+}
 
-void TPreviewForm::CloseSBClick() { reject(); }
+void TPreviewForm::CloseSBClick() {
+    reject();
+}
 
 void TPreviewForm::ReportKindItemClick() {
     const int kind = ReportKind() ? ReportKind()->ChooseKind() : CurrentReportKind;

@@ -32,7 +32,9 @@ QSpinBox* MarginField(QWidget* parent) {
 }
 } // namespace
 
-TReportOptionsDialog* ReportOptionsDialog() { return TheDialog; }
+TReportOptionsDialog* ReportOptionsDialog() {
+    return TheDialog;
+}
 
 TReportOptionsDialog::~TReportOptionsDialog() {
     if (TheDialog == this) TheDialog = nullptr;
@@ -69,7 +71,8 @@ TReportOptionsDialog::TReportOptionsDialog(TReportOptions& options, QWidget* par
     connect(SpinEdit3, &QSpinBox::valueChanged, this, [this](int v) { Options.TopMargin = v; });
     connect(SpinEdit4, &QSpinBox::valueChanged, this, [this](int v) { Options.BottomMargin = v; });
 
-    auto lines = [&](const QString& caption, QListWidget*& list, QPushButton*& add, QPushButton*& del, int tag) {
+    auto lines = [&](const QString& caption, QListWidget*& list, QPushButton*& add, QPushButton*& del,
+                     int tag) {
         auto* box = new QGroupBox(caption, general);
         auto* l = new QGridLayout(box);
         list = new QListWidget(box);
@@ -161,7 +164,9 @@ TReportOptionsDialog::TReportOptionsDialog(TReportOptions& options, QWidget* par
     FormActivate();
 }
 
-void TReportOptionsDialog::Execute() { exec(); }
+void TReportOptionsDialog::Execute() {
+    exec();
+}
 
 void TReportOptionsDialog::showEvent(QShowEvent* event) {
     FormActivate();
@@ -182,9 +187,11 @@ void TReportOptionsDialog::FormActivate() {
     TitlesFontTestPanel->setFont(Options.TitlesFont);
     RowsFontTestPanel->setFont(Options.RowsFont);
     HeadList->clear();
-    for (int i = 0; i < Options.HeaderCount(); ++i) HeadList->addItem(Options.HeaderLine(i)->Text);
+    for (int i = 0; i < Options.HeaderCount(); ++i)
+        HeadList->addItem(Options.HeaderLine(i)->Text);
     FootList->clear();
-    for (int i = 0; i < Options.FooterCount(); ++i) FootList->addItem(Options.FooterLine(i)->Text);
+    for (int i = 0; i < Options.FooterCount(); ++i)
+        FootList->addItem(Options.FooterLine(i)->Text);
     Filling = false;
 }
 
@@ -202,16 +209,20 @@ void TReportOptionsDialog::AddString(int tag) {
     std::unique_ptr<THeaderStr> line = editor->EditLine();
     if (!line) return;
     (tag == 0 ? HeadList : FootList)->addItem(line->Text);
-    if (tag == 0) Options.AddHeaderLine(std::move(line));
-    else Options.AddFooterLine(std::move(line));
+    if (tag == 0)
+        Options.AddHeaderLine(std::move(line));
+    else
+        Options.AddFooterLine(std::move(line));
 }
 
 void TReportOptionsDialog::DelString(int tag) {
     QListWidget* list = tag == 0 ? HeadList : FootList;
     const int row = list->currentRow();
     if (row < 0 || !list->currentItem() || !list->currentItem()->isSelected()) return;
-    if (tag == 0) Options.DeleteHeaderLine(row);
-    else Options.DeleteFooterLine(row);
+    if (tag == 0)
+        Options.DeleteHeaderLine(row);
+    else
+        Options.DeleteFooterLine(row);
     delete list->takeItem(row);
 }
 

@@ -10,7 +10,9 @@
 
 #include <memory>
 
-TAddStrForm* CreateAddStrForm(TMainForm* main) { return new TAddStrForm(main); }
+TAddStrForm* CreateAddStrForm(TMainForm* main) {
+    return new TAddStrForm(main);
+}
 
 TPreviewForm* CreatePreviewForm(TMainForm* main) {
     auto* form = new TPreviewForm(main);
@@ -59,11 +61,12 @@ void ShowPreview(TMainForm& main, bool show) {
     TReportOptions& options = ReportOptions();
     const QFont font = HeaderLineFont();
     options.ClearHeaderLines();
-    for (const QString& text : {ReportKindName(CurrentReportKind), cell(0), cell(1), cell(2), CurrentWeightCategory,
-                                QStringLiteral("   ")})
+    for (const QString& text : {ReportKindName(CurrentReportKind), cell(0), cell(1), cell(2),
+                                CurrentWeightCategory, QStringLiteral("   ")})
         options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
     options.ClearFooterLines();
-    for (const QString& text : {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")})
+    for (const QString& text :
+         {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")})
         options.AddFooterLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
 
     TPreviewForm* form = PreviewForm();

@@ -13,7 +13,9 @@ namespace {
 TReportKind* TheReportKind = nullptr;
 }
 
-TReportKind* ReportKind() { return TheReportKind; }
+TReportKind* ReportKind() {
+    return TheReportKind;
+}
 
 TReportKind::~TReportKind() {
     if (TheReportKind == this) TheReportKind = nullptr;
