@@ -1,0 +1,91 @@
+// The automatic draw of the largest category: one team of 64 (2,016 team pairs), and 8 teams of 8 with 40
+// extra pairs at levels 1..4. The check run after every pair change must never be felt.
+#include "app/Random.h"
+#include "app/ScriptedPrompts.h"
+#include "bracket/WFile.h"
+#include "draw/Ambiguity.h"
+#include "draw/Drawer.h"
+#include "draw/NewDraw2.h"
+#include "sportsmen/Lists.h"
+#include "sportsmen/SSGrids.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+struct Category {
+    explicit Category(int teams, int extraPairs) {
+        CurrentWeightCategory = QStringLiteral("60");
+        for (int i = 0; i < 64; ++i)
+            View.AppendRow({QString(), QStringLiteral("Фамилия%1").arg(i), QStringLiteral("Иван"),
+                            QStringLiteral("Команда %1").arg(i % teams), QStringLiteral("Динамо"),
+                            QStringLiteral("60"), QStringLiteral("1990"), QString(), QString(), QString()});
+        View.Sportsmen->MakeList();
+        TCmList list;
+        list.BuildTeamTask(*View.Sportsmen, Task);
+        std::mt19937 gen(11);
+        std::uniform_int_distribution<int> sp(0, 63), level(1, 4);
+        while (extraPairs > 0) {
+            TSp* a = View.Sportsmen->Items(sp(gen));
+            TSp* b = View.Sportsmen->Items(sp(gen));
+            if (a == b || Task.FindLine(a, b)) continue;
+            Task.AddLine(a, b, PowersOfTwo[level(gen)]);
+            --extraPairs;
+        }
+        Pairs = Task.Count();
+    }
+    // Removes the pairs a run added while resolving an ambiguity.
+    void Restore() {
+        while (Task.Count() > Pairs) {
+            TCLine* l = Task.Items(Task.Count() - 1);
+            Task.DeleteLine(l->Sp1, l->Sp2);
+        }
+    }
+    TKelStrGrid View;
+    TWorkFile Work;
+    TCLineList Task{View.Sportsmen, &Work};
+    int Pairs = 0;
+};
+
+void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
+    ScopedScriptedPrompts prompts;
+    ScopedScriptedAmbiguity question; // always continues
+    Category c(teams, extraPairs);
+    unsigned seed = 1;
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Restore();
+        RandomSeed(seed++);
+        state.ResumeTiming();
+        TTree tree(&c.Task, c.View.Sportsmen);
+        if (!tree.Execute(real)) ++failed;
+    }
+    state.counters["pairs"] = c.Pairs;
+    state.counters["questions"] = benchmark::Counter(question.Asked, benchmark::Counter::kAvgIterations);
+    state.counters["failed"] = failed;
+}
+
+void BM_DrawOneTeamOf64(benchmark::State& state) {
+    RunDraw(state, 1, 0, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawOneTeamOf64)->Arg(1)->Arg(0)->ArgName("real")->Unit(benchmark::kMillisecond);
+
+void BM_DrawEightTeamsAndLevelPairs(benchmark::State& state) {
+    RunDraw(state, 8, 40, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawEightTeamsAndLevelPairs)->Arg(1)->Arg(0)->ArgName("real")->Unit(benchmark::kMillisecond);
+
+void BM_BuildTeamTaskOneTeamOf64(benchmark::State& state) {
+    Category c(1, 0);
+    TCmList list;
+    for (auto _ : state)
+        list.BuildTeamTask(*c.View.Sportsmen, c.Task);
+    state.counters["pairs"] = c.Task.Count();
+}
+BENCHMARK(BM_BuildTeamTaskOneTeamOf64)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,197 @@
+#include "draw/NewDraw2.h"
+
+#include "app/Common.h"
+#include "bracket/WFile.h"
+#include "draw/TaskOpt.h"
+#include "sportsmen/Lists.h"
+#include "sportsmen/SSGrids.h"
+#include "text/CommaText.h"
+#include "text/Text.h"
+
+bool TeamTaskEmpty = false;
+
+namespace {
+// The task whose weights TSp::SumWeight reads.
+const TCLineList* CurrentTask = nullptr;
+} // namespace
+
+int LevelOfWeight(int weight) {
+    return RoundsFor(weight);
+}
+
+// TCLineList
+
+TCLineList::TCLineList(TSportsmenList* sportsmen, TWorkFile* workFile)
+    : Sportsmen(sportsmen), WorkFile(workFile) {
+    MakeCurrent();
+}
+
+TCLineList::~TCLineList() {
+    // The sportsmen may already be gone: only the pairs are freed.
+    qDeleteAll(Lines);
+    Lines.clear();
+    if (CurrentTask == this) {
+        CurrentTask = nullptr;
+        SetPairWeightSource({});
+    }
+}
+
+void TCLineList::MakeCurrent() {
+    if (CurrentTask == this) return;
+    CurrentTask = this;
+    SetPairWeightSource([this](const TSp* a, const TSp* b) {
+        const TCLine* line = FindLine(a, b);
+        return line ? line->Weight : 0;
+    });
+}
+
+TCLine* TCLineList::Items(int i) const {
+    if (i < 0 || i >= Lines.size()) RaiseListIndexError(int(Lines.size()), i);
+    return Lines[i];
+}
+
+TCLine* TCLineList::FindLine(const TSp* a, const TSp* b) const {
+    for (qsizetype i = Lines.size() - 1; i >= 0; --i) {
+        TCLine* l = Lines[i];
+        if ((l->Sp1 == a && l->Sp2 == b) || (l->Sp1 == b && l->Sp2 == a)) return l;
+    }
+    return nullptr;
+}
+
+void TCLineList::AddLine(TSp* a, TSp* b, int weight) {
+    Lines.append(new TCLine{a, b, weight});
+    a->Partners->Add(b);
+    b->Partners->Add(a);
+}
+
+void TCLineList::DeleteLine(TSp* a, TSp* b) {
+    TCLine* line = FindLine(a, b);
+    if (!line) return;
+    a->Partners->Remove(b);
+    b->Partners->Remove(a);
+    Lines.removeOne(line);
+    delete line;
+}
+
+void TCLineList::ClearLines() {
+    qDeleteAll(Lines);
+    Lines.clear();
+    if (Sportsmen)
+        for (int i = 0; i < Sportsmen->Count(); ++i)
+            Sportsmen->Items(i)->Partners->Clear();
+}
+
+int TCLineList::MaxLevel() const {
+    int level = 0;
+    for (const TCLine* l : Lines)
+        level = Max(level, LevelOfWeight(l->Weight));
+    return level;
+}
+
+bool TCLineList::LoadTask() {
+    ClearLines();
+    if (!WorkFile || !Sportsmen) return true;
+    // A copy: adding pairs must not depend on the work file's lists staying put.
+    const QStringList lines = WorkFile->GetTaskLines(CurrentWeightCategory);
+    for (const QString& text : lines) {
+        TCLine line;
+        if (!ParseLine(text, *Sportsmen, line)) {
+            ShowPlainMessage(TaskRestoreFailedText(WorkFile->FileName));
+            return false;
+        }
+        AddLine(line.Sp1, line.Sp2, line.Weight);
+    }
+    return true;
+}
+
+bool TCLineList::SaveTask() {
+    if (!WorkFile) return false;
+    QStringList& lines = WorkFile->GetTaskLines(CurrentWeightCategory);
+    lines.clear();
+    for (const TCLine* l : Lines)
+        lines.append(LineText(*l));
+    return WorkFile->Save();
+}
+
+// Lines of the work file
+
+QString LineText(const TCLine& line) {
+    return Text::ToCommaText(
+        {line.Sp1->GetShortName(), line.Sp2->GetShortName(), QString::number(line.Weight)});
+}
+
+bool ParseLine(const QString& text, const TSportsmenList& sportsmen, TCLine& line) {
+    const QStringList fields = Text::FromCommaText(text);
+    if (fields.size() < 3) return false;
+    TSp* a = sportsmen.FindByShortName(fields[0]);
+    TSp* b = sportsmen.FindByShortName(fields[1]);
+    bool ok = false;
+    const int weight = fields[2].toInt(&ok, 10);
+    if (!a || !b || !ok) return false;
+    line.Sp1 = a;
+    line.Sp2 = b;
+    line.Weight = weight;
+    return true;
+}
+
+QString TaskRestoreFailedText(const QString& workFileName) {
+    return QStringLiteral("Невозможно восстановить задание.\r\n") + QStringLiteral("Файл ") + workFileName +
+           QStringLiteral("\r\n отсутствует или поврежден.");
+}
+
+// TCmList
+
+TCmList::~TCmList() {
+    ClearTeams();
+}
+
+const QString& TCmList::Key(int i) const {
+    if (i < 0 || i >= Keys.size()) RaiseListIndexError(int(Keys.size()), i);
+    return Keys[i];
+}
+
+TSportsmenList* TCmList::Team(int i) const {
+    if (i < 0 || i >= Teams.size()) RaiseListIndexError(int(Teams.size()), i);
+    return Teams[i];
+}
+
+int TCmList::IndexOf(const QString& key) const {
+    for (qsizetype i = 0; i < Keys.size(); ++i)
+        if (Text::SameNoCase(Keys[i], key)) return int(i);
+    return -1;
+}
+
+void TCmList::ClearTeams() {
+    qDeleteAll(Teams);
+    Teams.clear();
+    Keys.clear();
+}
+
+QString TCmList::TeamKey(const TSp& sp) {
+    return SpreadByClub ? sp.GetTeamSociety() : sp.GetTeam();
+}
+
+void TCmList::BuildTeamTask(TSportsmenList& list, TCLineList& task) {
+    ClearTeams();
+    task.ClearLines();
+    if (task.Sportsmen != &list)
+        for (int i = 0; i < list.Count(); ++i)
+            list.Items(i)->Partners->Clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        TSp* s = list.Items(i);
+        const QString key = TeamKey(*s);
+        const int entry = IndexOf(key);
+        if (entry < 0) {
+            auto* team = new TSportsmenList;
+            team->Add(s);
+            Keys.append(key);
+            Teams.append(team);
+            continue;
+        }
+        TSportsmenList* team = Teams[entry];
+        for (int k = 0; k < team->Count(); ++k)
+            task.AddLine(s, team->Items(k), TeamPairWeight);
+        team->Add(s);
+    }
+    TeamTaskEmpty = task.IsEmpty();
+}

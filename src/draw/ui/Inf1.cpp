@@ -1,0 +1,51 @@
+#include "draw/ui/Inf1.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TInf1::TInf1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(AmbiguityCaption());
+    setModal(true);
+    setFixedSize(399, 141);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setPlainText(AmbiguityLines().join(u'\n'));
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, palette().color(QPalette::Window));
+    Memo1->setPalette(pal);
+
+    BitBtn1 = new QPushButton(ContinueButtonCaption(), this);
+    BitBtn2 = new QPushButton(CorrectButtonCaption(), this);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(IgnoreResult); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1, 1);
+    layout->addLayout(buttons);
+}
+
+void TInf1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    BitBtn1->setFocus();
+}
+
+AmbiguityAnswer TInf1::Show() {
+    if (!parentWidget() && screen()) move(screen()->availableGeometry().center() - rect().center());
+    BitBtn1->setFocus();
+    const int r = exec();
+    if (r == IgnoreResult) return AmbiguityAnswer::Continue;
+    if (r == QDialog::Accepted) return AmbiguityAnswer::Correct;
+    return AmbiguityAnswer::Closed;
+}
