@@ -283,6 +283,12 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
     EXPECT_FALSE(Printer.PrintPage(QStringLiteral("Запрос"), [&drawn](QPainter&) { ++drawn; }));
     EXPECT_EQ(drawn, 1);
     EXPECT_FALSE(Dir.Exists("Запрос.pdf"));
+
+    // A file that cannot be written is reported, not taken for printed.
+    Prompts.FileNames.push_back(Dir.Path("нет/такой/папки.pdf"));
+    EXPECT_FALSE(Printer.PrintPage(QStringLiteral("Запрос"), [](QPainter&) {}));
+    EXPECT_TRUE(Prompts.LastText().startsWith("Не удалось записать файл"))
+        << Prompts.LastText().toStdString();
 }
 
 struct MainPreviewTest : ::testing::Test {

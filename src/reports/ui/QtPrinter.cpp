@@ -75,16 +75,19 @@ bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(
         if (QFileInfo(name).isRelative()) name = AppDir() + name;
         Printer.setOutputFileName(name);
     }
-    QPainter canvas;
-    if (!canvas.begin(&Printer)) {
-        ShowPlainMessage(ToPdf() ? QStringLiteral("Не удалось записать файл %1").arg(Printer.outputFileName())
-                                 : QStringLiteral("Принтер %1 не начал печать").arg(Printer.printerName()));
+    // A job that could not be written is said so, not taken for printed.
+    auto failed = [this] {
+        ShowPlainMessage(ToPdf()
+                             ? QStringLiteral("Не удалось записать файл %1").arg(Printer.outputFileName())
+                             : QStringLiteral("Принтер %1 не напечатал страницу").arg(Printer.printerName()));
         return false;
-    }
+    };
+    QPainter canvas;
+    if (!canvas.begin(&Printer)) return failed();
     drawPage(canvas);
-    const bool done = canvas.end();
-    if (done && ToPdf()) LastPdfFile = Printer.outputFileName();
-    return done;
+    if (!canvas.end()) return failed();
+    if (ToPdf()) LastPdfFile = Printer.outputFileName();
+    return true;
 }
 
 bool TQtReportPrinter::RunSetupDialog(QWidget* parent) {
