@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-TDrawBracketSheet& DrawBracketSheet() {
+TDrawBracketSheet& DrawBracketSheetHook() {
     static TDrawBracketSheet hook;
     return hook;
 }
@@ -124,7 +124,8 @@ void TPreview::DrawPage(QPainter& canvas, bool forScreen) {
                              Options.Numbering, r)
                 .Bottom;
     } else {
-        if (!IsProtocolKind(kind) && DrawBracketSheet()) y = DrawBracketSheet()(canvas, titles, rows, area);
+        if (!IsProtocolKind(kind) && DrawBracketSheetHook())
+            y = DrawBracketSheetHook()(canvas, titles, rows, area);
         PageCount = 1;
         CurPage = 1;
     }

@@ -16,7 +16,7 @@ class TKelGrid;
 using TDrawBracketSheet = std::function<int(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
                                             const TCustRect& area)>;
 // The bracket printing installs itself here; while it is unset the bracket kinds show an empty sheet.
-TDrawBracketSheet& DrawBracketSheet();
+TDrawBracketSheet& DrawBracketSheetHook();
 
 class TPreview {
 public:

@@ -186,14 +186,15 @@ TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheHook) {
 
     // With it, the sheet gets the area between header and footer and the footer goes below the sheet.
     TCustRect given;
-    DrawBracketSheet() = [&given](QPainter& canvas, const QFont&, const QFont& rows, const TCustRect& area) {
+    DrawBracketSheetHook() = [&given](QPainter& canvas, const QFont&, const QFont& rows,
+                                      const TCustRect& area) {
         given = area;
         canvas.setFont(rows);
         canvas.drawText(area.Left, area.Top + 20, QStringLiteral("сетка"));
         return area.Top + 100;
     };
     page = ScreenPage();
-    DrawBracketSheet() = nullptr;
+    DrawBracketSheetHook() = nullptr;
     ASSERT_TRUE(page->HasText("сетка"));
     const TCustRect content = Options.GetContentRect();
     EXPECT_EQ(given.Left, content.Left);
