@@ -79,6 +79,8 @@ public:
     std::function<void()> ShowPreviewHook;
     std::function<void()> PrintDirect;
     std::function<void()> OnWeightCategoryFirstChosen;
+    // The tournament list's current row (name, dates, place, file) for the report headers; none when unset.
+    std::function<QStringList()> CurrentTournamentRow;
 
     // Controls, by their names.
     QMenu* FileMenu;

@@ -7,6 +7,7 @@
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
+#include "reports/ui/Reports.h"
 #include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
@@ -30,6 +31,13 @@ void CreateLongLivedDialogs(TMainForm* main) {
     list->Registry.View = main->View;
     list->Registry.FileNew = [main] { main->FileNew(); };
     main->ChooseTournament = [list] { return list->ChooseTournament(); };
+
+    // The report headers take the tournament's name, dates and place from the list's current row.
+    main->CurrentTournamentRow = [list] { return list->CurrentRowValues(); };
+    CreateAddStrForm(main);    // the header line editor
+    CreatePreviewForm(main);   // the preview
+    CreateReportKind(main);    // the report kind
+    CreateReportOptions(main); // the page setup
 }
 
 int RunValdor(int argc, char* argv[]) {
