@@ -169,12 +169,13 @@ void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r) {
     }
     if (TSpR* w = panel.Cells[0][1]) w->Bounds = winner;
 
-    r.PrizeCaption = {r.WinnerCaption.Left, r.MainRect.Top + (3 * r.MainRect.Height) / 4, r.WinnerCaption.Width,
-                      step};
+    r.PrizeCaption = {r.WinnerCaption.Left, r.MainRect.Top + (3 * r.MainRect.Height) / 4,
+                      r.WinnerCaption.Width, step};
     // Below the finalists (small brackets put the caption's spot inside them) and below the winner.
     const TColumnExtent column = MainCellsUnder(panel, r.PrizeCaption.Left, RightOf(r.PrizeCaption), bounds);
     int prizeTop = Max(r.PrizeCaption.Top, BottomOf(winner) + r.Gap);
-    if (column.Found && column.Bottom > r.PrizeCaption.Top - r.Gap) prizeTop = Max(prizeTop, column.Bottom + r.Gap);
+    if (column.Found && column.Bottom > r.PrizeCaption.Top - r.Gap)
+        prizeTop = Max(prizeTop, column.Bottom + r.Gap);
     r.PrizeCaption.Top = prizeTop;
     r.PrizeRect = {r.PrizeCaption.Left, BottomOf(r.PrizeCaption) + r.Gap, r.PrizeCaption.Width, 6 * r.RowH};
 
@@ -275,7 +276,8 @@ void LayOutBracketSheet(TChessPanel& panel, int rh, int th, int left, int top, i
     PlaceSheetMainCells(panel, r);
 
     if (rounds >= 1)
-        r.WinnerCaption = {l0 + (w - 2 * r.CW) / 2, r.GroupACaption.Top + 2 * rh * (rounds - 3), 2 * r.CW, th};
+        r.WinnerCaption = {l0 + (w - 2 * r.CW) / 2, r.GroupACaption.Top + 2 * rh * (rounds - 3), 2 * r.CW,
+                           th};
     else
         r.WinnerCaption = {l0 + (w - 2 * r.CW) / 2, t0, 2 * r.CW, th};
     const TCellRect winner{r.WinnerCaption.Left, BottomOf(r.WinnerCaption), 2 * r.CW, 2 * rh};
@@ -290,9 +292,11 @@ void LayOutBracketSheet(TChessPanel& panel, int rh, int th, int left, int top, i
     r.PrizeCaption.Top = prizeTop;
     r.PrizeRect = {r.PrizeCaption.Left, BottomOf(r.PrizeCaption), r.PrizeCaption.Width, 6 * rh};
 
-    r.RepechageACaption = {l0, Max(BottomOf(r.MainRect), BottomOf(r.PrizeRect)) + (4 * rh) / gapDivisor, w / 2, th};
+    r.RepechageACaption = {l0, Max(BottomOf(r.MainRect), BottomOf(r.PrizeRect)) + (4 * rh) / gapDivisor,
+                           w / 2, th};
     r.RepechageBCaption = {l0 + w / 2, r.RepechageACaption.Top, w / 2, th};
-    r.RepechageRect = {l0, (4 * rh) / gapDivisor + r.RepechageACaption.Top + th, w, RepechageRowCount(rounds) * rh};
+    r.RepechageRect = {l0, (4 * rh) / gapDivisor + r.RepechageACaption.Top + th, w,
+                       RepechageRowCount(rounds) * rh};
 
     VisitRepechage(panel, [&](TSpR* c, bool fixed, int row) {
         TCellRect& b = c->PrintRect;
@@ -323,7 +327,8 @@ QList<TConnector> PanelConnectors(const TChessPanel& panel) {
     QList<TConnector> lines;
     for (qsizetype i = 1; i < panel.CellList.size(); ++i) {
         const TSpR* c = panel.CellList[i];
-        if (c->Joint && c->Child1 && c->Child2) lines.append({ConnectPoint(*c->Child1), ConnectPoint(*c->Child2)});
+        if (c->Joint && c->Child1 && c->Child2)
+            lines.append({ConnectPoint(*c->Child1), ConnectPoint(*c->Child2)});
     }
     return lines;
 }

@@ -7,10 +7,16 @@
 #include <QList>
 #include <QPoint>
 
-inline int RightOf(const TCellRect& r) { return r.Left + r.Width; }
-inline int BottomOf(const TCellRect& r) { return r.Top + r.Height; }
+inline int RightOf(const TCellRect& r) {
+    return r.Left + r.Width;
+}
+inline int BottomOf(const TCellRect& r) {
+    return r.Top + r.Height;
+}
 // The vertical middle, where a cell draws its line and connectors meet it.
-inline int MiddleOf(const TCellRect& r) { return r.Top + r.Height / 2; }
+inline int MiddleOf(const TCellRect& r) {
+    return r.Top + r.Height / 2;
+}
 
 // The vertical slot 1..2^(rounds-1) of first-round position `position` among its side's first-round cells,
 // from the top: the bit-reversed order that puts the two cells of every pair next to each other.

@@ -30,7 +30,8 @@ void PaintCaption(QPainter& canvas, const TCellRect& r, const QString& text) {
 
 } // namespace
 
-void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRects& rects, const QFont& font) {
+void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRects& rects,
+                     const QFont& font) {
     if (!rects.LaidOut) return;
     QFont underlined = font;
     underlined.setUnderline(true);
@@ -46,14 +47,15 @@ void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRec
     canvas.setFont(font);
     const QFontMetrics fm(font);
     for (int i = 0; i < panel.PrizeList.size(); ++i)
-        canvas.drawText(rects.PrizeRect.Left, rects.PrizeRect.Top + i * rects.RowH + fm.ascent(), panel.PrizeList[i]);
+        canvas.drawText(rects.PrizeRect.Left, rects.PrizeRect.Top + i * rects.RowH + fm.ascent(),
+                        panel.PrizeList[i]);
 
     for (const TConnector& line : PanelConnectors(panel))
         Draw3DLine(canvas, line.From.x(), line.From.y(), line.To.x(), line.To.y());
 }
 
-void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused, const QFont& font,
-                    const QPalette& palette) {
+void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused,
+                    const QFont& font, const QPalette& palette) {
     const QColor face = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Button);
     canvas.fillRect(0, 0, width, height, face);
     const int y = height / 2;

@@ -27,5 +27,5 @@ int PanelCellWidth(const QFont& font);
 void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRects& rects, const QFont& font);
 
 // One cell in its own coordinates (0, 0, width, height); `palette` gives the button face and shadows.
-void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused, const QFont& font,
-                    const QPalette& palette);
+void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused,
+                    const QFont& font, const QPalette& palette);

@@ -1,0 +1,352 @@
+#include "bracket/ui/ChessWnd.h"
+
+#include "app/Common.h"
+#include "bracket/ChessPaint.h"
+#include "bracket/WFile.h"
+#include "sportsmen/SSGrids.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+// A cell
+
+TSpRControl::TSpRControl(TSpR* cell, TChessWin* window, QWidget* parent)
+    : QWidget(parent), Cell(cell), Window(window) {
+    setFocusPolicy(Qt::StrongFocus);
+    setEnabled(false);
+}
+
+void TSpRControl::paintEvent(QPaintEvent*) {
+    if (!Cell) return;
+    QPainter canvas(this);
+    PaintChessCell(canvas, *Cell, width(), height(), hasFocus(), font(), palette());
+}
+
+void TSpRControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    // The right button opens the window's pop-up on the panel.
+    event->ignore();
+}
+
+void TSpRControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    if (Cell) Window->DecideBout(Cell);
+}
+
+void TSpRControl::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (Cell) Window->DecideBout(Cell);
+        return;
+    case Qt::Key_Escape:
+        Window->CloseButton->click();
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+        Window->PageKey(event->key());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TSpRControl::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TSpRControl::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// The panel
+
+TChessPanelWidget::TChessPanelWidget(TChessWin* window, QWidget* parent) : QWidget(parent), Window(window) {
+    setMouseTracking(true);
+}
+
+void TChessPanelWidget::paintEvent(QPaintEvent*) {
+    QPainter canvas(this);
+    PaintChessPanel(canvas, Window->Panel, Window->Rects, font());
+}
+
+void TChessPanelWidget::mouseMoveEvent(QMouseEvent* event) {
+    Window->EdgeScroll(event->position().toPoint());
+}
+
+void TChessPanelWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        Window->PopupMenu->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// The window
+
+TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
+    : QDialog(parent), View(view), Sheet(view, workFile) {
+    setObjectName(QStringLiteral("ChessWin"));
+    setWindowTitle(QStringLiteral("\"Шахматка\""));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The standard dialog font, 11 pixels high; the panel and every cell take it.
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setSizeGripEnabled(false);
+
+    Panel.View = view;
+    Panel.WorkFile = workFile;
+    Panel.ChessView = this;
+
+    ChessBox = new QScrollArea(this);
+    ChessBox->setObjectName(QStringLiteral("ChessBox"));
+    ChessBox->setWidgetResizable(false);
+    ChessBox->setFrameShape(QFrame::NoFrame);
+    PanelWidget = new TChessPanelWidget(this, ChessBox);
+    PanelWidget->setObjectName(QStringLiteral("ChessPanel"));
+    PanelWidget->setAutoFillBackground(true);
+    PanelWidget->resize(640, 480);
+    ChessBox->setWidget(PanelWidget);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(ChessBox);
+
+    CloseButton = new QPushButton(QStringLiteral("Закрыть"), PanelWidget);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setGeometry(0, 0, 90, 25);
+    CloseButton->setAutoDefault(false);
+    CloseButton->installEventFilter(this);
+    connect(CloseButton, &QPushButton::clicked, this, [this] { reject(); });
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    TaskShowItem = PopupMenu->addAction(QStringLiteral("Показать задание"));
+    TaskShowItem->setObjectName(QStringLiteral("TaskShowItem"));
+    N1 = PopupMenu->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    CloseItem = PopupMenu->addAction(QStringLiteral("Закрыть"));
+    CloseItem->setObjectName(QStringLiteral("CloseItem"));
+    connect(TaskShowItem, &QAction::triggered, this, [this] {
+        if (ShowTask) ShowTask();
+    });
+    connect(CloseItem, &QAction::triggered, this, [this] { CloseButton->click(); });
+}
+
+TChessWin::~TChessWin() {
+    // The cells go with the panel; nothing may tell the window about them any more.
+    Panel.ChessView = nullptr;
+    ClearControls();
+}
+
+void TChessWin::ClearControls() {
+    // Old controls may still be on the call stack (a double click that led to a new build): they go later.
+    for (TSpRControl* c : CellControls) {
+        c->Cell = nullptr;
+        c->hide();
+        c->deleteLater();
+    }
+    CellControls.clear();
+    ControlByCell.clear();
+}
+
+TSpRControl* TChessWin::ControlOf(const TSpR* cell) const {
+    return ControlByCell.value(cell, nullptr);
+}
+
+void TChessWin::LayOut(TChessPanel& panel) {
+    const QFont f = font();
+    LayOutChessPanel(panel, PanelRowHeight(f), PanelCellWidth(f), Rects);
+    ClearControls();
+    for (TSpR* cell : panel.CellList) {
+        auto* c = new TSpRControl(cell, this, PanelWidget);
+        c->setGeometry(cell->Bounds.Left, cell->Bounds.Top, cell->Bounds.Width, cell->Bounds.Height);
+        c->show();
+        CellControls.append(c);
+        ControlByCell.insert(cell, c);
+    }
+    CloseButton->raise();
+    PanelWidget->setFixedSize(Rects.HorzRange, Rects.VertRange);
+    ChessBox->horizontalScrollBar()->setSingleStep(Rects.HorzIncrement);
+    ChessBox->verticalScrollBar()->setSingleStep(Rects.VertIncrement);
+    ChessBox->horizontalScrollBar()->setValue(0);
+    ChessBox->verticalScrollBar()->setValue(0);
+    PanelWidget->update();
+}
+
+void TChessWin::CellChanged(TSpR& cell) {
+    if (TSpRControl* c = ControlOf(&cell)) c->update();
+}
+
+void TChessWin::BracketChanged(TChessPanel& panel) {
+    for (TSpRControl* c : CellControls)
+        if (c->Cell) c->setEnabled(c->Cell->Enabled && panel.Interactive);
+    PanelWidget->update();
+}
+
+void TChessWin::DecideBout(TSpR* cell) {
+    if (!Panel.Interactive || !cell || !cell->Enabled) return;
+    QPointer<TSpRControl> control = ControlOf(cell);
+    Panel.DecideBout(cell);
+    if (control && control->Cell) control->update();
+}
+
+// Showing
+
+void TChessWin::ShowOnScreen() {
+    // Without a window manager nothing maximises the window: it takes the screen itself.
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TChessWin::ShowForWork() {
+    Editable = true;
+    View->Sportsmen->MakeList();
+    if (!Panel.Build(View->Sportsmen, true)) {
+        if (OnClosed) OnClosed();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    ShowOnScreen();
+    exec();
+}
+
+void TChessWin::HideWindow() {
+    hide();
+}
+
+void TChessWin::BuildAfterDraw(TSpList* list) {
+    Editable = true;
+    if (Panel.Build(list, false)) Panel.PlaceByStartNumbers();
+}
+
+void TChessWin::ShowModeless() {
+    // Shown over the draw task dialog, which waits for its answer: the window must take the input itself.
+    QWidget* modal = QApplication::activeModalWidget();
+    setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
+    ShowOnScreen();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TChessWin::ShowAfterDraw(TSpList* list) {
+    HideWindow();
+    BuildAfterDraw(list);
+    ShowModeless();
+}
+
+void TChessWin::RebuildPanel() {
+    PanelWidget->hide();
+    Panel.Build(Panel.BracketSportsmen, true);
+    PanelWidget->show();
+}
+
+void TChessWin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The first bout that can be decided has the focus; without one, the close button.
+    QWidget* focus = CloseButton;
+    for (TSpRControl* c : CellControls) {
+        if (c->isEnabled() && c->Cell && !c->Cell->Sportsman) {
+            focus = c;
+            break;
+        }
+    }
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TChessWin::done(int result) {
+    QDialog::done(result);
+    if (OnClosed) OnClosed();
+}
+
+void TChessWin::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) SaveOnDeactivation();
+}
+
+void TChessWin::SaveOnDeactivation() {
+    // Only a bracket built for work is saved: it is the one the window shows.
+    if (!isVisible() || !Panel.Interactive || !Panel.IsBuilt()) return;
+    Panel.SaveToWorkFile();
+    View->Save();
+}
+
+bool TChessWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CloseButton && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        switch (key) {
+        case Qt::Key_Escape:
+            CloseButton->click();
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+            PageKey(key);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Scrolling
+
+void TChessWin::PageKey(int key) {
+    QCursor::setPos(ChessBox->mapToGlobal(ChessBox->rect().center()));
+    const int w = QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWW"));
+    QScrollBar* h = ChessBox->horizontalScrollBar();
+    QScrollBar* v = ChessBox->verticalScrollBar();
+    switch (key) {
+    case Qt::Key_PageUp:
+        v->setValue(v->value() - w);
+        break;
+    case Qt::Key_PageDown:
+        v->setValue(v->value() + w);
+        break;
+    case Qt::Key_End:
+        h->setValue(h->value() + w);
+        break;
+    case Qt::Key_Home:
+        h->setValue(h->value() - w);
+        break;
+    default:
+        break;
+    }
+}
+
+void TChessWin::EdgeScroll(const QPoint& pos) {
+    QScrollBar* h = ChessBox->horizontalScrollBar();
+    QScrollBar* v = ChessBox->verticalScrollBar();
+    const int w = ChessBox->viewport()->width();
+    const int height = ChessBox->viewport()->height();
+    const int px = h->value();
+    const int py = v->value();
+    if (pos.x() > px + w * 5 / 6) h->setValue(px + 10);
+    if (pos.x() < px + w / 6) h->setValue(px - 10);
+    if (pos.y() > py + height * 5 / 6) v->setValue(py + 10);
+    if (pos.y() < py + height / 6) v->setValue(py - 10);
+}

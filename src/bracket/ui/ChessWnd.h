@@ -1,0 +1,127 @@
+#pragma once
+// The bracket window ""Шахматка"": a scroll box holding the panel with the two halves of the main bracket,
+// the winner, the prize list and the two repechage groups. Every cell is a small control; an enabled cell
+// (both contestants known) is decided by a double click, Enter or Space. Created once at start-up.
+#include "bracket/ChRects.h"
+#include "bracket/ChessPnl.h"
+#include "bracket/ChessSheet.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class TChessWin;
+class TKelStrGrid;
+class TWorkFile;
+
+// One cell of the bracket on the panel.
+class TSpRControl : public QWidget {
+    Q_OBJECT
+public:
+    TSpRControl(TSpR* cell, TChessWin* window, QWidget* parent);
+    TSpR* Cell;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TChessWin* Window;
+};
+
+// The panel: captions, prize lines and connectors; edge scrolling and the pop-up menu.
+class TChessPanelWidget : public QWidget {
+    Q_OBJECT
+public:
+    TChessPanelWidget(TChessWin* window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TChessWin* Window;
+};
+
+class TChessWin : public QDialog, public IChessView {
+    Q_OBJECT
+public:
+    TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent = nullptr);
+    ~TChessWin() override;
+
+    TKelStrGrid* View;
+    TChessPanel Panel;
+    TChessRects Rects;
+    // The printed sheets have a bracket of their own.
+    TBracketSheet Sheet;
+
+    QScrollArea* ChessBox;
+    TChessPanelWidget* PanelWidget;
+    QPushButton* CloseButton;
+    QMenu* PopupMenu;
+    QAction* TaskShowItem;
+    QAction* N1;
+    QAction* CloseItem;
+
+    // The window was closed (the main window records that the bracket is no longer shown).
+    std::function<void()> OnClosed;
+    // "Показать задание": the draw task dialog.
+    std::function<void()> ShowTask;
+
+    // The main window's ""Шахматка"": interactive mode, the view's sportsmen rebuilt, the bracket built
+    // and restored from the work file, the window shown modally. A bracket that cannot be built (too many
+    // sportsmen) is not shown and counts as closed at once.
+    void ShowForWork();
+
+    // After a draw: hide the window, build the bracket from the drawn list without the stored state and
+    // place the sportsmen by their start numbers, show the window without waiting for it.
+    void ShowAfterDraw(TSpList* list);
+    // The same in the draw task dialog's steps.
+    void HideWindow();
+    void BuildAfterDraw(TSpList* list);
+    void ShowModeless();
+    // The draw task dialog closes over the shown bracket: the bracket is built again from its list (whose
+    // sportsmen objects the dialog rebuilt) and restored from the work file, which holds every result
+    // entered and, after a draw, the freshly placed bracket.
+    void RebuildPanel();
+
+    // The bout whose winner goes to the cell.
+    void DecideBout(TSpR* cell);
+    TSpRControl* ControlOf(const TSpR* cell) const;
+    QList<TSpRControl*> Controls() const { return CellControls; }
+
+    // Page keys: the pointer to the middle of the scroll box, then a scroll by the width of "WWWWW".
+    void PageKey(int key);
+    // Edge scrolling for the pointer at `pos` on the panel.
+    void EdgeScroll(const QPoint& pos);
+    // The bracket and the sportsmen file are saved when the window loses activation.
+    void SaveOnDeactivation();
+
+    // What the bracket tells the window.
+    void LayOut(TChessPanel& panel) override;
+    void CellChanged(TSpR& cell) override;
+    void BracketChanged(TChessPanel& panel) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowOnScreen();
+    void ClearControls();
+
+    QList<TSpRControl*> CellControls;
+    QHash<const TSpR*, TSpRControl*> ControlByCell;
+};
