@@ -1,0 +1,30 @@
+#include "bracket/ui/BracketWindows.h"
+
+#include "app/ui/Main.h"
+#include "bracket/ChessSheet.h"
+#include "bracket/ui/ChessWnd.h"
+#include "bracket/ui/SetWinn.h"
+#include "reports/Preview.h"
+
+TChessWin* CreateChessWin(TMainForm* main) {
+    auto* chess = new TChessWin(main->View, &main->WorkFile, main);
+    chess->OnClosed = [main] { main->ShowBracket(false); };
+    // "Показать задание" opens the draw task dialog as it stands, without sorting the view first.
+    chess->ShowTask = [main] {
+        if (main->ShowDrawTask) main->ShowDrawTask();
+    };
+    main->OpenBracketWindow = [chess] { chess->ShowForWork(); };
+    // The preview's bracket sheets.
+    SetBracketSheet(&chess->Sheet);
+    DrawBracketSheetHook() = [](QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
+                                const TCustRect& area) {
+        return DrawBracketSheet(canvas, titlesFont, rowsFont, area);
+    };
+    return chess;
+}
+
+TSetWinner* CreateSetWinner(TMainForm* main, TChessWin* chess) {
+    auto* winner = new TSetWinner(main);
+    if (chess) chess->Panel.ResultPrompt = winner;
+    return winner;
+}
