@@ -7,6 +7,7 @@
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
+#include "bracket/ui/BracketWindows.h"
 #include "reports/ui/Reports.h"
 #include "tournaments/ui/TrnList.h"
 
@@ -38,6 +39,9 @@ void CreateLongLivedDialogs(TMainForm* main) {
     CreatePreviewForm(main);   // the preview
     CreateReportKind(main);    // the report kind
     CreateReportOptions(main); // the page setup
+    // After the pair dialog, before the manual draw.
+    TChessWin* chess = CreateChessWin(main); // the bracket window
+    CreateSetWinner(main, chess);            // the result dialog
 }
 
 int RunValdor(int argc, char* argv[]) {
