@@ -25,9 +25,9 @@ TSetWinner::TSetWinner(QWidget* parent) : QDialog(parent) {
     Item1 = new QRadioButton(RadioGroup1);
     Item0->setGeometry(12, 22, 355, 24);
     Item1->setGeometry(12, 50, 355, 24);
-    auto* items = new QButtonGroup(this);
-    items->addButton(Item0, 0);
-    items->addButton(Item1, 1);
+    Items = new QButtonGroup(this);
+    Items->addButton(Item0, 0);
+    Items->addButton(Item1, 1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Счет"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -96,8 +96,11 @@ int TSetWinner::ItemIndex() const {
 }
 
 void TSetWinner::SetItemIndex(int index) {
+    // An exclusive group keeps one item checked; none is chosen only with the group let go for a moment.
+    Items->setExclusive(false);
     Item0->setChecked(index == 0);
     Item1->setChecked(index == 1);
+    Items->setExclusive(true);
 }
 
 TBoutAnswer TSetWinner::AskBoutResult(const TBoutQuestion& question) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -50,6 +51,7 @@ protected:
     void reject() override;
 
 private:
+    QButtonGroup* Items;
     TSp* First = nullptr;
     TSp* Second = nullptr;
 };
