@@ -1,0 +1,310 @@
+// The bracket window: its cells as controls, deciding bouts by mouse and keyboard, the modal showing for
+// the main window and the showing after a draw, saving when it loses activation, scrolling, and its place
+// among the main window's dialogs.
+#include "app/ui/Main.h"
+#include "bracket/BracketFixture.h"
+#include "bracket/ChessPaint.h"
+#include "bracket/ui/BracketWindows.h"
+#include "bracket/ui/ChessWnd.h"
+#include "bracket/ui/SetWinn.h"
+#include "reports/Preview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+class ChessWindowTest : public BracketTest {
+public:
+    TChessWin Win{&View, &Work};
+    int Closed = 0;
+
+    void SetUp() override {
+        BracketTest::SetUp();
+        Win.Panel.ResultPrompt = &Results;
+        Win.OnClosed = [this] { ++Closed; };
+    }
+    void TearDown() override {
+        Win.hide();
+        BracketTest::TearDown();
+    }
+
+    TSpR* WM(int level, int position) const { return Win.Panel.Cells[level][position]; }
+    TSpRControl* Control(const TSpR* cell) const { return Win.ControlOf(cell); }
+    // The five of the worked example drawn and shown, 5 having beaten 1.
+    void ShowFive() {
+        MakeCategory(FivePeople());
+        Win.ShowAfterDraw(View.Sportsmen);
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(5), 0, 3));
+        Win.DecideBout(WM(2, 1));
+        ASSERT_EQ(NumberIn(WM(2, 1)), 5);
+    }
+};
+
+TEST_F(ChessWindowTest, CellsAreControlsOnThePanel) {
+    MakeCategory(13);
+    Win.BuildAfterDraw(View.Sportsmen);
+    EXPECT_EQ(Win.windowTitle(), "\"Шахматка\"");
+    ASSERT_EQ(Win.Controls().size(), Win.Panel.CellList.size());
+    for (const TSpR* cell : Win.Panel.CellList) {
+        const TSpRControl* c = Control(cell);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->geometry(),
+                  QRect(cell->Bounds.Left, cell->Bounds.Top, cell->Bounds.Width, cell->Bounds.Height))
+            << Label(cell);
+        EXPECT_EQ(c->isEnabled(), cell->Enabled) << Label(cell);
+    }
+    EXPECT_TRUE(Control(WM(3, 1))->isEnabled());
+    EXPECT_FALSE(Control(WM(2, 1))->isEnabled());
+    EXPECT_EQ(Win.PanelWidget->size(), QSize(Win.Rects.HorzRange, Win.Rects.VertRange));
+    EXPECT_EQ(Win.CloseButton->geometry(), QRect(0, 0, 90, 25));
+    EXPECT_EQ(Win.CloseButton->text(), "Закрыть");
+    QStringList menu;
+    for (QAction* a : Win.PopupMenu->actions())
+        menu.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu, (QStringList{"Показать задание", "-", "Закрыть"}));
+
+    // A new build replaces the controls; the old ones no longer show a cell.
+    QPointer<TSpRControl> old = Control(WM(3, 1));
+    MakeCategory(5);
+    Win.BuildAfterDraw(View.Sportsmen);
+    EXPECT_EQ(Win.Controls().size(), 25);
+    EXPECT_TRUE(!old || !old->Cell);
+}
+
+TEST_F(ChessWindowTest, BoutsAreDecidedByMouseAndKeyboard) {
+    ShowFive();
+    ASSERT_TRUE(Win.isVisible());
+    const qsizetype asked = Results.Asked.size();
+
+    // A cell whose contestants are not both known takes no double click.
+    QTest::mouseDClick(Control(WM(0, 1)), Qt::LeftButton);
+    EXPECT_EQ(Results.Asked.size(), asked);
+
+    // Semifinal A by double click, semifinal B by Enter, group A's bout by Space.
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(3), 1, 5));
+    QTest::mouseDClick(Control(WM(1, 1)), Qt::LeftButton);
+    EXPECT_EQ(NumberIn(WM(1, 1)), 3);
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(2), 7, 7));
+    QTest::keyClick(Control(WM(1, 2)), Qt::Key_Return);
+    EXPECT_EQ(NumberIn(WM(1, 2)), 2);
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(4), 0, 10));
+    QTest::keyClick(Control(Win.Panel.Repechage[1][1][1]), Qt::Key_Space);
+    EXPECT_EQ(NumberIn(Win.Panel.Repechage[1][1][1]), 4);
+    ASSERT_EQ(Results.Asked.size(), asked + 3);
+    EXPECT_EQ(Results.Asked.last().Caption, "Назначение победителя  (Утешительные встречи, группа \"А\")");
+    EXPECT_EQ(Control(WM(0, 1))->isEnabled(), true);
+    EXPECT_EQ(DiskChess(), Win.Panel.ChessLines());
+
+    // Enter on the close button decides nothing and does not close; Esc in a cell closes the window.
+    QTest::keyClick(Win.CloseButton, Qt::Key_Return);
+    EXPECT_EQ(Results.Asked.size(), asked + 3);
+    EXPECT_TRUE(Win.isVisible());
+    QTest::keyClick(Control(WM(0, 1)), Qt::Key_Escape);
+    EXPECT_FALSE(Win.isVisible());
+    EXPECT_EQ(Closed, 1);
+}
+
+TEST_F(ChessWindowTest, ShownModallyRestoredFromTheWorkFile) {
+    ShowFive();
+    Win.HideWindow();
+    EXPECT_EQ(Closed, 0);
+    Editable = false;
+    bool checked = false;
+    QTimer::singleShot(0, &Win, [&] {
+        checked = true;
+        EXPECT_TRUE(Win.isVisible());
+        EXPECT_EQ(Win.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(Editable);
+        EXPECT_EQ(NumberIn(WM(2, 1)), 5);
+        EXPECT_EQ(WM(2, 1)->Score1, 3);
+        // The view's sportsmen were rebuilt for the bracket.
+        EXPECT_TRUE(View.Sportsmen->Contains(WM(2, 1)->Sportsman));
+        Win.CloseButton->click();
+    });
+    Win.ShowForWork();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(Win.isVisible());
+    EXPECT_EQ(Closed, 1);
+    EXPECT_TRUE(Said.Log.isEmpty());
+}
+
+TEST_F(ChessWindowTest, TooManySportsmenAreNotShown) {
+    MakeCategory(65);
+    Win.ShowForWork();
+    EXPECT_FALSE(Win.isVisible());
+    EXPECT_EQ(Closed, 1);
+    ASSERT_EQ(Said.Log.size(), 1);
+    EXPECT_TRUE(Said.LastText().startsWith("Участников в весовой категории: 65."));
+}
+
+TEST_F(ChessWindowTest, AfterADrawTheBracketStartsAgain) {
+    ShowFive();
+    // Drawn again over the open draw task dialog, which waits for its answer.
+    QDialog task;
+    task.setWindowModality(Qt::ApplicationModal);
+    task.show();
+    Win.ShowAfterDraw(View.Sportsmen);
+    EXPECT_TRUE(Win.isVisible());
+    EXPECT_EQ(Win.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(WM(2, 1)->Sportsman, nullptr);
+    EXPECT_EQ(NumberIn(WM(2, 2)), 2);
+    EXPECT_EQ(DiskChess().value(3), "nil;");
+    EXPECT_EQ(Closed, 0);
+    task.hide();
+}
+
+// The draw task dialog rebuilds the view's sportsmen objects; when it closes over the shown bracket, the
+// bracket is built again from them and keeps every result entered.
+TEST_F(ChessWindowTest, ClosingTheTaskDialogKeepsTheResults) {
+    ShowFive();
+    const QStringList before = Win.Panel.ChessLines();
+    View.Sportsmen->MakeList();
+    Win.RebuildPanel();
+    EXPECT_EQ(Win.Panel.ChessLines(), before);
+    EXPECT_EQ(NumberIn(WM(2, 1)), 5);
+    EXPECT_TRUE(View.Sportsmen->Contains(WM(2, 1)->Sportsman));
+    EXPECT_EQ(DiskChess(), before);
+    EXPECT_TRUE(Win.PanelWidget->isVisible());
+}
+
+TEST_F(ChessWindowTest, SavedWhenTheWindowLosesActivation) {
+    ShowFive();
+    View.Base->CurrentFile = Dir.Path("cup.trn");
+    const QStringList before = Win.Panel.ChessLines();
+    // The draw task dialog opens over the window: the view is sorted and its sportsmen objects rebuilt
+    // before the window hears that it is no longer active.
+    View.SortByColumn(ColSurname);
+    View.SortByColumn(ColSurname);
+    View.Sportsmen->MakeList();
+    Work.GetChessLines(Category).clear();
+    QEvent deactivated(QEvent::ActivationChange);
+    QApplication::sendEvent(&Win, &deactivated);
+    EXPECT_EQ(DiskChess(), before);
+    EXPECT_TRUE(Dir.Exists("cup.trn"));
+
+    // A hidden window, or a bracket built for printing, saves nothing.
+    QFile::remove(Dir.Path("cup.trn"));
+    Win.HideWindow();
+    Win.SaveOnDeactivation();
+    EXPECT_FALSE(Dir.Exists("cup.trn"));
+}
+
+TEST_F(ChessWindowTest, PageKeysAndEdgeScrolling) {
+    MakeCategory(64);
+    Win.ShowAfterDraw(View.Sportsmen);
+    Win.setGeometry(0, 0, 700, 500);
+    QApplication::processEvents();
+    QScrollBar* h = Win.ChessBox->horizontalScrollBar();
+    QScrollBar* v = Win.ChessBox->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 100);
+    ASSERT_GT(v->maximum(), 100);
+    const int w = QFontMetrics(Win.font()).horizontalAdvance(QStringLiteral("WWWWW"));
+    TSpRControl* cell = Control(WM(5, 1));
+    ASSERT_TRUE(cell->isEnabled());
+    QTest::keyClick(cell, Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), w);
+    QTest::keyClick(cell, Qt::Key_PageUp);
+    QTest::keyClick(cell, Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    QTest::keyClick(Win.CloseButton, Qt::Key_End);
+    EXPECT_EQ(h->value(), w);
+    QTest::keyClick(cell, Qt::Key_Home);
+    EXPECT_EQ(h->value(), 0);
+
+    // In the right sixth of the visible part every move scrolls 10 pixels on, up to the end of the range.
+    const int width = Win.ChessBox->viewport()->width();
+    const int height = Win.ChessBox->viewport()->height();
+    Win.EdgeScroll(QPoint(width / 2, height / 2));
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
+    for (int i = 1; i <= 3; ++i) {
+        Win.EdgeScroll(QPoint(h->value() + width - 5, v->value() + height / 2));
+        EXPECT_EQ(h->value(), 10 * i);
+    }
+    for (int i = 0; i < 1000; ++i)
+        Win.EdgeScroll(QPoint(h->value() + width - 5, v->value() + height - 5));
+    EXPECT_EQ(h->value(), h->maximum());
+    EXPECT_EQ(v->value(), v->maximum());
+    Win.EdgeScroll(QPoint(h->value() + 2, v->value() + 2));
+    EXPECT_EQ(h->value(), h->maximum() - 10);
+    EXPECT_EQ(v->value(), v->maximum() - 10);
+}
+
+TEST_F(ChessWindowTest, CellPainting) {
+    MakeCategory(5);
+    Win.BuildAfterDraw(View.Sportsmen);
+    const QPalette palette = Win.palette();
+    const auto paint = [&](const TSpR& cell, bool focused) {
+        QImage image(cell.Bounds.Width, cell.Bounds.Height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter canvas(&image);
+        PaintChessCell(canvas, cell, image.width(), image.height(), focused, Win.font(), palette);
+        return image;
+    };
+    TSpR named = *WM(3, 1);
+    TSpR empty = named;
+    empty.CellText.clear();
+    EXPECT_NE(paint(named, false), paint(empty, false));
+    // A position beyond the category's sportsmen shows only its line.
+    named.Position = ViewRowCount + 1;
+    empty.Position = named.Position;
+    EXPECT_EQ(paint(named, false), paint(empty, false));
+    // Focused: the active-caption colour behind a yellow line.
+    const QImage focused = paint(empty, true);
+    EXPECT_EQ(QColor(focused.pixel(1, 1)), palette.color(QPalette::Highlight));
+    EXPECT_EQ(QColor(focused.pixel(1, focused.height() / 2)), QColor(Qt::yellow));
+}
+
+struct MainBracketTest : ::testing::Test {
+    TempAppDir Dir;
+    ScopedScriptedPrompts Said;
+    TMainForm Form;
+    TChessWin* Chess = CreateChessWin(&Form);
+    TSetWinner* Winner = CreateSetWinner(&Form, Chess);
+
+    void TearDown() override { DrawBracketSheetHook() = nullptr; }
+};
+
+TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
+    EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
+    EXPECT_EQ(BracketSheet(), &Chess->Sheet);
+    EXPECT_TRUE(bool(DrawBracketSheetHook()));
+    ASSERT_TRUE(bool(Form.OpenBracketWindow));
+
+    Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
+    for (int i = 1; i <= 3; ++i)
+        Form.View->Base->AppendRow(BracketTest::Row(i, BracketTest::Generated(i)));
+    Form.View->Base->SelectWeightCategory(Category);
+    ASSERT_TRUE(Form.WeightCategoryChosen);
+
+    bool shown = false;
+    QTimer::singleShot(0, Chess, [&] {
+        shown = Chess->isVisible();
+        EXPECT_TRUE(Form.BracketShown);
+        EXPECT_EQ(Chess->Panel.Rounds, 2);
+        Chess->CloseItem->trigger();
+    });
+    Form.ShowChess();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Form.BracketShown);
+    EXPECT_FALSE(Chess->isVisible());
+    // The first opening of a category finds no saved bracket, and stores the fresh one.
+    ASSERT_EQ(Said.Log.size(), 1);
+    EXPECT_TRUE(Said.LastText().startsWith("Невозможно восстановить \"шахматку\"."));
+    TWorkFile disk;
+    disk.SetFileName(Dir.Path("cup.wrk"));
+    EXPECT_EQ(disk.GetChessLines(Category).size(), 13);
+
+    // "Показать задание" opens the draw task dialog of the main window.
+    int tasks = 0;
+    Form.ShowDrawTask = [&tasks] { ++tasks; };
+    Chess->TaskShowItem->trigger();
+    EXPECT_EQ(tasks, 1);
+}
