@@ -7,6 +7,11 @@
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
+#include "draw/TaskOpt.h"
+#include "draw/ui/DrawTaskDlg.h"
+#include "draw/ui/HandDrawForm.h"
+#include "draw/ui/Inf1.h"
+#include "draw/ui/LineInitDlg.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -24,7 +29,17 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
     // dialog, the bracket window, the result dialog and the manual draw.
-    (void)main;
+
+    // The ambiguity question of the draw, the draw task dialog and its pair dialog.
+    auto* inf1 = new TInf1(main);
+    SetAmbiguityQuestion(inf1);
+    auto* drawTask = new TDrawTaskDlg(main);
+    drawTask->SetLineInit(new TLineInit(drawTask));
+    main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
+    main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
+
+    // The manual draw of the draw task dialog.
+    drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
 }
 
 int RunValdor(int argc, char* argv[]) {
