@@ -13,7 +13,6 @@
 
 TNewShape::TNewShape(QWidget* parent) : QWidget(parent) {
     setFixedSize(2 * ShapeRadius, 2 * ShapeRadius);
-    setAttribute(Qt::WA_Hover);
     HintTimer.setSingleShot(true);
     connect(&HintTimer, &QTimer::timeout, this, [this] { ShowHint(); });
 }
@@ -56,7 +55,7 @@ void TNewShape::leaveEvent(QEvent* event) {
 }
 
 void TNewShape::ShowHint() {
-    if (!underMouse()) return;
+    // Leaving the circle stops the pause, so the pointer is still on it.
     QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), Hint, this);
 }
 
