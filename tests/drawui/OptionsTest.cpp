@@ -47,6 +47,7 @@ TEST_F(Options, TheDialogStartsFromTheSettings) {
     LevelCount = 3;
     HintDelay = 100;
     SpreadByClub = true;
+    Task->AddLine(Sp(0), Sp(5), 16);
     TTaskOptions dlg(Task.get(), &Teams, View.Sportsmen);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Настройка параметров"));
     EXPECT_EQ(dlg.RadioGroup1->title(), QStringLiteral("Число уровней"));
@@ -68,7 +69,7 @@ TEST_F(Options, TheDialogStartsFromTheSettings) {
     EXPECT_EQ(dlg.StaticText1->text(), QStringLiteral("Цвет  линий  разброса"));
     // Opening with fewer levels than the task uses asks nothing and changes nothing.
     EXPECT_TRUE(Files.Prompts.Log.isEmpty());
-    EXPECT_EQ(Task->Count(), 18);
+    EXPECT_EQ(Task->Count(), 19);
 }
 
 TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {

@@ -280,6 +280,7 @@ TEST_F(TaskEditor, RepeatingADrawAsksFirst) {
         Open(Numbered(TwelveOfThreeTeams()));
         Files.Prompts.Answers = {c.Reply};
         const QByteArray file = Files.SavedTournament();
+        const QStringList numbers = StartNumbers(View);
         Editor->ToggleProtection();
         Task().AddLine(Sp("Агеев"), Sp("Борисов"), 2);
         Editor->StartDraw();
@@ -297,6 +298,7 @@ TEST_F(TaskEditor, RepeatingADrawAsksFirst) {
         EXPECT_EQ(Host.Calls, c.Drawn ? BracketSteps : QStringList());
         if (!c.Drawn) {
             EXPECT_EQ(Files.SavedTournament(), file);
+            EXPECT_EQ(StartNumbers(View), numbers);
         }
     }
 }

@@ -147,15 +147,17 @@ void TSpPanel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    const int count = int(Shapes.size());
     for (int i = 0; i < Task->Count(); ++i) {
         const TCLine* line = Task->Items(i);
-        if (!line->Sp1 || !line->Sp2) continue;
-        const TPairLine g = PairLineGeometry(line->Sp1->Row, line->Sp2->Row, count, width());
-        p.setPen(QPen(PairColour(line->Weight), 1));
-        if (g.Shape == TPairLine::Straight)
-            p.drawLine(g.From, g.To);
-        else if (g.Shape == TPairLine::Arc)
-            p.drawArc(g.ArcBox(), g.StartAngle16, g.SpanAngle16);
+        if (line->Sp1 && line->Sp2) DrawPairLine(p, line->Sp1->Row, line->Sp2->Row, line->Weight);
     }
+}
+
+void TSpPanel::DrawPairLine(QPainter& painter, int p, int q, int weight) {
+    const TPairLine g = PairLineGeometry(p, q, int(Shapes.size()), width());
+    painter.setPen(QPen(PairColour(weight), 1));
+    if (g.Shape == TPairLine::Straight)
+        painter.drawLine(g.From, g.To);
+    else if (g.Shape == TPairLine::Arc)
+        painter.drawArc(g.ArcBox(), g.StartAngle16, g.SpanAngle16);
 }

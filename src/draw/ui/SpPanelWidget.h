@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
 class TCLineList;
 class TSp;
 class TSportsmenList;
@@ -95,4 +96,6 @@ protected:
 
 private:
     void PlaceShapes();
+    // The line of the pair of circles p and q (Row numbers) in the colour of the weight's level.
+    void DrawPairLine(QPainter& painter, int p, int q, int weight);
 };
