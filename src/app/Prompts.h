@@ -13,6 +13,7 @@ struct FileDialogSpec {
     QString Filter;     // "Описание|*.ext|..." pairs
     QString DefaultExt; // without the dot
     QString Directory;
+    QString FileName;    // proposed name of the file in Directory; empty proposes none
     int FilterIndex = 0; // 0-based entry to preselect; updated to the entry used
     bool ConfirmCreate = false;
 };

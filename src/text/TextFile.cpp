@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace Text {
 
@@ -25,8 +26,10 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     qsizetype size = 0;
     for (const QString& l : lines) size += l.size() + 2;
     bytes.reserve(size);
+    // One encoder for the whole file: setting one up per line costs more than the encoding itself.
+    QStringEncoder encoder("windows-1251");
     for (const QString& l : lines) {
-        bytes += ToCp1251(l);
+        bytes += encoder.encode(l);
         bytes += "\r\n";
     }
     QSaveFile f(path);

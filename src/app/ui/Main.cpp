@@ -2,8 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/Common.h"
+#include "sportsmen/ui/Inform.h"
+#include "sportsmen/ui/Options.h"
 #include "sportsmen/ui/SSGridView.h"
+#include "sportsmen/ui/Spinform.h"
 #include "text/TextFile.h"
+#include "tournaments/Registry.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -37,8 +41,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     SetMainHooks(nullptr);
     if (TheMainForm == this) TheMainForm = nullptr;
+    TournamentInfo.clear();
     delete GridView;
     GridView = nullptr;
+    delete dynamic_cast<TAddSp*>(View->Base->Card);
+    View->Base->Card = nullptr;
     delete View;
 }
 
@@ -58,6 +65,8 @@ void TMainForm::FormCreate() {
     layout->addWidget(SpeedBar);
 
     View = new TKelStrGrid();
+    // The card is shared by both tables and lives as long as they do.
+    View->Base->Card = new TAddSp(View->Base, this);
     GridView = new TSSGridView(View, central);
     GridView->setObjectName(QStringLiteral("View"));
     GridView->PopupMenu = PopupMenu1;
@@ -68,6 +77,13 @@ void TMainForm::FormCreate() {
 
     View->AutoSizeColumns();
     View->AutoSave = true;
+    TournamentInfo.clear();
+    // The tournament being opened, the manager and the dictionary; the tournament list itself is one of the
+    // long-lived dialogs created after the window.
+    ChosenTournamentFile = [] { return TournamentInfo.value(3); };
+    TournamentName = [] { return TournamentInfo.value(0); };
+    OpenManager = [this] { ::OpenManager(*View); };
+    ShowDictionary = [this] { ::ShowDictionary(*View); };
     UpdateCommands();
     Delay(StartupPause());
 }

@@ -79,6 +79,8 @@ public:
     std::function<void()> ShowPreviewHook;
     std::function<void()> PrintDirect;
     std::function<void()> OnWeightCategoryFirstChosen;
+    // The tournament list's current row (name, dates, place, file) for the report headers; none when unset.
+    std::function<QStringList()> CurrentTournamentRow;
     // The bracket window as the draw task dialog uses it after a draw: hide it; put it into interactive
     // mode, build its panel from the drawn list without the stored state and place the sportsmen by their
     // start numbers; show it without modality. And, when the task dialog closes while the bracket is shown,

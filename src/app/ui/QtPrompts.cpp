@@ -101,6 +101,7 @@ static QString RunDialog(FileDialogSpec& spec, bool save) {
         dlg.selectNameFilter(filters[spec.FilterIndex]);
     dlg.setDefaultSuffix(spec.DefaultExt);
     dlg.setDirectory(spec.Directory.isEmpty() ? QDir::currentPath() : spec.Directory);
+    if (!spec.FileName.isEmpty()) dlg.selectFile(spec.FileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     spec.FilterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
     const QString name = dlg.selectedFiles().first();

@@ -12,6 +12,8 @@
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/Inf1.h"
 #include "draw/ui/LineInitDlg.h"
+#include "reports/ui/Reports.h"
+#include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -29,6 +31,18 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
     // dialog, the bracket window, the result dialog and the manual draw.
+    auto* list = new TTournListForm(main);
+    list->Registry.WorkFile = &main->WorkFile;
+    list->Registry.View = main->View;
+    list->Registry.FileNew = [main] { main->FileNew(); };
+    main->ChooseTournament = [list] { return list->ChooseTournament(); };
+
+    // The report headers take the tournament's name, dates and place from the list's current row.
+    main->CurrentTournamentRow = [list] { return list->CurrentRowValues(); };
+    CreateAddStrForm(main);    // the header line editor
+    CreatePreviewForm(main);   // the preview
+    CreateReportKind(main);    // the report kind
+    CreateReportOptions(main); // the page setup
 
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
     auto* inf1 = new TInf1(main);

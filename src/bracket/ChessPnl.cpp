@@ -1,0 +1,548 @@
+#include "bracket/ChessPnl.h"
+
+#include "app/Common.h"
+#include "bracket/WFile.h"
+#include "sportsmen/SSGrids.h"
+#include "text/Text.h"
+
+#include <exception>
+
+bool AutoUpdate = true;
+bool Editable = false;
+
+namespace {
+
+const char* const PrizeLabels[6] = {"1.", "2.", "3.", "3.", "5.", "5."};
+const char* const PrizePlaces[6] = {"1", "2", "3", "3", "5", "5"};
+
+QString Unplaced() {
+    return QStringLiteral("б/м");
+}
+
+QString ScoreText(int score1, int score2) {
+    return QString::asprintf("%d   /   %d", score1, score2);
+}
+
+// Slots of a repechage round: one in round 1, two in rounds 2 and 3, four from round 4 on.
+int SlotsInRound(int round) {
+    return round == 1 ? 1 : round <= 3 ? 2 : 4;
+}
+
+// A score of a CHESS line: the trimmed text as a decimal integer.
+bool ReadScore(const QString& text, int& score) {
+    bool ok = false;
+    score = Text::Trim(text).toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+// Public operations nest (Assign runs UpdateStandings, which assigns the ladder entries, each ending with
+// Refresh). The work file is written once, when the outermost operation ends, with the state it leaves.
+class TChessPanel::TBatch {
+public:
+    explicit TBatch(TChessPanel& panel) : Panel(panel), Unwinding(std::uncaught_exceptions()) {
+        ++Panel.BatchDepth;
+    }
+    ~TBatch() noexcept(false) {
+        if (--Panel.BatchDepth > 0) return;
+        const bool pending = Panel.SavePending;
+        Panel.SavePending = false;
+        if (pending && std::uncaught_exceptions() == Unwinding) Panel.SaveToWorkFile();
+    }
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+
+private:
+    TChessPanel& Panel;
+    int Unwinding;
+};
+
+TChessPanel::TChessPanel() {
+    ResetPrizeList();
+}
+
+TChessPanel::~TChessPanel() = default;
+
+int TChessPanel::CellCountFor(int rounds) {
+    int main = (1 << (rounds + 1)) - 1;
+    int repechage = 0;
+    for (int r = 1; r <= rounds; ++r)
+        repechage += SlotsInRound(r);
+    return main + 2 * repechage;
+}
+
+// Structure
+
+void TChessPanel::DestroyCells() {
+    CellList.clear();
+    Cells = {};
+    Repechage = {};
+    OwnedCells.clear();
+}
+
+void TChessPanel::CreateCells() {
+    auto make = [this]() {
+        OwnedCells.push_back(std::make_unique<TSpR>());
+        TSpR* c = OwnedCells.back().get();
+        CellList.append(c);
+        return c;
+    };
+    for (int level = 0; level <= Rounds; ++level) {
+        for (int j = 1; j <= (1 << level); ++j) {
+            TSpR* c = make();
+            c->Level = level;
+            c->Position = j;
+            c->Slot = j;
+            c->Joint = level != Rounds;
+            Cells[level][j] = c;
+        }
+    }
+    // In a level the cells j and j + h meet; the winner goes to position j of the level above.
+    for (int level = 1; level <= Rounds; ++level) {
+        const int h = 1 << (level - 1);
+        for (int j = 1; j <= h; ++j) {
+            TSpR* a = Cells[level][j];
+            TSpR* b = Cells[level][j + h];
+            TSpR* parent = Cells[level - 1][j];
+            a->Parent = b->Parent = parent;
+            a->Opponent = b;
+            b->Opponent = a;
+            b->SecondHalf = true;
+            parent->Child1 = a;
+            parent->Child2 = b;
+        }
+    }
+    for (int g = 1; g <= 2; ++g) {
+        for (int r = 1; r <= Rounds; ++r) {
+            for (int k = 1; k <= SlotsInRound(r); ++k) {
+                TSpR* c = make();
+                c->IsRepechage = true;
+                c->Position = g;
+                c->Level = r;
+                c->Slot = k;
+                Repechage[g][r][k] = c;
+            }
+        }
+        for (int r = 1; r <= Rounds; ++r) {
+            for (int k = 2; k <= SlotsInRound(r); k += 2) {
+                TSpR* a = Repechage[g][r][k - 1];
+                TSpR* b = Repechage[g][r][k];
+                a->Opponent = b;
+                b->Opponent = a;
+                b->SecondHalf = true;
+                if (r < 2) continue;
+                // Up to round 4 the pairs 1-2 and 3-4 feed slots 1 and 2 of the round below; from round 5 on
+                // they feed slots 1 and 3, beside the ladder entrants of slots 2 and 4.
+                TSpR* parent = Repechage[g][r - 1][r <= 4 ? k / 2 : k - 1];
+                a->Parent = b->Parent = parent;
+                parent->Child1 = a;
+                parent->Child2 = b;
+            }
+        }
+        for (int r = 1; r <= Rounds; ++r)
+            for (int k = 1; k <= SlotsInRound(r); ++k)
+                Repechage[g][r][k]->Joint = Repechage[g][r][k]->Child1 != nullptr;
+    }
+}
+
+void TChessPanel::ResetCells() {
+    for (TSpR* c : CellList) {
+        SetOccupant(c, nullptr);
+        c->Score1 = 0;
+        c->Score2 = 0;
+        c->Enabled = false;
+    }
+}
+
+// The first round from the start numbers, when the view holds every number 1..N.
+void TChessPanel::FillFirstRound() {
+    if (!View || !View->StartNumbersComplete()) return;
+    TAutoUpdateOff off;
+    const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
+    for (int j = 1 << Rounds; j >= 1; --j)
+        Assign(Cells[Rounds][j], j <= n ? BracketSportsmen->FindByStartNumber(j) : nullptr);
+}
+
+bool TChessPanel::Build(TSportsmenList* list, bool restore) {
+    TBatch batch(*this);
+    ++Generation;
+    DestroyCells();
+    WrittenPlaces.clear();
+    BracketSportsmen = list;
+    Interactive = Editable;
+    const int n = list ? list->Count() : 0;
+    if (n > MaxSportsmen) {
+        // Refused before any cell exists: nothing is shown and the saved bracket of the category stays.
+        Rounds = 0;
+        BracketSportsmen = nullptr;
+        ResetPrizeList();
+        if (ChessView) ChessView->LayOut(*this);
+        ShowPlainMessage(QStringLiteral("Участников в весовой категории: %1.\r\n"
+                                        "\"Шахматка\" рассчитана не более чем на %2 участника.")
+                             .arg(n)
+                             .arg(MaxSportsmen));
+        return false;
+    }
+    Rounds = RoundsFor(n);
+    CreateCells();
+    if (ChessView) ChessView->LayOut(*this);
+    FillFirstRound();
+    if (restore) {
+        TAutoUpdateOff off;
+        RestoreFromWorkFile();
+    } else {
+        ResetPrizeList();
+    }
+    Refresh();
+    return true;
+}
+
+void TChessPanel::PlaceByStartNumbers() {
+    if (!IsBuilt()) return;
+    TBatch batch(*this);
+    {
+        TAutoUpdateOff off;
+        const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
+        for (int i = 1; i <= n; ++i)
+            Assign(Cells[Rounds][i], BracketSportsmen->FindByStartNumber(i));
+        // Positions without a sportsman are decided as empty, so their partners go on by walkover even when
+        // the view did not let Build fill the first round.
+        for (int i = n + 1; i <= (1 << Rounds); ++i)
+            Assign(Cells[Rounds][i], nullptr);
+        ResetPrizeList();
+    }
+    Refresh();
+}
+
+// Progression
+
+void TChessPanel::SetOccupant(TSpR* cell, TSp* sportsman) {
+    cell->Sportsman = sportsman;
+    cell->Decided = false;
+    QString text;
+    if (sportsman)
+        text =
+            u' ' + (cell->IsRepechage || cell->Child1 ? sportsman->GetShortName() : sportsman->GetCaption());
+    if (text != cell->CellText) {
+        cell->CellText = text;
+        if (ChessView) ChessView->CellChanged(*cell);
+    }
+}
+
+void TChessPanel::Assign(TSpR* cell, TSp* sportsman) {
+    if (!cell) return;
+    TBatch batch(*this);
+    SetOccupant(cell, sportsman);
+    cell->Decided = true;
+    if (cell->Level < 3) UpdateStandings(cell);
+    if (AutoUpdate) Refresh();
+}
+
+void TChessPanel::ClearResult(TSpR* cell) {
+    if (!cell) return;
+    TBatch batch(*this);
+    if (cell->Parent) ClearResult(cell->Parent);
+    SetOccupant(cell, nullptr);
+    if (cell->Level < 3) UpdateStandings(cell);
+    if (AutoUpdate) Refresh();
+}
+
+void TChessPanel::Refresh() {
+    if (!AutoUpdate || !IsBuilt()) return;
+    TBatch batch(*this);
+    {
+        TAutoUpdateOff off;
+        for (qsizetype i = 0; i < CellList.size(); ++i)
+            AutoAdvance(CellList[i]);
+    }
+    EnableBouts();
+    if (Editable) RequestSave();
+}
+
+void TChessPanel::AutoAdvance(TSpR* cell) {
+    if (!cell->Child1) return;
+    const TSpR* a = cell->Child1;
+    const TSpR* b = cell->Child2;
+    if (a->Decided && b->Decided && (!a->Sportsman || !b->Sportsman))
+        Assign(cell, a->Sportsman ? a->Sportsman : b->Sportsman);
+}
+
+void TChessPanel::EnableBouts() {
+    for (TSpR* c : CellList)
+        c->Enabled = c->Child1 && c->Child1->Sportsman && c->Child2->Sportsman;
+    NotifyChanged();
+}
+
+TSp* TChessPanel::OpponentAt(const TSp* sportsman, int level) const {
+    if (!sportsman || level < 1 || level > Rounds) return nullptr;
+    TSp* result = nullptr;
+    for (int j = 1; j <= (1 << level); ++j) {
+        const TSpR* c = Cells[level][j];
+        if (c && c->Sportsman == sportsman) result = c->Opponent->Sportsman;
+    }
+    return result;
+}
+
+void TChessPanel::UpdateStandings(TSpR* cell) {
+    if (cell->IsRepechage) {
+        if (cell->Level != 1) return;
+        // The group's third place, and the fifth: the other contestant of the group's last bout. Without a
+        // third place there is no fifth either (a cancelled last bout leaves both lines open).
+        const int g = cell->Position;
+        TSp* third = cell->Sportsman;
+        TSp* fifth = nullptr;
+        const TSpR* a = Repechage[g][2][1];
+        const TSpR* b = Repechage[g][2][2];
+        if (third && a && b && a->Sportsman && b->Sportsman)
+            fifth = a->Sportsman == third ? b->Sportsman : a->Sportsman;
+        const int thirdLine = g == 1 ? 2 : 3;
+        const int fifthLine = g == 1 ? 4 : 5;
+        SetPrizeLine(thirdLine, third);
+        SetPrizeLine(fifthLine, fifth);
+        if (third) WritePlace(third, thirdLine);
+        if (fifth) WritePlace(fifth, fifthLine);
+        SyncPlaces();
+        return;
+    }
+    TSp* s = cell->Sportsman;
+    switch (cell->Level) {
+    case 0: {
+        TSp* runnerUp = OpponentAt(s, 1);
+        SetPrizeLine(0, s);
+        SetPrizeLine(1, runnerUp);
+        if (s) WritePlace(s, 0);
+        if (runnerUp) WritePlace(runnerUp, 1);
+        SyncPlaces();
+        break;
+    }
+    case 1: {
+        // The loser of a side's semifinal enters the other group's last repechage bout.
+        if (Rounds < 2) return;
+        TSpR* target = cell->Position == 1 ? Repechage[2][2][2] : Repechage[1][2][2];
+        if (s)
+            Assign(target, OpponentAt(s, 2));
+        else
+            ClearResult(target);
+        break;
+    }
+    case 2: {
+        // The sportsmen a semifinalist beat on his way enter his group's ladder, the first-round victim and
+        // the second-round victim at the bottom, each later victim one round higher.
+        if (Rounds < 3) return;
+        const int g = cell->Position % 2 == 1 ? 1 : 2;
+        const bool lower = cell->SecondHalf;
+        QList<std::pair<TSpR*, int>> entries;
+        if (Rounds == 3) {
+            entries.append({Repechage[g][3][lower ? 2 : 1], 3});
+        } else {
+            for (int e = 3; e <= Rounds - 1; ++e)
+                entries.append({Repechage[g][e + 1][lower ? 4 : 2], e});
+            entries.append({Repechage[g][Rounds][lower ? 3 : 1], Rounds});
+        }
+        for (const auto& [target, level] : entries) {
+            if (s)
+                Assign(target, OpponentAt(s, level));
+            else
+                ClearResult(target);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Prize list and places
+
+void TChessPanel::ResetPrizeList() {
+    PrizeList.clear();
+    for (const char* label : PrizeLabels)
+        PrizeList.append(QString::fromLatin1(label));
+    PrizeHolders = {};
+    SyncPlaces();
+    NotifyChanged();
+}
+
+void TChessPanel::SetPrizeLine(int index, TSp* sportsman) {
+    PrizeList[index] = QString::fromLatin1(PrizeLabels[index]) + u' ' +
+                       (sportsman ? sportsman->GetPlainCaption() : QString());
+    PrizeHolders[index] = sportsman;
+}
+
+void TChessPanel::WritePlace(TSp* sportsman, int line) {
+    const QString place = QString::fromLatin1(PrizePlaces[line]);
+    if (sportsman->GetPlace() != place) sportsman->SetPlace(place);
+    WrittenPlaces[sportsman] = place;
+}
+
+// Keeps the places this bracket wrote in step with the prize list: a sportsman who no longer stands on any
+// prize line gets "б/м" back (unless his place was changed by hand since), and one whose written place is
+// not that of a line he stands on gets the place of his best line.
+void TChessPanel::SyncPlaces() {
+    for (auto it = WrittenPlaces.begin(); it != WrittenPlaces.end();) {
+        TSp* sp = it.key();
+        QString best;
+        bool writtenHeld = false;
+        for (int i = 0; i < 6; ++i) {
+            if (PrizeHolders[i] != sp) continue;
+            if (best.isEmpty()) best = QString::fromLatin1(PrizePlaces[i]);
+            if (it.value() == QLatin1String(PrizePlaces[i])) writtenHeld = true;
+        }
+        if (best.isEmpty()) {
+            if (sp->GetPlace() == it.value()) sp->SetPlace(Unplaced());
+            it = WrittenPlaces.erase(it);
+            continue;
+        }
+        if (!writtenHeld) {
+            sp->SetPlace(best);
+            it.value() = best;
+        }
+        ++it;
+    }
+}
+
+// Work file
+
+QStringList TChessPanel::ChessLines() const {
+    QStringList lines;
+    lines.reserve(CellList.size());
+    for (const TSpR* c : CellList) {
+        if (c->Sportsman)
+            lines.append(c->Sportsman->GetShortName() + u';' + ScoreText(c->Score1, c->Score2) + u';');
+        else
+            lines.append(QStringLiteral("nil;"));
+    }
+    return lines;
+}
+
+void TChessPanel::RequestSave() {
+    SavePending = true;
+}
+
+bool TChessPanel::SaveToWorkFile() {
+    if (!WorkFile || !IsBuilt()) return false;
+    WorkFile->GetChessLines(CurrentWeightCategory) = ChessLines();
+    WorkFile->GetPrizeLines(CurrentWeightCategory) = PrizeList;
+    return WorkFile->Save();
+}
+
+void TChessPanel::ShowRestoreFailure() const {
+    ShowPlainMessage(QStringLiteral("Невозможно восстановить \"шахматку\".\r\n") + QStringLiteral("Файл ") +
+                     (WorkFile ? WorkFile->FileName : QString()) +
+                     QStringLiteral("\r\n отсутствует или поврежден."));
+}
+
+bool TChessPanel::RestoreFromWorkFile() {
+    if (!IsBuilt()) return false;
+    TBatch batch(*this);
+    TAutoUpdateOff off;
+
+    // The whole block is read before anything changes, so a damaged block leaves no half-restored bracket.
+    struct Entry {
+        TSpR* Cell;
+        QString Name;
+        int Score1;
+        int Score2;
+    };
+    QList<Entry> entries;
+    bool ok = WorkFile != nullptr;
+    const QStringList empty;
+    const QStringList& lines = WorkFile ? WorkFile->GetChessLines(CurrentWeightCategory) : empty;
+    if (lines.size() < CellList.size()) ok = false;
+    for (qsizetype i = 0; ok && i < CellList.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype semicolon = line.indexOf(u';');
+        if (semicolon < 0) continue;
+        const QString name = line.left(semicolon);
+        if (name == u"nil") continue;
+        const qsizetype slash = line.indexOf(u'/', semicolon + 1);
+        const qsizetype end = slash < 0 ? -1 : line.indexOf(u';', slash + 1);
+        Entry e{CellList[i], name, 0, 0};
+        ok = end >= 0 && ReadScore(line.mid(semicolon + 1, slash - semicolon - 1), e.Score1) &&
+             ReadScore(line.mid(slash + 1, end - slash - 1), e.Score2);
+        entries.append(e);
+    }
+    if (!ok) {
+        ShowRestoreFailure();
+        ResetCells();
+        FillFirstRound();
+        ResetPrizeList();
+        return false;
+    }
+
+    for (const Entry& e : entries) {
+        Assign(e.Cell, BracketSportsmen ? BracketSportsmen->FindByShortName(e.Name) : nullptr);
+        e.Cell->Score1 = e.Score1;
+        e.Cell->Score2 = e.Score2;
+    }
+
+    // The prize list as it was saved; a short list keeps the bare labels for the missing lines. Who stands on
+    // a line is read back from its text, so the places follow exactly what the list says.
+    const QStringList& prize = WorkFile->GetPrizeLines(CurrentWeightCategory);
+    QHash<QString, TSp*> byCaption;
+    if (BracketSportsmen)
+        for (int i = BracketSportsmen->Count() - 1; i >= 0; --i)
+            byCaption.insert(BracketSportsmen->Items(i)->GetPlainCaption(), BracketSportsmen->Items(i));
+    for (int i = 0; i < 6; ++i) {
+        const QString label = QString::fromLatin1(PrizeLabels[i]);
+        PrizeList[i] = i < prize.size() ? prize[i] : label;
+        const QString& text = PrizeList[i];
+        PrizeHolders[i] =
+            text.startsWith(label + u' ') ? byCaption.value(text.mid(label.size() + 1)) : nullptr;
+    }
+    for (int i = 5; i >= 0; --i)
+        if (PrizeHolders[i]) WritePlace(PrizeHolders[i], i);
+    SyncPlaces();
+    NotifyChanged();
+    return true;
+}
+
+// Bout results
+
+QString TChessPanel::BoutCaption(const TSpR* cell) const {
+    const QString base = QStringLiteral("Назначение победителя");
+    if (cell->IsRepechage)
+        return base + QStringLiteral("  (%1)").arg(
+                          cell->Position == 1 ? QStringLiteral("Утешительные встречи, группа \"А\"")
+                                              : QStringLiteral("Утешительные встречи, группа \"В\""));
+    if (cell->Level == 0) return base + QStringLiteral("  ( финал )");
+    return base + QStringLiteral("  ( 1/%1 финала )").arg(1 << cell->Level);
+}
+
+TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
+    if (!cell || !ResultPrompt || !CellList.contains(cell) || !cell->Child1) return TBoutOutcome::None;
+    TSp* first = cell->Child1->Sportsman;
+    TSp* second = cell->Child2->Sportsman;
+    if (!first || !second) return TBoutOutcome::None;
+
+    const int generation = Generation;
+    const TBoutAnswer answer = ResultPrompt->AskBoutResult({BoutCaption(cell), first, second, cell});
+    // A bracket built anew while the question was open has other cells.
+    if (generation != Generation) return TBoutOutcome::None;
+
+    TBatch batch(*this);
+    switch (answer.Outcome) {
+    case TBoutOutcome::Result:
+        if (answer.Winner != first && answer.Winner != second) return TBoutOutcome::None;
+        cell->Score1 = Max(answer.FirstScore, answer.SecondScore);
+        cell->Score2 = Min(answer.FirstScore, answer.SecondScore);
+        Assign(cell, answer.Winner);
+        return TBoutOutcome::Result;
+    case TBoutOutcome::Clear: {
+        {
+            TAutoUpdateOff off;
+            ClearResult(cell);
+        }
+        Refresh();
+        return TBoutOutcome::Clear;
+    }
+    case TBoutOutcome::None:
+        break;
+    }
+    return TBoutOutcome::None;
+}
+
+void TChessPanel::NotifyChanged() {
+    if (ChessView) ChessView->BracketChanged(*this);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The bracket of one weight category ("Шахматка"): the single-elimination tree for up to 64 sportsmen entered
+// by start number, the two repechage groups "А" and "В" that give the two third places, and the prize list of
+// six lines. Every decision moves the winner up, fills the repechage ladders, writes the places into the
+// sportsmen table and stores the whole bracket in the work file.
+//
+// This is the bracket's data and rules only. The bracket window lays the cells out and paints them; it learns
+// of changes through IChessView and asks a person for bout results through IBoutResultPrompt.
+#include "bracket/BoutPrompt.h"
+#include "sportsmen/Lists.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TKelStrGrid;
+class TWorkFile;
+
+// Process-wide flags of the bracket. While AutoUpdate is on, every Assign and ClearResult ends with Refresh;
+// batch operations switch it off and on again. Editable is on while the bracket is shown for work (then
+// Refresh saves it to the work file) and off while it is built for printing.
+extern bool AutoUpdate;
+extern bool Editable;
+
+// Switches AutoUpdate off for its lifetime and puts the previous value back, also when an error leaves.
+class TAutoUpdateOff {
+public:
+    TAutoUpdateOff() : Previous(AutoUpdate) { AutoUpdate = false; }
+    ~TAutoUpdateOff() { AutoUpdate = Previous; }
+    TAutoUpdateOff(const TAutoUpdateOff&) = delete;
+    TAutoUpdateOff& operator=(const TAutoUpdateOff&) = delete;
+
+private:
+    bool Previous;
+};
+
+struct TCellRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// One cell of the bracket: a place in the main tree or in a repechage group, and who occupies it.
+class TSpR {
+public:
+    QString CellText; // what the cell shows: empty, or a blank and the sportsman's name
+    int Position = 0; // main bracket: 1..2^Level; repechage: the group, 1 = "А", 2 = "В"
+    int Level = 0; // main bracket: 0 (the winner) .. Rounds (the first round); repechage: the round 1..Rounds
+    TSp* Sportsman = nullptr;
+    TSpR* Parent = nullptr;   // where the winner of this cell's pair goes
+    TSpR* Opponent = nullptr; // the other cell of the pair
+    TSpR* Child1 = nullptr;   // the pair whose winner fills this cell
+    TSpR* Child2 = nullptr;
+    bool SecondHalf = false; // the second cell of its pair
+    bool Joint = false;      // the window draws a connector between the children
+    bool IsRepechage = false;
+    bool Decided = false; // the content is determined, possibly as empty
+    int Score1 = 0;       // the larger score of the bout that filled the cell
+    int Score2 = 0;       // the smaller one
+    TCellRect PrintRect;  // on the printed sheet
+
+    int Slot = 0;         // repechage: the slot 1..4 within the round; main bracket: the position
+    TCellRect Bounds;     // on the bracket window's panel
+    bool Enabled = false; // both contestants are known, so the bout can be decided
+};
+
+using TSpRectList = QList<TSpR*>;
+
+class TChessPanel;
+
+// What the bracket window does with the model: lay the cells out after they were created, repaint a cell
+// whose text changed, and repaint the rest (enabled bouts, prize lines) after a change.
+class IChessView {
+public:
+    virtual ~IChessView() = default;
+    virtual void LayOut(TChessPanel& panel) = 0;
+    virtual void CellChanged(TSpR& cell) = 0;
+    virtual void BracketChanged(TChessPanel& panel) = 0;
+};
+
+class TChessPanel {
+public:
+    TChessPanel();
+    ~TChessPanel();
+    TChessPanel(const TChessPanel&) = delete;
+    TChessPanel& operator=(const TChessPanel&) = delete;
+
+    static constexpr int MaxSportsmen = 64;
+
+    TSpRectList CellList;  // every cell: main levels 0..Rounds, then group 1 and group 2 by round and slot
+    QStringList PrizeList; // places 1, 2, 3, 3, 5, 5
+    int Rounds = 0;
+    TSportsmenList* BracketSportsmen = nullptr; // not owned
+    // Cells[level][position], Repechage[group][round][slot]; none outside the current size.
+    std::array<std::array<TSpR*, 65>, 7> Cells{};
+    std::array<std::array<std::array<TSpR*, 5>, 7>, 3> Repechage{};
+    // Who stands on each prize line; none on a bare label.
+    std::array<TSp*, 6> PrizeHolders{};
+
+    // Set by whoever owns the panel.
+    TWorkFile* WorkFile = nullptr;
+    TKelStrGrid* View = nullptr;               // for StartNumbersComplete
+    IBoutResultPrompt* ResultPrompt = nullptr; // the result dialog
+    IChessView* ChessView = nullptr;
+
+    // Editable as it was at the last Build: the window gives the cells their result handlers only then.
+    bool Interactive = false;
+
+    // (Re)creates the bracket for the list, restoring it from the work file when asked. A list of more than
+    // 64 sportsmen is refused with a message and leaves no cells; false then.
+    bool Build(TSportsmenList* list, bool restore);
+    void PlaceByStartNumbers();
+    void Assign(TSpR* cell, TSp* sportsman);
+    void ClearResult(TSpR* cell);
+    void Refresh();
+    void AutoAdvance(TSpR* cell);
+    void EnableBouts();
+    void UpdateStandings(TSpR* cell);
+    TSp* OpponentAt(const TSp* sportsman, int level) const;
+    bool SaveToWorkFile();
+    // False when the work file holds no usable block for the category; the bracket is then fresh again.
+    bool RestoreFromWorkFile();
+    void ResetPrizeList();
+    // Asks for the result of the bout whose winner goes to `cell` and applies the answer.
+    TBoutOutcome DecideBout(TSpR* cell);
+
+    // The caption of the result dialog for the bout of the cell.
+    QString BoutCaption(const TSpR* cell) const;
+    // The CHESS lines of the bracket as it stands, in cell order.
+    QStringList ChessLines() const;
+    bool IsBuilt() const { return !CellList.isEmpty(); }
+    static int CellCountFor(int rounds);
+
+private:
+    class TBatch;
+    friend class TBatch;
+
+    void DestroyCells();
+    void CreateCells();
+    void FillFirstRound();
+    void ResetCells();
+    void SetOccupant(TSpR* cell, TSp* sportsman);
+    void SetPrizeLine(int index, TSp* sportsman);
+    void WritePlace(TSp* sportsman, int line);
+    void SyncPlaces();
+    void RequestSave();
+    void NotifyChanged();
+    void ShowRestoreFailure() const;
+
+    std::vector<std::unique_ptr<TSpR>> OwnedCells;
+    // The places this bracket wrote into the table and what it wrote.
+    QHash<TSp*, QString> WrittenPlaces;
+    int BatchDepth = 0;
+    bool SavePending = false;
+    int Generation = 0;
+};

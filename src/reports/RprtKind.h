@@ -1,0 +1,113 @@
+#pragma once
+// The five report kinds of the desk, the printer page metrics that turn millimetres into device pixels, and
+// the layout of a protocol table page (the weighing, final and query protocols).
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cmath>
+
+class QPainter;
+class TKelGrid;
+
+// Reals become whole pixels by rounding to the nearest integer, halves to the even neighbour.
+inline int RoundHalfEven(double value) {
+    return int(std::nearbyint(value));
+}
+
+// Report kinds, as the kind dialog lists them.
+enum ReportKindIndex {
+    KindWeighing = 0, // "Протокол взвешивания"
+    KindStart = 1,    // "Стартовый протокол" (bracket sheet)
+    KindContest = 2,  // "Протокол соревнований" (bracket sheet)
+    KindFinal = 3,    // "Итоговый протокол"
+    KindQuery = 4,    // "Запрос"
+};
+inline constexpr int ReportKindCount = 5;
+
+const QStringList& ReportKindNames();
+// The kind's name; empty outside 0..4.
+QString ReportKindName(int kind);
+// Kinds 0, 3 and 4 print the view as a table, need no chosen weight category and are portrait; the two
+// bracket sheets are the rest.
+bool IsProtocolKind(int kind);
+bool KindNeedsWeightCategory(int kind);
+// 1 portrait, 2 landscape.
+int KindOrientation(int kind);
+// The kind dialog closes with `kind` unless it needs a weight category and none is chosen.
+bool KindAllowed(int kind, bool weightCategoryChosen);
+inline constexpr const char* NoWeightCategoryText = "Не выбрана весовая категория";
+
+// A drawing area in device pixels.
+struct TCustRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int GetLeft() const { return Left; }
+    int GetTop() const { return Top; }
+    int GetRight() const { return Right; }
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const TCustRect&) const = default;
+};
+
+// The desk's inch is 210/8.5 = 24.70588 mm: dots per inch times this factor gives pixels per millimetre.
+inline constexpr double PixelsPerMMFactor = 0.040476191;
+inline constexpr double MMPerInch = 210.0 / 8.5;
+
+// Paper codes of the printer set-up (the Windows numbering every desk printer driver knows).
+inline constexpr int PaperA3 = 8;
+inline constexpr int PaperA4 = 9;
+inline constexpr int PaperA5 = 11;
+inline constexpr int PaperUser = 256;
+
+struct TPaperSizeMM {
+    double Width = 210;
+    double Height = 297;
+};
+// Nominal width and height of a paper code, whatever the orientation; for code 256 the printer's own paper
+// width and length in tenths of a millimetre; any code outside the table gives A4.
+TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths = 0, int userLengthTenths = 0);
+
+// The page metrics of the current printer, read from it and written back to it.
+struct TPrinterMetrics {
+    int PaperSize = PaperA4;
+    int Orientation = 1; // 1 portrait, 2 landscape
+    double PaperWidthMM = 210;
+    double PaperHeightMM = 297;
+    double PaperRatio = 210.0 / 297.0;
+    double XPixelsPerMM = 600 * PixelsPerMMFactor;
+    double YPixelsPerMM = 600 * PixelsPerMMFactor;
+    int DpiX = 600;
+    int DpiY = 600;
+    int PhysWidth = 4961; // device units, following the orientation
+    int PhysHeight = 7016;
+};
+extern TPrinterMetrics PrinterMetrics;
+
+// Reads the metrics from the installed printer; false, changing nothing, when there is none.
+bool ReadPaperSettings();
+// Writes PaperSize and Orientation to the installed printer and reads the metrics back; false, changing
+// nothing, when there is none.
+bool ApplyPaperSettings();
+
+// The visible-column flags of the page setup: flag i shows column i of the sportsman record.
+using TVisibleCols = std::array<bool, 21>;
+
+struct TProtocolPage {
+    int PageCount = 1;
+    int Bottom = 0; // the y just below the table
+};
+
+// Rows per page of a protocol table in `area` with these fonts on the canvas's device; at least 1.
+int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
+                        const QFont& rowsFont);
+// The page count of `dataRows` rows at `rowsPerPage`.
+int ProtocolPageCount(int dataRows, int rowsPerPage);
+
+// Draws page `page` (from 1) of the view as a protocol table. `rowsPerPage` 0 splits the pages by what fits
+// in the area; the preview passes the split of the printed page so that it shows the pages as they print.
+TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
+                               const TVisibleCols& visibleCols, const QFont& titlesFont,
+                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage = 0);

@@ -1,0 +1,62 @@
+#pragma once
+// The preview window "Просмотр": one page of the report as it will print, fitted to the window, with
+// paging, the report kind, the page setup, the printer set-up and printing of the page shown.
+#include "reports/Preview.h"
+#include "reports/ui/QtPrinter.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+
+class TPreviewForm : public QDialog {
+    Q_OBJECT
+public:
+    // `printer` is the printer the window installs for the run; without one it makes the Qt printer.
+    explicit TPreviewForm(QWidget* parent = nullptr, std::unique_ptr<TQtReportPrinter> printer = nullptr);
+    ~TPreviewForm() override;
+
+    TPreview Preview;
+    TQtReportPrinter* Printer() const { return QtPrinter.get(); }
+
+    QMenuBar* MainMenu;
+    QMenu* ProtocolMenu;
+    QMenu* PopupMenu;
+    QAction *ReportKindItem, *SetSpacesItem, *PrintItem, *ExitItem;
+    QWidget* ToolBar;
+    QToolButton *LeftPageSB, *RightPageSB, *PrintSB, *CloseSB;
+    QWidget* PageView;
+    QStatusBar* StatusBar;
+    QLabel* Panels[4];
+
+    // Shows the window modally, maximised.
+    int ShowModal();
+
+    void LeftPageSBClick();
+    void RightPageSBClick();
+    void PrintSBClick();
+    void CloseSBClick();
+    void ReportKindItemClick();
+    void SetSpacesClick();
+    void SetupSBClick();
+    // FitPage, DrawPage on the page image, a repaint.
+    void Refit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::unique_ptr<TQtReportPrinter> QtPrinter;
+    void Redraw();
+    void ShowControls();
+    void ShowPageInfo();
+};
+
+// The window of the run: the first one made (null until then).
+TPreviewForm* PreviewForm();

@@ -1,0 +1,42 @@
+#pragma once
+// The report kind dialog "Отчёт": five kinds in a radio group; a bracket sheet is refused while no weight
+// category is chosen.
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+class TReportKind : public QDialog {
+    Q_OBJECT
+public:
+    explicit TReportKind(QWidget* parent = nullptr);
+    ~TReportKind() override;
+
+    QGroupBox* RadioGroup1;
+    QList<QRadioButton*> Items;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+    // Whether a weight category is chosen; unset counts as none.
+    std::function<bool()> WeightCategoryChosen;
+
+    int Selected() const;
+    void SetSelected(int kind);
+    // Shows the dialog modally and returns the selected kind (the previous one after Cancel).
+    int ChooseKind();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int Remembered = 0;
+};
+
+// The dialog of the run: the first one made (null until then).
+TReportKind* ReportKind();

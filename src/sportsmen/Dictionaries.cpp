@@ -1,0 +1,81 @@
+#include "sportsmen/Dictionaries.h"
+
+#include "app/Common.h"
+#include "text/Text.h"
+#include "text/TextFile.h"
+
+#include <algorithm>
+
+QString DictionaryFileName(int number) {
+    switch (number) {
+    case DictTeams:
+        return QStringLiteral("Command.lst");
+    case DictSocieties:
+        return QStringLiteral("Society.lst");
+    case DictWeights:
+        return QStringLiteral("Weight.lst");
+    default:
+        return QString();
+    }
+}
+
+QString DictionaryPath(int number) {
+    return AppDir() + DictionaryFileName(number);
+}
+
+bool ReadDictionary(const QString& path, QStringList& entries) {
+    entries.clear();
+    QString text;
+    if (Text::ReadCp1251(path, text) != Text::ReadStatus::Ok) return false;
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) text.truncate(nul);
+    entries = Text::SplitLines(text);
+    return true;
+}
+
+bool WriteDictionary(const QString& path, const QStringList& entries) {
+    // Written on every close of the card: a message from here could itself take the activation away and
+    // start the next write, so a failure is passed over silently, as the desk always had it.
+    return Text::WriteLinesCp1251(path, entries, false);
+}
+
+void SortNoCase(QStringList& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const QString& a, const QString& b) { return Text::CompareNoCase(a, b) < 0; });
+}
+
+int InsertSorted(QStringList& list, const QString& text) {
+    const auto it = std::upper_bound(list.begin(), list.end(), text, [](const QString& a, const QString& b) {
+        return Text::CompareNoCase(a, b) < 0;
+    });
+    const int pos = int(it - list.begin());
+    list.insert(pos, text);
+    return pos;
+}
+
+int FindNoCase(const QStringList& list, const QString& text) {
+    for (int i = 0; i < list.size(); ++i)
+        if (Text::SameNoCase(list[i], text)) return i;
+    return -1;
+}
+
+void TDictionaryEditor::Switch(int number) {
+    Save();
+    Entries.clear();
+    Shown = number;
+    ReadDictionary(DictionaryPath(number), Entries);
+    SortNoCase(Entries);
+}
+
+int TDictionaryEditor::Add(const QString& text) {
+    return InsertSorted(Entries, text);
+}
+
+void TDictionaryEditor::Remove(int index) {
+    if (index >= 0 && index < Entries.size()) Entries.removeAt(index);
+}
+
+void TDictionaryEditor::Save() {
+    if (Shown == DictNone || DictionaryFileName(Shown).isEmpty()) return;
+    WriteDictionary(DictionaryPath(Shown), Entries);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The registry of tournaments ("TrnList.TL") and what the tournament list does with it: create, open, rename
+// and delete a tournament. The dialogs only show the table and the creation form; the decisions are here.
+#include "tournaments/SortGrid.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TKelStrGrid;
+class TWorkFile;
+
+// The registry entry of the open tournament: 0 name, 1 dates, 2 place, 3 file. Empty while none is open.
+extern QStringList TournamentInfo;
+
+inline constexpr const char* RegistryFileName = "TrnList.TL";
+// The registry file in the program's folder.
+QString RegistryPath();
+// Where a tournament file lies: a name with a full path as it stands, any other name in the program's folder.
+QString TournamentFilePath(const QString& file);
+// The work file of a tournament file: beside it, named after it (cut before the first full stop, ".wrk").
+QString WorkFilePathFor(const QString& file);
+
+// The creation form as the registry needs it. The dialog implements it; tests may fill one in directly.
+class ITrnCreateForm {
+public:
+    virtual ~ITrnCreateForm() = default;
+    // Shows the form modally; true when it closed with OK (its own check has then passed).
+    virtual bool ShowModal() = 0;
+    virtual void SetValues(const QString& name, const QString& startDate, const QString& endDate,
+                           const QString& place, const QString& file) = 0;
+    virtual QString FileText() const = 0;
+    virtual void SetFileText(const QString& file) = 0;
+    // The four registry fields from the form.
+    virtual QStringList ReadFields() const = 0;
+};
+
+// What the tournament list dialog ended with; the last action wins.
+enum ChooseResult { ChoseNothing = 0, ChoseCreated = 1, ChoseOpened = 2, ChoseRenamed = 3, ChoseDeleted = 4 };
+
+class TTournamentRegistry {
+public:
+    TKelSortGrid Grid;
+    int Result = ChoseNothing;
+    // The entry to open when the dialog ends with "created" or "opened".
+    QStringList Chosen;
+
+    // The main window's work file store, switched to the opened tournament's work file.
+    TWorkFile* WorkFile = nullptr;
+    // The sportsmen view; after the open tournament's file is renamed its saves go to the new name.
+    TKelStrGrid* View = nullptr;
+    // The main window's FileNew, called when the open tournament is deleted (it empties and hides the
+    // tables).
+    std::function<void()> FileNew;
+
+    // The start of a run of the dialog: result 0, the registry file read into the rows present.
+    void Begin();
+    // Writes the table to the registry file; a failed write is reported.
+    bool Save() const;
+
+    // The current row is chosen for opening (nothing happens on an empty row).
+    void OpenTournament();
+    // NewTournament; on success result 1 and the new entry is chosen.
+    bool CreateTournament(ITrnCreateForm& form);
+    bool NewTournament(ITrnCreateForm& form);
+    // EditTournament on the current row; on success result 3.
+    bool RenameTournament(ITrnCreateForm& form);
+    bool EditTournament(ITrnCreateForm& form);
+    // Asks, deletes the tournament file and the entry; result 4, or 0 when the file could not be deleted.
+    bool DeleteTournament();
+
+    // Each of the four cells equals the entry of TournamentInfo; false when TournamentInfo is not four
+    // entries.
+    bool IsOpenTournamentRow(int row) const;
+
+    // The end of a run: for "created" and "opened" the chosen entry becomes TournamentInfo and the work file
+    // follows it. Returns the result.
+    int Finish();
+
+private:
+    void RenameWorkFile(const QString& oldFile, const QString& newFile, bool openTournament);
+};

@@ -1,0 +1,102 @@
+#include "tournaments/ui/TrnList.h"
+
+#include "tournaments/ui/SortGridView.h"
+#include "tournaments/ui/TnCreate.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+TTournListForm* TheList = nullptr;
+}
+
+TTournListForm* TournListForm() {
+    return TheList;
+}
+
+TTournListForm::~TTournListForm() {
+    if (TheList == this) TheList = nullptr;
+}
+
+TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
+    TheList = this;
+    setWindowTitle(QStringLiteral("Список турниров"));
+    setFixedSize(572, 200);
+
+    GridPanel = new QFrame(this);
+    GridPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    GridPanel->setGeometry(4, 4, 425, 193);
+    Grid = new TSortGridView(Registry.Grid, GridPanel);
+    auto* panelLayout = new QVBoxLayout(GridPanel);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    panelLayout->addWidget(Grid);
+
+    auto button = [this](const char* caption, int tag, int y) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setProperty("tag", tag);
+        b->setGeometry(442, y, 121, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    BitBtn2 = button("Создать", 1, 8);
+    BitBtn3 = button("Открыть", 2, 40);
+    BitBtn5 = button("Переименовать", 3, 72);
+    BitBtn4 = button("Удалить", 4, 104);
+    BitBtn1 = button("Закрыть", 666, 160);
+    BitBtn3->setDefault(true);
+
+    for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn5, BitBtn4})
+        connect(b, &QPushButton::clicked, this, [this, b] { ControlButtClick(b->property("tag").toInt()); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Grid, &TSortGridView::OpenKey, this, [this] { Registry.OpenTournament(); });
+    connect(Grid, &TSortGridView::EntryDoubleClicked, this, [this] {
+        accept();
+        Registry.OpenTournament();
+    });
+
+    MakeCreateForm = [this] { return std::make_unique<TTrnCreateForm>(this); };
+}
+
+int TTournListForm::ChooseTournament() {
+    Registry.Begin();
+    Grid->setVisible(true);
+    Registry.Grid.AutoSizeColumns();
+    exec();
+    return Registry.Finish();
+}
+
+QStringList TTournListForm::CurrentRowValues() const {
+    return Registry.Grid.CurrentRowValues();
+}
+
+void TTournListForm::ControlButtClick(int tag) {
+    switch (tag) {
+    case ChoseCreated: {
+        // The list stays on screen under the form: hiding a modal dialog would end its run.
+        const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
+        Registry.CreateTournament(*form);
+        break;
+    }
+    case ChoseOpened:
+        Registry.OpenTournament();
+        break;
+    case ChoseRenamed: {
+        const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
+        Registry.RenameTournament(*form);
+        break;
+    }
+    case ChoseDeleted:
+        Registry.DeleteTournament();
+        break;
+    default:
+        return;
+    }
+    Registry.Save();
+    if (tag == ChoseCreated || tag == ChoseOpened) accept();
+}
+
+void TTournListForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Grid->setFocus();
+}

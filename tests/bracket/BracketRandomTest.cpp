@@ -1,0 +1,127 @@
+// Whole tournaments of every size, played in random order with random winners and scores.
+#include "BracketFixture.h"
+
+#include <random>
+
+class BracketRandomTest : public BracketTest {
+protected:
+    std::mt19937 Rng{20240611};
+
+    int Below(int n) { return int(Rng() % unsigned(n)); }
+
+    // Decides open bouts in random order until none is left; returns the number of bouts fought.
+    int PlayRandomly() {
+        Results.Answerer = [this](const TBoutQuestion& q) {
+            const bool first = Below(2) == 0;
+            const int winnerScore = 1 + Below(10);
+            const int loserScore = Below(winnerScore + 1);
+            return ScriptedBoutResultPrompt::Win(first ? q.First : q.Second, first ? winnerScore : loserScore,
+                                                 first ? loserScore : winnerScore);
+        };
+        int bouts = 0;
+        for (;;) {
+            std::vector<TSpR*> open;
+            for (TSpR* c : Panel.CellList)
+                if (c->Enabled && !c->Sportsman) open.push_back(c);
+            if (open.empty()) break;
+            EXPECT_EQ(Panel.DecideBout(open[Below(int(open.size()))]), TBoutOutcome::Result);
+            if (++bouts > 500) {
+                ADD_FAILURE() << "no end";
+                break;
+            }
+        }
+        return bouts;
+    }
+
+    void CheckFinished(int n) {
+        for (const TSpR* c : Panel.CellList) {
+            if (c->Child1 && c->Sportsman) {
+                EXPECT_TRUE(c->Sportsman == c->Child1->Sportsman || c->Sportsman == c->Child2->Sportsman)
+                    << Label(c);
+            }
+            EXPECT_GE(c->Score1, c->Score2) << Label(c);
+        }
+        TSp* winner = M(0, 1)->Sportsman;
+        ASSERT_NE(winner, nullptr);
+        EXPECT_EQ(Panel.PrizeHolders[0], winner);
+        EXPECT_EQ(Panel.PrizeHolders[1], Panel.OpponentAt(winner, 1));
+
+        // The place column says what the prize list says, and nobody stands on two lines.
+        QHash<TSp*, int> line;
+        for (int i = 0; i < 6; ++i) {
+            TSp* h = Panel.PrizeHolders[i];
+            const QString label = QString::fromLatin1(i == 0 ? "1." : i == 1 ? "2." : i < 4 ? "3." : "5.");
+            if (!h) {
+                EXPECT_TRUE(Panel.PrizeList[i] == label || Panel.PrizeList[i] == label + u' ') << i;
+                continue;
+            }
+            EXPECT_FALSE(line.contains(h)) << i;
+            line[h] = i;
+            EXPECT_EQ(Panel.PrizeList[i], label + u' ' + h->GetPlainCaption());
+        }
+        QHash<QString, int> counts;
+        for (int i = 0; i < View.Sportsmen->Count(); ++i) {
+            TSp* sp = View.Sportsmen->Items(i);
+            const QString place = sp->GetPlace();
+            ++counts[place];
+            const char* expected[] = {"1", "2", "3", "3", "5", "5"};
+            EXPECT_EQ(place,
+                      line.contains(sp) ? QString::fromLatin1(expected[line[sp]]) : QStringLiteral("б/м"));
+        }
+        EXPECT_EQ(counts.value("1"), 1);
+        EXPECT_EQ(counts.value("2"), 1);
+        EXPECT_EQ(counts.value("3"), n >= 5 ? 2 : 0);
+        EXPECT_LE(counts.value("5"), 2);
+    }
+
+    void CheckRestore() {
+        struct Cell {
+            TSp* Sportsman;
+            int Score1, Score2;
+        };
+        QList<Cell> before;
+        for (const TSpR* c : Panel.CellList)
+            before.append({c->Sportsman, c->Score1, c->Score2});
+        const QStringList prize = Panel.PrizeList;
+        QStringList places;
+        for (int i = 0; i < View.Sportsmen->Count(); ++i)
+            places.append(View.Sportsmen->Items(i)->GetPlace());
+
+        ASSERT_TRUE(Panel.SaveToWorkFile());
+        Work.SetFileName(QString());
+        Work.SetFileName(Dir.Path("cup.wrk"));
+        ASSERT_TRUE(Panel.Build(View.Sportsmen, true));
+        ASSERT_TRUE(Said.Log.isEmpty()) << Said.LastText().toStdString();
+        ASSERT_EQ(Panel.CellList.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const TSpR* c = Panel.CellList[i];
+            EXPECT_EQ(c->Sportsman, before[i].Sportsman) << Label(c);
+            EXPECT_EQ(c->Score1, before[i].Score1) << Label(c);
+            EXPECT_EQ(c->Score2, before[i].Score2) << Label(c);
+        }
+        EXPECT_EQ(Panel.PrizeList, Trimmed(prize));
+        for (int i = 0; i < View.Sportsmen->Count(); ++i)
+            EXPECT_EQ(View.Sportsmen->Items(i)->GetPlace(), places[i]);
+        EXPECT_TRUE(OpenBouts().empty());
+    }
+};
+
+TEST_F(BracketRandomTest, EverySizeToTheEnd) {
+    for (int n = 2; n <= 64; ++n) {
+        for (int trial = 0; trial < 3; ++trial) {
+            SCOPED_TRACE(testing::Message() << n << " sportsmen, trial " << trial);
+            MakeCategory(n);
+            BuildPlaced();
+            // Played without writing the file after every bout; the save comes before the restore.
+            Editable = false;
+            const int bouts = PlayRandomly();
+            Editable = true;
+            // Every sportsman but the winner loses one main bout; the repechage adds its own.
+            EXPECT_GE(bouts, n - 1);
+            CheckFinished(n);
+            if (HasFailure()) return;
+            CheckRestore();
+            if (HasFailure()) return;
+        }
+    }
+}

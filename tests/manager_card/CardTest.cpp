@@ -1,0 +1,292 @@
+#include "Modal.h"
+#include "TestSupport.h"
+#include "sportsmen/CardFields.h"
+#include "sportsmen/SSGrids.h"
+#include "sportsmen/ui/Spinform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class CardTest : public ::testing::Test {
+protected:
+    TempAppDir App;
+    ScopedScriptedPrompts Prompts;
+    RecordingHooks Hooks;
+    TKelStrGrid View;
+    TAddSp* Card = nullptr;
+
+    void SetUp() override {
+        Card = new TAddSp(View.Base);
+        View.Base->Card = Card;
+    }
+    void TearDown() override { delete Card; }
+
+    void Rows(std::initializer_list<QStringList> rows) {
+        for (const QStringList& r : rows)
+            View.Base->AppendRow(r);
+        View.Base->ShowAll();
+    }
+};
+
+TEST_F(CardTest, FieldsTagsAndLabels) {
+    EXPECT_EQ(Card->windowTitle(), U("Информация о спортсмене"));
+    const QWidget* fields[10] = {Card->Edit6, Card->Edit1, Card->Edit2, Card->CB1,   Card->CB2,
+                                 Card->CB3,   Card->Edit3, Card->Edit4, Card->Edit5, Card->Edit7};
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(Card->Field(c), fields[c]);
+        EXPECT_EQ(fields[c]->property("tag").toInt(), c);
+        EXPECT_EQ(Card->Cond[c]->objectName(), QStringLiteral("Cond%1").arg(c));
+        EXPECT_TRUE(Card->Cond[c]->text().isEmpty());
+    }
+    EXPECT_EQ(CardFieldLabels()[6], U("Г. Р."));
+    EXPECT_FALSE(Card->Edit6->isEnabled());
+    EXPECT_FALSE(Card->Edit7->isEnabled());
+    EXPECT_FALSE(Card->ClearProtectChkBox->isChecked());
+    EXPECT_TRUE(Card->ConditionsPanel->isHidden());
+    EXPECT_TRUE(Card->ClearQueryButt->isHidden());
+    for (int code = 0; code < 6; ++code)
+        EXPECT_EQ(Card->ConditionButtons[code]->focusPolicy(), Qt::NoFocus);
+
+    for (int c = 0; c < 10; ++c)
+        Card->SetFieldText(c, QStringLiteral(" \t%1 ").arg(c));
+    EXPECT_EQ(Card->GetFields(), QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
+TEST_F(CardTest, ProtectionIsLiftedOnlyAfterYes) {
+    Prompts.Answers = {Answer::No};
+    Card->ClearProtectChkBox->click();
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.Log[0].Caption, U("Снять защиту"));
+    EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Question);
+    EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNo);
+    EXPECT_EQ(Prompts.Log[0].Text,
+              U(" Прямое редактирование защищённых полей предусматривает\r\nполное понимание "
+                "Вами Ваших действий. Продолжать?"));
+    EXPECT_FALSE(Card->ClearProtectChkBox->isChecked());
+    EXPECT_FALSE(Card->Edit6->isEnabled());
+
+    Prompts.Answers = {Answer::Yes};
+    Card->ClearProtectChkBox->click();
+    EXPECT_TRUE(Card->Edit6->isEnabled());
+    EXPECT_TRUE(Card->Edit7->isEnabled());
+
+    Card->ClearProtectChkBox->click();
+    EXPECT_EQ(Prompts.Log.size(), 2);
+    EXPECT_FALSE(Card->Edit7->isEnabled());
+}
+
+TEST_F(CardTest, QueryEntryWithConditionsThenEditingARowOfTheQuery) {
+    Rows({{"", U("Иванов"), "", "", "", "60", "1985", "", "", ""},
+          {"", U("Петров"), "", "", "", "60", "1980", "", "", ""},
+          {"", U("Орлов"), "", "", "", "60", "199", "", "", ""}});
+    Card->show();
+    Card->BeginQuery();
+    EXPECT_EQ(Card->windowTitle(), U("Запрос :"));
+    EXPECT_TRUE(Card->ConditionsPanel->isVisible());
+    EXPECT_TRUE(Card->ClearQueryButt->isVisible());
+
+    // A condition button with the focus on no field does nothing.
+    Card->OkButton->setFocus();
+    Card->ConditionButtons[CondGreater]->click();
+    for (QLabel* l : Card->Cond)
+        EXPECT_TRUE(l->text().isEmpty());
+    // The protected start number cannot take the focus, so no condition reaches it.
+    Card->Edit6->setFocus();
+    Card->ConditionButtons[CondLess]->click();
+    EXPECT_TRUE(Card->Cond[ColStartNumber]->text().isEmpty());
+
+    Card->Edit3->setFocus();
+    Card->ConditionButtons[CondGreater]->click();
+    Card->Edit3->setText("1980");
+    EXPECT_EQ(Card->Cond[ColBirthYear]->text(), ">");
+    Card->CB1->setFocus();
+    Card->ConditionButtons[CondNotEqual]->click();
+    EXPECT_EQ(Card->Cond[ColTeam]->text(), "<>");
+    Card->ConditionButtons[CondEqual]->click();
+
+    ASSERT_TRUE(Card->FinishQuery(true));
+    Card->hide();
+    EXPECT_EQ(Card->windowTitle(), U("Информация о спортсмене"));
+    EXPECT_EQ(View.Base->QueryValues[ColBirthYear], "1980");
+    EXPECT_EQ(View.Base->QueryConditions[ColBirthYear], CondGreater);
+    EXPECT_EQ(View.Base->QueryConditions[ColTeam], CondEqual);
+    EXPECT_FALSE(Card->Edit3->isEnabled());
+    EXPECT_TRUE(Card->Edit1->isEnabled());
+    EXPECT_TRUE(Card->CB1->isEnabled());
+
+    View.Base->ApplyQuery();
+    ASSERT_EQ(View.ViewCount(), 2);
+    EXPECT_EQ(View.Cell(ColSurname, 1), U("Иванов"));
+    EXPECT_EQ(View.Cell(ColSurname, 2), U("Орлов"));
+
+    // Editing the row of 1985 shows 1985 in the disabled year field and keeps it.
+    Card->LoadRow(1);
+    EXPECT_TRUE(Card->ConditionsPanel->isHidden());
+    EXPECT_EQ(Card->Edit3->text(), "1985");
+    EXPECT_FALSE(Card->Edit3->isEnabled());
+    EXPECT_EQ(Card->GetFields()[ColBirthYear], "1985");
+
+    // Clearing the query from the main window gives the fields blanks and enables them again.
+    View.ResetQuery();
+    EXPECT_TRUE(Card->Edit3->isEnabled());
+    EXPECT_EQ(Card->GetFields(), QStringList(QList<QString>(10)));
+}
+
+TEST_F(CardTest, ClearQueryAndCancelKeepWhatWasTyped) {
+    Card->BeginQuery();
+    Card->Edit1->setText(U("Иванов"));
+    Card->FinishQuery(true);
+    EXPECT_FALSE(Card->Edit1->isEnabled());
+
+    Card->BeginQuery();
+    Card->ClearQueryButtClick();
+    EXPECT_TRUE(Card->Edit1->text().isEmpty());
+    EXPECT_FALSE(Card->Edit1->isEnabled());
+    Card->Edit2->setText(U("Пётр"));
+    EXPECT_FALSE(Card->FinishQuery(false));
+    EXPECT_EQ(View.Base->QueryValues[ColSurname], U("Иванов"));
+    EXPECT_TRUE(Text::IsBlank(View.Base->QueryValues[ColName]));
+    EXPECT_EQ(Card->Edit2->text(), U("Пётр"));
+
+    // "Очистить запрос" and OK clear the query and free the field.
+    Card->BeginQuery();
+    Card->ClearQueryButtClick();
+    Card->FinishQuery(true);
+    EXPECT_TRUE(View.Base->IsQueryEmpty());
+    EXPECT_TRUE(Card->Edit1->isEnabled());
+}
+
+TEST_F(CardTest, AQueryOnTheStartNumberNeedsTheProtectionLifted) {
+    Prompts.Answers = {Answer::Yes};
+    Card->ClearProtectChkBox->click();
+    Card->show();
+    Card->BeginQuery();
+    Card->Edit6->setFocus();
+    Card->ConditionButtons[CondGreaterEqual]->click();
+    Card->Edit6->setText("5");
+    Card->FinishQuery(true);
+    Card->hide();
+    EXPECT_EQ(View.Base->QueryValues[ColStartNumber], "5");
+    EXPECT_EQ(View.Base->QueryConditions[ColStartNumber], CondGreaterEqual);
+    EXPECT_TRUE(Card->Edit6->isEnabled());
+}
+
+TEST_F(CardTest, WhatTheFileCannotHoldIsRefusedWithTheCardOpen) {
+    const struct {
+        int Column;
+        const char* Text;
+        const char* Names;
+    } cases[] = {{ColSurname, "Иванов;Петров", "\"Фамилия\""},
+                 {ColTeam, "Север 中", "\"Команда\""},
+                 {ColCoach, "Тренер ☺", "\"Тренер\""},
+                 {ColRank, "КМС", nullptr}};
+    for (const auto& c : cases) {
+        for (int col = 0; col < 10; ++col)
+            Card->SetFieldText(col, "");
+        Card->SetFieldText(c.Column, U(c.Text));
+        Prompts.Log.clear();
+        Card->setResult(QDialog::Rejected);
+        Card->show();
+        Card->OkButton->click();
+        if (c.Names) {
+            ASSERT_EQ(Prompts.Log.size(), 1) << c.Text;
+            EXPECT_TRUE(Prompts.LastText().contains(U(c.Names))) << Prompts.LastText().toStdString();
+            EXPECT_TRUE(Card->isVisible());
+            EXPECT_EQ(Card->FieldText(c.Column), U(c.Text));
+        } else {
+            EXPECT_TRUE(Prompts.Log.isEmpty());
+            EXPECT_FALSE(Card->isVisible());
+            EXPECT_EQ(Card->result(), QDialog::Accepted);
+        }
+        Card->hide();
+    }
+}
+
+TEST_F(CardTest, DictionariesReloadedOnShowingAndWrittenOnClosingAlsoAfterCancel) {
+    App.Write("Command.lst", Cp("Юг\r\nДинамо\r\n"));
+    App.Write("Society.lst", Cp("Старт\r\nОлимп\r\n"));
+    App.Write("Weight.lst", Cp("70\r\n60\r\n"));
+    Rows({{"", U("Иванов"), "", U("ДИНАМО"), "", "60", "", "", "", ""}});
+    Card->LoadRow(1);
+    Card->FormActivate();
+    EXPECT_EQ(Card->CB1->currentText(), U("Динамо"));
+    ASSERT_EQ(Card->CB1->count(), 2);
+    EXPECT_EQ(Card->CB1->itemText(0), U("Динамо"));
+    EXPECT_EQ(Card->CB2->itemText(0), U("Старт"));
+    EXPECT_EQ(Card->CB3->itemText(0), "60");
+
+    WhenModal([](QWidget* w) {
+        auto* card = qobject_cast<TAddSp*>(w);
+        ASSERT_TRUE(card);
+        card->CB1->setEditText(U("Буревестник"));
+        card->CB2->setEditText(U("Заря"));
+        card->CB3->setEditText(" ");
+        card->CancelButton->click();
+    });
+    EXPECT_FALSE(View.AddSportsman());
+    EXPECT_EQ(App.Read("Command.lst"), Cp("Буревестник\r\nДинамо\r\nЮг\r\n"));
+    EXPECT_EQ(App.Read("Society.lst"), Cp("Старт\r\nОлимп\r\nЗаря\r\n"));
+    EXPECT_EQ(App.Read("Weight.lst"), Cp("60\r\n70\r\n"));
+    EXPECT_EQ(View.ViewCount(), 1);
+}
+
+TEST_F(CardTest, AMissingDictionaryStopsTheReloading) {
+    App.Write("Society.lst", Cp("Старт\r\n"));
+    Card->Dictionaries.Weights = {"старое"};
+    Card->FormActivate();
+    EXPECT_TRUE(Card->Dictionaries.Societies.isEmpty());
+    EXPECT_EQ(Card->Dictionaries.Weights, QStringList{U("старое")});
+}
+
+TEST_F(CardTest, TheViewAddsInsertsAndEditsThroughTheCard) {
+    App.Write("t.trn", Cp(";Иванов;Пётр;Север;;60;;;;;\r\n"));
+    ASSERT_TRUE(View.OpenTournamentFile(App.Path("t.trn")));
+    View.AutoSave = true;
+
+    WhenModal([](QWidget* w) {
+        auto* card = qobject_cast<TAddSp*>(w);
+        ASSERT_TRUE(card);
+        card->Edit1->setText(U("Петров"));
+        card->Edit2->setText(U("Иван"));
+        card->OkButton->click();
+    });
+    ASSERT_TRUE(View.AddSportsman());
+    EXPECT_EQ(App.Read("t.trn"), Cp(" ;Иванов;Пётр;Север; ;60; ; ; ; ;\r\n;Петров;Иван;;;;;;;;\r\n"));
+
+    // Inserting does not save; the new row starts from what the card last held.
+    View.SetCursorRow(1);
+    WhenModal([](QWidget* w) { static_cast<TAddSp*>(w)->OkButton->click(); });
+    ASSERT_TRUE(View.InsertSportsman());
+    EXPECT_EQ(View.Cell(ColSurname, 1), U("Петров"));
+    EXPECT_EQ(View.RowCount(), 4);
+
+    View.SetCursorRow(2);
+    WhenModal([](QWidget* w) {
+        auto* card = static_cast<TAddSp*>(w);
+        EXPECT_EQ(card->Edit1->text(), U("Иванов"));
+        card->Edit5->setText(U("Сидоров"));
+        card->OkButton->click();
+    });
+    ASSERT_TRUE(View.EditSportsman());
+    EXPECT_EQ(View.Cell(ColCoach, 2), U("Сидоров"));
+    EXPECT_TRUE(App.Read("t.trn").contains(Cp("Сидоров")));
+
+    // While the names are shown in Latin letters the card is not opened at all.
+    View.TransliterateNames();
+    Prompts.Log.clear();
+    EXPECT_FALSE(View.AddSportsman());
+    EXPECT_FALSE(View.EditSportsman());
+    EXPECT_EQ(Prompts.Log.size(), 2);
+}
+
+} // namespace

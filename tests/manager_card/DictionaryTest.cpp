@@ -1,0 +1,121 @@
+#include "Modal.h"
+#include "TestSupport.h"
+#include "sportsmen/Dictionaries.h"
+#include "sportsmen/SSGrids.h"
+#include "sportsmen/ui/Options.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+TEST(DictionaryFile, ReadingRules) {
+    TempAppDir app;
+    const struct {
+        QByteArray Bytes;
+        QStringList Entries;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
+        {QByteArray("a\r\nb\0c\r\nd\r\n", 11), {"a", "b"}},
+        {QByteArray("\0a", 2), {}},
+        {"", {}},
+        {"\r\n", {""}},
+        {Cp("Динамо\r\nСпартак"), {U("Динамо"), U("Спартак")}},
+    };
+    for (const auto& c : cases) {
+        app.Write("Command.lst", c.Bytes);
+        QStringList entries{"stale"};
+        EXPECT_TRUE(ReadDictionary(DictionaryPath(DictTeams), entries));
+        EXPECT_EQ(entries, c.Entries) << c.Bytes.toHex().toStdString();
+    }
+    QStringList entries{"stale"};
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictWeights), entries));
+    EXPECT_TRUE(entries.isEmpty());
+    EXPECT_EQ(DictionaryPath(DictSocieties), app.Path("Society.lst"));
+}
+
+TEST(DictionaryEditor, SavesOnSwitchingInSortedOrderAndNothingBeforeAButton) {
+    TempAppDir app;
+    app.Write("Command.lst", Cp("Спартак\r\nдинамо\r\nАвангард\r\nДинамо\r\n"));
+    TDictionaryEditor ed;
+    ed.Add(U("Никуда"));
+    ed.Save();
+    EXPECT_FALSE(app.Exists("Command.lst") && app.Read("Command.lst").contains(Cp("Никуда")));
+    ed.Switch(DictTeams);
+    // Entries that differ in letter case only stand together and both stay.
+    EXPECT_EQ(ed.Entries, QStringList({U("Авангард"), U("динамо"), U("Динамо"), U("Спартак")}));
+    EXPECT_EQ(ed.Add(U("Буревестник")), 1);
+    ed.Add(QString());
+    ed.Remove(ed.Entries.indexOf(U("Спартак")));
+    ed.Switch(DictWeights);
+    EXPECT_EQ(app.Read("Command.lst"), Cp("\r\nАвангард\r\nБуревестник\r\nдинамо\r\nДинамо\r\n"));
+    EXPECT_TRUE(ed.Entries.isEmpty());
+    EXPECT_FALSE(app.Exists("Society.lst"));
+    ed.Save();
+    EXPECT_EQ(app.Read("Weight.lst"), QByteArray());
+}
+
+TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
+    TempAppDir app;
+    ScopedScriptedPrompts prompts;
+    app.Write("Society.lst", Cp("Старт\r\nОлимп\r\n"));
+    TOpt dlg;
+    EXPECT_EQ(dlg.windowTitle(), U("Словарь"));
+    EXPECT_EQ(dlg.ListBox1->count(), 0);
+
+    dlg.ButtonClick(dlg.Button3->property("tag").toInt());
+    ASSERT_EQ(dlg.ListBox1->count(), 2);
+    EXPECT_EQ(dlg.ListBox1->item(0)->text(), U("Олимп"));
+    EXPECT_EQ(dlg.ListBox1->property("tag").toInt(), DictSocieties);
+
+    prompts.Inputs = {U("Заря")};
+    dlg.AddButtClick();
+    EXPECT_EQ(prompts.Log.last().Caption, U("Введите новое значение"));
+    EXPECT_EQ(prompts.Log.last().Text, QString());
+    EXPECT_EQ(dlg.ListBox1->item(0)->text(), U("Заря"));
+
+    // Double click and OK without a change adds the entry once more.
+    dlg.ListBox1->setCurrentRow(1);
+    prompts.Inputs = {U("Олимп")};
+    dlg.ListBox1DblClick();
+    EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Олимп"), U("Олимп"), U("Старт")}));
+
+    // Cancel adds nothing; a character the file cannot carry is refused with a message.
+    dlg.AddButtClick();
+    prompts.Inputs = {U("Олимп ☺")};
+    dlg.AddButtClick();
+    EXPECT_EQ(dlg.Editor.Entries.size(), 4);
+    EXPECT_TRUE(prompts.LastText().contains(U("Общество")));
+
+    dlg.ListBox1->setCurrentRow(3);
+    dlg.Button6Click();
+    EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Олимп"), U("Олимп")}));
+
+    dlg.reject();
+    EXPECT_EQ(app.Read("Society.lst"), Cp("Заря\r\nОлимп\r\nОлимп\r\n"));
+}
+
+TEST(DictionaryDialog, ShownModallyFromTheView) {
+    TempAppDir app;
+    RecordingHooks hooks;
+    WhenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TOpt*>(w);
+        ASSERT_TRUE(dlg);
+        dlg->Button2->click();
+        dlg->Editor.Add(U("60 кг"));
+        dlg->BitBtn1->click();
+    });
+    TKelStrGrid view;
+    ShowDictionary(view);
+    EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n"));
+    EXPECT_EQ(hooks.Focused, 1);
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+#include "ReportFixtures.h"
+#include "reports/PrintOpt.h"
+#include "reports/RprtKind.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+bool IsNumber(const QString& s) {
+    bool ok = false;
+    s.toInt(&ok);
+    return ok;
+}
+
+// The row numbers drawn in the number column of a protocol page whose area starts at `left`.
+std::vector<int> RowNumbers(const RecordingDevice& page, int left) {
+    std::vector<int> rows;
+    for (const DrawnText& t : page.Texts())
+        if (std::abs(t.Pos.x() - (left + 2)) < 0.5 && IsNumber(t.Text)) rows.push_back(t.Text.toInt());
+    return rows;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i)
+        v.push_back(i);
+    return v;
+}
+
+} // namespace
+
+TEST(PaperTable, SizesByPaperCode) {
+    struct Case {
+        int code, widthTenths, lengthTenths;
+        double width, height;
+    } cases[] = {
+        {9, 0, 0, 210, 297},         {10, 0, 0, 210, 297},     {8, 0, 0, 297, 420},
+        {11, 0, 0, 148, 210},        {1, 0, 0, 210, 271.7647}, {4, 0, 0, 420, 271.7647},
+        {22, 0, 0, 276, 271.7647},   {35, 0, 0, 176, 125},     {37, 0, 0, 95.7353, 185.2941},
+        {256, 1000, 1500, 100, 150}, {256, 0, 0, 210, 297},    {24, 0, 0, 210, 297},
+        {0, 0, 0, 210, 297},         {999, 0, 0, 210, 297},
+    };
+    for (const Case& c : cases) {
+        const TPaperSizeMM s = PaperSizeMM(c.code, c.widthTenths, c.lengthTenths);
+        EXPECT_NEAR(s.Width, c.width, 1e-4) << c.code;
+        EXPECT_NEAR(s.Height, c.height, 1e-4) << c.code;
+    }
+}
+
+TEST(PaperTable, PaperCodesBecomeQtPageSizesAndBack) {
+    struct Case {
+        int code;
+        QPageSize::PageSizeId id;
+    } cases[] = {{9, QPageSize::A4},     {8, QPageSize::A3},    {11, QPageSize::A5},
+                 {1, QPageSize::Letter}, {5, QPageSize::Legal}, {28, QPageSize::EnvelopeC5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PageSizeForPaperCode(c.code).id(), c.id) << c.code;
+        EXPECT_EQ(PaperCodeForPageSize(QPageSize(c.id)), c.code) << c.code;
+    }
+    // The printer's own size travels in tenths of a millimetre.
+    const QPageSize own = PageSizeForPaperCode(PaperUser, 1000, 1500);
+    EXPECT_NEAR(own.size(QPageSize::Millimeter).width(), 100, 0.01);
+    EXPECT_NEAR(own.size(QPageSize::Millimeter).height(), 150, 0.01);
+    int w = 0, l = 0;
+    EXPECT_EQ(PaperCodeForPageSize(own, &w, &l), PaperUser);
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(l, 1500);
+    EXPECT_EQ(PaperCodeForPageSize(QPageSize(QPageSize::A4), &w, &l), 9);
+    EXPECT_EQ(w, 2100);
+    EXPECT_EQ(l, 2970);
+}
+
+TEST(ReportKinds, NamesContentOrientationAndTheWeightCategoryRule) {
+    struct Case {
+        int kind;
+        const char* name;
+        bool protocol;
+        int orientation;
+        bool allowedWithoutCategory;
+    } cases[] = {{0, "Протокол взвешивания", true, 1, true},
+                 {1, "Стартовый протокол", false, 2, false},
+                 {2, "Протокол соревнований", false, 2, false},
+                 {3, "Итоговый протокол", true, 1, true},
+                 {4, "Запрос", true, 1, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReportKindName(c.kind), QString::fromUtf8(c.name));
+        EXPECT_EQ(IsProtocolKind(c.kind), c.protocol) << c.kind;
+        EXPECT_EQ(KindOrientation(c.kind), c.orientation) << c.kind;
+        EXPECT_EQ(KindAllowed(c.kind, false), c.allowedWithoutCategory) << c.kind;
+        EXPECT_TRUE(KindAllowed(c.kind, true)) << c.kind;
+    }
+    EXPECT_EQ(ReportKindName(5), QString());
+}
+
+TEST(PaperSettings, ReadFromThePrinterAndAppliedToIt) {
+    ScopedPrinter none(nullptr);
+    PrinterMetrics.PaperSize = 11;
+    EXPECT_FALSE(ReadPaperSettings());
+    EXPECT_FALSE(ApplyPaperSettings());
+    EXPECT_EQ(PrinterMetrics.PaperSize, 11);
+
+    FakePrinter printer(300);
+    printer.Mode.PaperSize = 1;
+    printer.ApplySize();
+    SetReportPrinter(&printer);
+    ASSERT_TRUE(ReadPaperSettings());
+    EXPECT_EQ(PrinterMetrics.PaperSize, 1);
+    EXPECT_NEAR(PrinterMetrics.PaperHeightMM, 271.7647, 1e-4);
+    EXPECT_NEAR(PrinterMetrics.PaperRatio, 210 / 271.7647, 1e-6);
+    EXPECT_NEAR(PrinterMetrics.XPixelsPerMM, 300 * 0.040476191, 1e-9);
+    EXPECT_EQ(PrinterMetrics.PhysWidth, printer.Mode.PhysWidth);
+
+    PrinterMetrics.PaperSize = 9;
+    PrinterMetrics.Orientation = 2;
+    ASSERT_TRUE(ApplyPaperSettings());
+    EXPECT_EQ(printer.Mode.PaperSize, 9);
+    EXPECT_EQ(printer.Mode.Orientation, 2);
+    // Landscape gives the larger width; the nominal size stays as the table has it.
+    EXPECT_GT(PrinterMetrics.PhysWidth, PrinterMetrics.PhysHeight);
+    EXPECT_EQ(PrinterMetrics.PaperWidthMM, 210);
+
+    // A printer without settings to give leaves the metrics in force.
+    printer.HasDeviceMode = false;
+    PrinterMetrics.PaperSize = 8;
+    EXPECT_FALSE(ApplyPaperSettings());
+    EXPECT_FALSE(ReadPaperSettings());
+    EXPECT_EQ(PrinterMetrics.PaperSize, 8);
+    EXPECT_EQ(PrinterMetrics.Orientation, 2);
+}
+
+TEST(PageSetup, ContentRectangleFromTheMargins) {
+    FakePrinter printer(600);
+    ScopedPrinter scope(&printer);
+    TReportOptions options;
+    options.Printing = true;
+    const TCustRect r = options.GetContentRect();
+    // 5 mm at 600 dots per inch of the desk's inch: 121.43 pixels.
+    EXPECT_EQ(r.Left, 121);
+    EXPECT_EQ(r.Top, 121);
+    EXPECT_EQ(r.Right, 121 + RoundHalfEven(4961 - 10 * 600 * 0.040476191));
+    EXPECT_EQ(r.Bottom, 121 + RoundHalfEven(7016 - 10 * 600 * 0.040476191));
+    EXPECT_EQ(r.Width(), r.Right - r.Left);
+
+    options.Printing = false;
+    options.ScaleX = 0.1;
+    options.ScaleY = 0.2;
+    const TCustRect p = options.GetContentRect();
+    EXPECT_EQ(p.Left, 12);
+    EXPECT_EQ(p.Top, 24);
+    EXPECT_EQ(p.Right, RoundHalfEven(r.Right * 0.1));
+
+    // Halves go to the even neighbour.
+    struct Case {
+        int margin, left;
+    } halves[] = {{5, 12}, {7, 18}, {9, 22}, {11, 28}};
+    options.Printing = true;
+    PrinterMetrics.XPixelsPerMM = 2.5;
+    for (const Case& c : halves) {
+        options.LeftMargin = c.margin;
+        EXPECT_EQ(options.GetContentRect().Left, c.left) << c.margin;
+    }
+}
+
+TEST(PageSetup, HeaderLinesAlignWithinTheContentWidth) {
+    FakePrinter printer(600);
+    ScopedPrinter scope(&printer);
+    TReportOptions options;
+    options.Printing = true;
+    const QFont font = HeaderLineFont();
+    options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("Слева"), font, AlignLeftEdge));
+    options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("Справа"), font, AlignRightEdge));
+    options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("В центре"), font, AlignCentre));
+    options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("Иначе"), font, 7));
+    options.AddFooterLine(std::make_unique<THeaderStr>(QStringLiteral("Подписи"), font, AlignCentre));
+    options.AddFooterLine(std::make_unique<THeaderStr>(QStringLiteral("   "), font, AlignCentre));
+
+    RecordingDevice page(4961, 7016, 600);
+    QPainter canvas(&page);
+    const TCustRect c = options.GetContentRect();
+    const int h = QFontMetrics(font, &page).height();
+    int y = c.Top;
+    options.DrawHeaderLines(canvas, y);
+    EXPECT_EQ(y, c.Top + 4 * (h + 1));
+    EXPECT_EQ(options.HeaderHeight(canvas), 4 * (h + 1));
+    EXPECT_EQ(options.FooterHeight(canvas), 2 * (h + 1));
+
+    const DrawnText* left = page.Find("Слева");
+    const DrawnText* right = page.Find("Справа");
+    const DrawnText* centre = page.Find("В центре");
+    const DrawnText* other = page.Find("Иначе");
+    ASSERT_TRUE(left && right && centre && other);
+    EXPECT_NEAR(left->Pos.x(), c.Left, 0.5);
+    EXPECT_NEAR(right->Pos.x() + right->Width, c.Right, 1);
+    EXPECT_NEAR(centre->Pos.x() + centre->Width / 2, (c.Left + c.Right) / 2.0, 1);
+    EXPECT_NEAR(other->Pos.x(), c.Left, 0.5);
+    EXPECT_LT(left->Pos.y(), right->Pos.y());
+
+    // On the preview the lines shrink with the rows font.
+    options.Printing = false;
+    options.FontScale = 0.25;
+    EXPECT_EQ(options.HeaderLine(0)->DrawFont(options).pointSize(), 2); // 2.5 to the even 2
+    options.FontScale = 0.35;
+    EXPECT_EQ(options.HeaderLine(0)->DrawFont(options).pointSize(), 4); // 3.5 to the even 4
+    EXPECT_EQ(options.GetTitlesFont().pointSize(), 4);
+    options.Printing = true;
+    EXPECT_EQ(options.GetTitlesFont().pointSize(), 10);
+}
+
+TEST(PageSetup, LinesAndColumnFlagsByIndex) {
+    TReportOptions options;
+    options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("a"), QFont(), 0));
+    EXPECT_EQ(options.HeaderLine(0)->Text, "a");
+    EXPECT_THROW(options.HeaderLine(1), EKelError);
+    EXPECT_THROW(options.FooterLine(0), EKelError);
+    options.DeleteHeaderLine(0);
+    EXPECT_EQ(options.HeaderCount(), 0);
+
+    EXPECT_TRUE(options.SetColVisible(20, false));
+    EXPECT_FALSE(options.VisibleCols[20]);
+    EXPECT_FALSE(options.SetColVisible(21, false));
+    EXPECT_FALSE(options.SetColVisible(-1, false));
+    EXPECT_TRUE(options.VisibleCols[0]);
+}
+
+struct ProtocolPageTest : ::testing::Test {
+    TKelStrGrid Grid;
+    TVisibleCols Visible;
+    QFont Titles = DefaultTitlesFont();
+    QFont Rows = DefaultRowsFont();
+    TCustRect Area{121, 500, 4839, 6500};
+    ProtocolPageTest() { Visible.fill(true); }
+
+    TProtocolPage Draw(RecordingDevice& page, int number, bool numbering = true) {
+        QPainter canvas(&page);
+        return DrawProtocolPage(Grid, canvas, Area, Visible, Titles, Rows, number, numbering);
+    }
+    int RowsPerPage() {
+        RecordingDevice page(4961, 7016, 600);
+        QPainter canvas(&page);
+        return ProtocolRowsPerPage(canvas, Area, Titles, Rows);
+    }
+};
+
+TEST_F(ProtocolPageTest, RowsSplitIntoPagesAndNumbersContinue) {
+    const int r = RowsPerPage();
+    {
+        RecordingDevice page(4961, 7016, 600);
+        QPainter canvas(&page);
+        const int h = QFontMetrics(Rows, &page).height();
+        const int heading = QFontMetrics(Titles, &page).height() + 2;
+        EXPECT_EQ(r, (Area.Height() - heading) / h);
+    }
+    struct Case {
+        int sportsmen, page, pages;
+        std::vector<int> numbers;
+    } cases[] = {
+        {0, 1, 1, {1}},             // the single empty row prints as row 1
+        {r, 1, 1, Range(1, r)},     // exactly full
+        {r + 1, 1, 2, Range(1, r)}, // one more row starts page 2
+        {r + 1, 2, 2, {r + 1}},     // ... holding only that row, numbered on
+        {2 * r + 1, 3, 3, {2 * r + 1}},
+    };
+    for (const Case& c : cases) {
+        FillView(Grid, c.sportsmen);
+        RecordingDevice page(4961, 7016, 600);
+        const TProtocolPage result = Draw(page, c.page);
+        EXPECT_EQ(result.PageCount, c.pages) << c.sportsmen;
+        EXPECT_EQ(RowNumbers(page, Area.Left), c.numbers) << c.sportsmen << " page " << c.page;
+        EXPECT_TRUE(page.HasText("№ п/п"));
+    }
+}
+
+TEST_F(ProtocolPageTest, TableGeometryLinesAndTheBottom) {
+    FillView(Grid, 3);
+    RecordingDevice page(4961, 7016, 600);
+    QPainter canvas(&page);
+    const TProtocolPage result = DrawProtocolPage(Grid, canvas, Area, Visible, Titles, Rows, 1, true);
+    const int h = QFontMetrics(Rows, &page).height();
+    const int th = QFontMetrics(Titles, &page).height();
+    // Rule, headings, rule, three rows, rule.
+    EXPECT_EQ(result.Bottom, Area.Top + 1 + th + 1 + 3 * h + 1);
+    ASSERT_EQ(page.Lines().size(), 3u);
+    for (const QLineF& l : page.Lines()) {
+        EXPECT_EQ(l.x1(), Area.Left);
+        EXPECT_EQ(l.x2(), Area.Right);
+        EXPECT_EQ(l.y1(), l.y2());
+    }
+    EXPECT_EQ(page.Lines()[0].y1(), Area.Top);
+    EXPECT_EQ(page.Lines()[2].y1(), result.Bottom - 1);
+    // The number column holds its title and a blank; the first column's text starts 2 pixels after it.
+    const int w = QFontMetrics(Titles, &page).horizontalAdvance("№ п/п ") + 2;
+    const DrawnText* firstTitle = page.Find(ColumnHeadings()[0]);
+    ASSERT_TRUE(firstTitle);
+    EXPECT_NEAR(firstTitle->Pos.x(), Area.Left + w + 2, 0.5);
+    // ... so the number title is neither cut nor run into the next title.
+    const DrawnText* numberTitle = page.Find("№ п/п");
+    ASSERT_TRUE(numberTitle);
+    EXPECT_LE(numberTitle->Pos.x() + numberTitle->Width, Area.Left + w);
+    EXPECT_GE(firstTitle->Pos.x() - (numberTitle->Pos.x() + numberTitle->Width),
+              QFontMetrics(Titles, &page).horizontalAdvance(' '));
+}
+
+TEST_F(ProtocolPageTest, HiddenColumnsAndNumberingOff) {
+    FillView(Grid, 2);
+    Visible[ColStartNumber] = false;
+    Visible[ColWeight] = false;
+    RecordingDevice page(4961, 7016, 600);
+    Draw(page, 1, false);
+    EXPECT_FALSE(page.HasText("№ п/п"));
+    EXPECT_FALSE(page.HasText("№j"));
+    EXPECT_FALSE(page.HasText("Весовая категория"));
+    EXPECT_FALSE(page.HasText("48 кг"));
+    // Without numbering the first shown column (the surname) starts at the area's edge.
+    const DrawnText* surname = page.Find("Фамилия");
+    ASSERT_TRUE(surname);
+    EXPECT_NEAR(surname->Pos.x(), Area.Left + 2, 0.5);
+    // The widths follow the view's: the place column starts where the shares of the others end.
+    double sum = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (Visible[c]) sum += Grid.ColWidths[c];
+    double x = Area.Left;
+    for (int c = 0; c < ColPlace; ++c)
+        if (Visible[c]) x += RoundHalfEven(Grid.ColWidths[c] * Area.Width() / sum);
+    const DrawnText* place = page.Find("Место");
+    ASSERT_TRUE(place);
+    EXPECT_NEAR(place->Pos.x(), x + 2, 0.5);
+}
+
+TEST_F(ProtocolPageTest, PrintsTheNamesAsTheViewShowsThem) {
+    FillView(Grid, 2);
+    Grid.TransliterateNames();
+    RecordingDevice page(4961, 7016, 600);
+    Draw(page, 1);
+    EXPECT_TRUE(page.HasText(TKelGrid::Transliterate(QStringLiteral("Иванов"))));
+    EXPECT_FALSE(page.HasText("Иванов"));
+    EXPECT_TRUE(page.HasText("Север"));
+}
+
+TEST_F(ProtocolPageTest, AnAreaTooLowForOneRowStillTakesOne) {
+    FillView(Grid, 3);
+    Area.Bottom = Area.Top + 10;
+    EXPECT_EQ(RowsPerPage(), 1);
+    RecordingDevice page(4961, 7016, 600);
+    EXPECT_EQ(Draw(page, 2).PageCount, 3);
+    EXPECT_EQ(RowNumbers(page, Area.Left), std::vector<int>{2});
+}
