@@ -3,9 +3,11 @@
 #include "DrawUiSupport.h"
 #include "app/AppState.h"
 #include "app/ui/Main.h"
+#include "app/ui/Startup.h"
 #include "draw/DrawTask.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
+#include "draw/ui/Inf1.h"
 #include "draw/ui/LineInitDlg.h"
 #include "draw/ui/SpPanelWidget.h"
 #include "draw/ui/TaskOptionsDlg.h"
@@ -56,12 +58,14 @@ struct DrawTaskDialog : ::testing::Test {
         ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
         Form.WorkFile.SetFileName(Files.WorkFileName());
         Form.SetTournamentOpen(true);
-        // As at start-up.
-        Dlg = new TDrawTaskDlg(&Form);
-        Dlg->SetLineInit(new TLineInit(Dlg));
-        Form.ShowDrawTask = [this] { Dlg->ShowTask(); };
-        Form.OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
-        Dlg->SetHandDrawForm(new THandDrawForm(Form.View->Sportsmen, Dlg));
+        CreateLongLivedDialogs(&Form);
+        Dlg = Form.findChild<TDrawTaskDlg*>();
+        ASSERT_TRUE(Dlg);
+        ASSERT_TRUE(Dlg->LineInit);
+        ASSERT_TRUE(Dlg->HandDraw);
+        // The ambiguity question the draw asks is the start-up's dialog; the tests answer it themselves.
+        EXPECT_EQ(qobject_cast<TInf1*>(Form.findChild<TInf1*>()), dynamic_cast<TInf1*>(&AmbiguityQuestion()));
+        SetAmbiguityQuestion(&Files.Ambiguity);
         Form.HideBracketWindow = [this] { BracketCalls.append("Hide"); };
         Form.BuildBracketAfterDraw = [this](TSpList* list) {
             EXPECT_EQ(list, Form.View->Sportsmen);
@@ -69,7 +73,12 @@ struct DrawTaskDialog : ::testing::Test {
         };
         Form.ShowBracketModeless = [this] { BracketCalls.append("Show"); };
         Form.RebuildBracketPanel = [this] { BracketCalls.append("Rebuild"); };
+        // Choosing the category puts the number of levels back to automatic.
+        AutoLevels = false;
+        LevelCount = 2;
         Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
+        EXPECT_TRUE(AutoLevels);
+        EXPECT_EQ(LevelCount, -1);
     }
     void TearDown() override { ResetTaskOptions(); }
 
