@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Icon { None, Information, Question, Warning };
 

@@ -15,7 +15,7 @@ Answer ScriptedPrompts::Box(const QString& caption, const QString& text, Icon ic
         Answers.pop_front();
         return a;
     }
-    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
 }
 
 bool ScriptedPrompts::Input(const QString& caption, const QString& prompt, QString& value) {

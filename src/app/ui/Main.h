@@ -81,6 +81,14 @@ public:
     std::function<void()> OnWeightCategoryFirstChosen;
     // The tournament list's current row (name, dates, place, file) for the report headers; none when unset.
     std::function<QStringList()> CurrentTournamentRow;
+    // The bracket window as the draw task dialog uses it after a draw: hide it; put it into interactive
+    // mode, build its panel from the drawn list without the stored state and place the sportsmen by their
+    // start numbers; show it without modality. And, when the task dialog closes while the bracket is shown,
+    // build its panel again from its own list without the stored state.
+    std::function<void()> HideBracketWindow;
+    std::function<void(TSpList*)> BuildBracketAfterDraw;
+    std::function<void()> ShowBracketModeless;
+    std::function<void()> RebuildBracketPanel;
 
     // Controls, by their names.
     QMenu* FileMenu;

@@ -46,6 +46,7 @@ Answer QtPrompts::Box(const QString& caption, const QString& text, Icon icon, Bu
     QMessageBox::StandardButtons sb = QMessageBox::Ok;
     if (buttons == Buttons::OkCancel) sb = QMessageBox::Ok | QMessageBox::Cancel;
     if (buttons == Buttons::YesNo) sb = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == Buttons::YesNoCancel) sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     const QString title = caption.isEmpty() ? QStringLiteral("Информация") : caption;
     QMessageBox box(qi, title, ScreenText(text), sb, Parent());
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Отмена"));

@@ -8,6 +8,11 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
 #include "bracket/ui/BracketWindows.h"
+#include "draw/TaskOpt.h"
+#include "draw/ui/DrawTaskDlg.h"
+#include "draw/ui/HandDrawForm.h"
+#include "draw/ui/Inf1.h"
+#include "draw/ui/LineInitDlg.h"
 #include "reports/ui/Reports.h"
 #include "tournaments/ui/TrnList.h"
 
@@ -39,9 +44,20 @@ void CreateLongLivedDialogs(TMainForm* main) {
     CreatePreviewForm(main);   // the preview
     CreateReportKind(main);    // the report kind
     CreateReportOptions(main); // the page setup
-    // After the pair dialog, before the manual draw.
+
+    // The ambiguity question of the draw, the draw task dialog and its pair dialog.
+    auto* inf1 = new TInf1(main);
+    SetAmbiguityQuestion(inf1);
+    auto* drawTask = new TDrawTaskDlg(main);
+    drawTask->SetLineInit(new TLineInit(drawTask));
+    main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
+    main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
+
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
+
+    // The manual draw of the draw task dialog.
+    drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
 }
 
 int RunValdor(int argc, char* argv[]) {

@@ -14,6 +14,11 @@ TChessWin* CreateChessWin(TMainForm* main) {
         if (main->ShowDrawTask) main->ShowDrawTask();
     };
     main->OpenBracketWindow = [chess] { chess->ShowForWork(); };
+    // What the draw task dialog does with the window after a draw and when it closes over it.
+    main->HideBracketWindow = [chess] { chess->HideWindow(); };
+    main->BuildBracketAfterDraw = [chess](TSpList* list) { chess->BuildAfterDraw(list); };
+    main->ShowBracketModeless = [chess] { chess->ShowModeless(); };
+    main->RebuildBracketPanel = [chess] { chess->RebuildPanel(); };
     // The preview's bracket sheets.
     SetBracketSheet(&chess->Sheet);
     DrawBracketSheetHook() = [](QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,

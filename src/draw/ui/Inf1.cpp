@@ -36,6 +36,10 @@ TInf1::TInf1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindow
     layout->addLayout(buttons);
 }
 
+TInf1::~TInf1() {
+    if (&AmbiguityQuestion() == this) SetAmbiguityQuestion(nullptr);
+}
+
 void TInf1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     BitBtn1->setFocus();

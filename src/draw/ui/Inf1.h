@@ -13,6 +13,8 @@ class TInf1 : public QDialog, public IAmbiguityQuestion {
     Q_OBJECT
 public:
     explicit TInf1(QWidget* parent = nullptr);
+    // A question that goes away is no longer asked.
+    ~TInf1() override;
 
     // The modal result of "Прдолжить"; "Коррекция задания" closes with Accepted (OK).
     static constexpr int IgnoreResult = 2;

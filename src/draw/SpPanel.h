@@ -1,0 +1,89 @@
+#pragma once
+// The task panel of the draw task dialog as arithmetic and decisions: where the numbered circles of the
+// sportsmen lie on the large circle, how the line of a separation pair runs between two of them, what a
+// sequence of choices on the circles sets, and the line of a sportsman in the dialog's list.
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class TSp;
+
+// The pause before the hint of a circle appears, in ms. The task dialog sets it to HintDelay while it is
+// open and puts the previous value back when it closes.
+extern int HintPause;
+inline constexpr int DefaultHintPause = 500;
+
+// Rounding of the panel: to the nearest integer, halves to even.
+int RoundHalfEven(double v);
+
+// A circle of the panel: radius 12 around its centre, 15 pixels in from the panel's edge.
+inline constexpr int ShapeRadius = 12;
+inline constexpr int ShapeRimMargin = 15;
+// A pair's line starts this far inside the circle of the centres.
+inline constexpr int PairLineInset = 8;
+
+// The centre of circle k (0-based) of `count` on a square panel of `width`: on the circle of radius
+// width div 2 - 15 around the panel's centre, at the angle k * 2pi / count from the right-hand end of the
+// horizontal diameter, growing clockwise on the screen.
+QPoint ShapeCentre(int k, int count, int width);
+// The 24 x 24 box of that circle.
+QRect ShapeBox(int k, int count, int width);
+
+// The line of a pair between circles p and q (the sportsmen's Row numbers, 1-based).
+struct TPairLine {
+    enum Kind { None, Straight, Arc };
+    Kind Shape = None;
+    // A straight line runs From - To. An arc is drawn counter-clockwise on the screen from From to To
+    // around Centre with Radius.
+    QPoint From;
+    QPoint To;
+    QPoint Centre;
+    int Radius = 0;
+    // The arc as QPainter::drawArc takes it: the box of the circle and the angles in 1/16 degree,
+    // counter-clockwise positive, 0 at three o'clock.
+    QRect ArcBox() const;
+    int StartAngle16 = 0;
+    int SpanAngle16 = 0;
+};
+// Equal numbers give no line; opposite circles of an even count a straight one; every other pair an arc
+// whose centre lies outside, so that it bulges towards the panel's centre: tight for neighbours, flatter
+// across the circle.
+TPairLine PairLineGeometry(int p, int q, int count, int width);
+
+// The pen colour of a pair of the given weight: the colour of its level. A weight above the last level is
+// drawn in the colour of the last level.
+QColor PairColour(int weight);
+
+// The line of a sportsman in the dialog's list: "<row>.   <short name> [<team  club>]".
+QString SportsmanListLine(const TSp& sp);
+
+// Choosing circles for a pair: the first choice marks a circle, the second opens the pair dialog for the
+// two; afterwards both are unmarked. Choosing the marked circle again unmarks it and opens nothing.
+class TShapeChoice {
+public:
+    // Every circle unmarked and none chosen first.
+    void Reset(int count);
+    int Count() const { return int(Marks.size()); }
+    bool Selected(int k) const;
+    // Setting true on a marked circle unmarks it.
+    void SetSelected(int k, bool selected);
+    // The circle chosen first, or -1.
+    int First = -1;
+
+    void Choose(int k);
+
+    // The pair dialog for the circle chosen first and the second one; true when it changed the task.
+    std::function<bool(int first, int second)> EditPair;
+    // Told after the pair dialog changed the task (the panel shows the new line).
+    std::function<void(int first, int second)> Linked;
+    // The check run after a change, made while CheckTask is on.
+    std::function<void()> CheckRun;
+    // Told whenever a circle is marked or unmarked.
+    std::function<void(int k, bool selected)> SelectionChanged;
+
+private:
+    QVector<bool> Marks;
+};

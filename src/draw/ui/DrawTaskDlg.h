@@ -1,0 +1,106 @@
+#pragma once
+// The draw task dialog "Задание на жеребьёвку": the task panel with the category's circles and pair lines,
+// the list of the sportsmen, the protection switch, clearing and rebuilding the task, the options, and the
+// start of the automatic or manual draw. Created once at start-up and shown modally.
+#include "draw/DrawTask.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class THandDrawForm;
+class TLineInit;
+class TMainForm;
+class TSpPanel;
+
+class TDrawTaskDlg : public QDialog, public IDrawTaskHost {
+    Q_OBJECT
+public:
+    explicit TDrawTaskDlg(TMainForm* main);
+    ~TDrawTaskDlg() override;
+
+    // Opens the dialog for the chosen weight category (from the main window's "Жеребьёвка" and the bracket
+    // window's "Показать задание").
+    void ShowTask();
+    bool RunDraw(bool real) { return Editor.RunDraw(real); }
+
+    // The pair dialog and the manual draw, made at start-up after this dialog.
+    void SetLineInit(TLineInit* lineInit);
+    void SetHandDrawForm(THandDrawForm* handDraw);
+    TLineInit* LineInit = nullptr;
+    THandDrawForm* HandDraw = nullptr;
+
+    TMainForm* Main;
+    TDrawTaskEditor Editor;
+
+    // Commands.
+    void BeginDrawButtClick();
+    void HandDrawItemClick();
+    void BitBtn1Click();
+    void ProtectSBClick();
+    void ClearTaskSBClick();
+    void DefaultTaskSBClick();
+    void OptionsItemClick();
+    void ListBox1Choose(int index);
+
+    // Controls, by their names.
+    TSpPanel* Panel;
+    QListWidget* ListBox1;
+    QPushButton* BeginDrawButt;
+    QPushButton* BitBtn1;
+    QWidget* Panel1;
+    QToolButton* ProtectSB;
+    QToolButton* ClearTaskSB;
+    QToolButton* DefaultTaskSB;
+    QProgressBar* ProgressBar1;
+    QList<QIcon> ImageList1;
+    QMenuBar* MainMenu;
+    QMenu* DrawMenu;
+    QMenu* EditMenu;
+    QMenu* OptionsMenu;
+    QAction* HandDrawItem;
+    QAction* ExecTaskItem;
+    QAction* CloseItem;
+    QAction* SetProtectItem;
+    QAction* ClearTaskItem;
+    QAction* DefaultTaskItem;
+    QAction* OptionsItem;
+
+    // IDrawTaskHost.
+    QString MainCaption() const override;
+    void SetDrawDialogOpen(bool open) override;
+    bool BracketShown() const override;
+    void ShowBracket(bool show) override;
+    void HideBracketWindow() override;
+    void BuildBracketFromDraw(TSpList* list) override;
+    void ShowBracketWindow() override;
+    void RebuildBracketPanel() override;
+    void FillSportsmenList(const QStringList& lines) override;
+    void LoadPanel(TSpList* list, TCLineList* task) override;
+    void ShowProtection(int state) override;
+    void SetProgressVisible(bool visible) override;
+    void SetProgressMax(int max) override;
+    void SetProgressPosition(int position) override;
+    bool RunHandDraw() override;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
+    void LayOut();
+    void LayOutBar();
+    QWidget* Client;
+};

@@ -1,0 +1,163 @@
+#include "draw/ui/SpPanelWidget.h"
+
+#include "draw/NewDraw2.h"
+#include "sportsmen/Lists.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+// TNewShape
+
+TNewShape::TNewShape(QWidget* parent) : QWidget(parent) {
+    setFixedSize(2 * ShapeRadius, 2 * ShapeRadius);
+    HintTimer.setSingleShot(true);
+    connect(&HintTimer, &QTimer::timeout, this, [this] { ShowHint(); });
+}
+
+void TNewShape::ShowSelected(bool selected) {
+    if (selected == IsSelected) return;
+    IsSelected = selected;
+    update();
+}
+
+void TNewShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QColor face =
+        IsSelected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Button);
+    const QColor outline = IsSelected ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor text = IsSelected ? QColor(Qt::white) : pal.color(QPalette::ButtonText);
+    p.setPen(QPen(outline, 2));
+    p.setBrush(face);
+    p.drawEllipse(QRectF(1, 1, width() - 2, height() - 2));
+    p.setPen(text);
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::number(Number));
+}
+
+void TNewShape::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (ShapeEnabled && event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+}
+
+void TNewShape::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    HintTimer.start(HintPause < 0 ? 0 : HintPause);
+}
+
+void TNewShape::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    HintTimer.stop();
+    QToolTip::hideText();
+}
+
+void TNewShape::ShowHint() {
+    // Leaving the circle stops the pause, so the pointer is still on it.
+    QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), Hint, this);
+}
+
+// TSpPanel
+
+TSpPanel::TSpPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    Choice.SelectionChanged = [this](int k, bool selected) {
+        if (k >= 0 && k < Shapes.size()) Shapes[k]->ShowSelected(selected);
+    };
+    Choice.EditPair = [this](int first, int second) {
+        return EditPair && EditPair(Shapes[first], Shapes[second]);
+    };
+    Choice.Linked = [this](int, int) { LinkShapes(); };
+    Choice.CheckRun = [this] {
+        if (CheckRun) CheckRun();
+    };
+}
+
+TNewShape* TSpPanel::FirstShape() const {
+    return Choice.First >= 0 && Choice.First < Shapes.size() ? Shapes[Choice.First] : nullptr;
+}
+
+void TSpPanel::LoadPanel(TSportsmenList* list, TCLineList* task) {
+    List = list;
+    Task = task;
+    Shapes.ClearShapes();
+    Loading = true;
+    const int count = list ? list->Count() : 0;
+    Choice.Reset(count);
+    for (int k = 0; k < count; ++k) {
+        TSp* sp = list->Items(k);
+        auto* shape = new TNewShape(this);
+        shape->Number = k + 1;
+        shape->Sportsman = sp;
+        shape->ShortHint = sp->GetShortName();
+        shape->Hint = shape->ShortHint + u'\n' + QStringLiteral(" [") + sp->GetTeamSociety() + u']';
+        shape->OnDblClick = [this](TNewShape* s) { ChooseShape(s); };
+        Shapes.append(shape);
+        shape->show();
+    }
+    PlaceShapes();
+    // Every pair links its two circles; each link only asks for a repaint.
+    if (task)
+        for (int i = 0; i < task->Count(); ++i)
+            LinkShapes();
+    Loading = false;
+    update();
+}
+
+void TSpPanel::LinkShapes() {
+    if (!Loading) update();
+}
+
+void TSpPanel::ChooseShape(TNewShape* shape) {
+    Choice.Choose(IndexOf(shape));
+}
+
+void TSpPanel::ChooseByIndex(int index) {
+    if (index >= 0 && index < Shapes.size()) ChooseShape(Shapes[index]);
+}
+
+void TSpPanel::SetShapesEnabled(bool enabled) {
+    for (TNewShape* s : Shapes)
+        s->SetShapeEnabled(enabled);
+}
+
+void TSpPanel::PlaceShapes() {
+    const int count = int(Shapes.size());
+    for (int k = 0; k < count; ++k) {
+        TNewShape* s = Shapes[k];
+        const QPoint centre = ShapeCentre(k, count, width());
+        s->CentreX = centre.x();
+        s->CentreY = centre.y();
+        s->setGeometry(ShapeBox(k, count, width()));
+    }
+}
+
+void TSpPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    PlaceShapes();
+}
+
+void TSpPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!Task || Shapes.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < Task->Count(); ++i) {
+        const TCLine* line = Task->Items(i);
+        if (line->Sp1 && line->Sp2) DrawPairLine(p, line->Sp1->Row, line->Sp2->Row, line->Weight);
+    }
+}
+
+void TSpPanel::DrawPairLine(QPainter& painter, int p, int q, int weight) {
+    const TPairLine g = PairLineGeometry(p, q, int(Shapes.size()), width());
+    painter.setPen(QPen(PairColour(weight), 1));
+    if (g.Shape == TPairLine::Straight)
+        painter.drawLine(g.From, g.To);
+    else if (g.Shape == TPairLine::Arc)
+        painter.drawArc(g.ArcBox(), g.StartAngle16, g.SpanAngle16);
+}

@@ -1,0 +1,318 @@
+// The draw task dialog as the desk uses it from the main window: opening, the layout, editing pairs on
+// the circles, starting the automatic and the manual draw, the options and closing.
+#include "DrawUiSupport.h"
+#include "app/AppState.h"
+#include "app/ui/Main.h"
+#include "app/ui/Startup.h"
+#include "draw/DrawTask.h"
+#include "draw/ui/DrawTaskDlg.h"
+#include "draw/ui/HandDrawForm.h"
+#include "draw/ui/Inf1.h"
+#include "draw/ui/LineInitDlg.h"
+#include "draw/ui/SpPanelWidget.h"
+#include "draw/ui/TaskOptionsDlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList MenuTexts(QMenu* m) {
+    QStringList t;
+    for (QAction* a : m->actions())
+        t.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return t;
+}
+
+// Saves a picture of a widget into the folder named by VALDOR_SHOTS, when it is set.
+void Shot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("VALDOR_SHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+// Every text of a button fits the button.
+void ExpectFits(QWidget* w) {
+    if (!w->isVisible()) return;
+    EXPECT_GE(w->width(), w->sizeHint().width()) << w->metaObject()->className();
+}
+
+struct DrawTaskDialog : ::testing::Test {
+    DeskFiles Files;
+    TMainForm Form;
+    TDrawTaskDlg* Dlg = nullptr;
+    QStringList BracketCalls;
+
+    void SetUp() override {
+        // The tournament is opened here, not by the main window's first activation.
+        FirstActivation = false;
+        Files.Write(TwelveOfThreeTeams());
+        ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
+        Form.WorkFile.SetFileName(Files.WorkFileName());
+        Form.SetTournamentOpen(true);
+        CreateLongLivedDialogs(&Form);
+        Dlg = Form.findChild<TDrawTaskDlg*>();
+        ASSERT_TRUE(Dlg);
+        ASSERT_TRUE(Dlg->LineInit);
+        ASSERT_TRUE(Dlg->HandDraw);
+        // The ambiguity question the draw asks is the start-up's dialog; the tests answer it themselves.
+        EXPECT_EQ(qobject_cast<TInf1*>(Form.findChild<TInf1*>()), dynamic_cast<TInf1*>(&AmbiguityQuestion()));
+        SetAmbiguityQuestion(&Files.Ambiguity);
+        Form.HideBracketWindow = [this] { BracketCalls.append("Hide"); };
+        Form.BuildBracketAfterDraw = [this](TSpList* list) {
+            EXPECT_EQ(list, Form.View->Sportsmen);
+            BracketCalls.append("Build");
+        };
+        Form.ShowBracketModeless = [this] { BracketCalls.append("Show"); };
+        Form.RebuildBracketPanel = [this] { BracketCalls.append("Rebuild"); };
+        // Choosing the category puts the number of levels back to automatic.
+        AutoLevels = false;
+        LevelCount = 2;
+        Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
+        EXPECT_TRUE(AutoLevels);
+        EXPECT_EQ(LevelCount, -1);
+    }
+    void TearDown() override { ResetTaskOptions(); }
+
+    // Opens the dialog with "Жеребьёвка" of the main window and acts inside it.
+    void Draw(const std::function<void(TDrawTaskDlg*)>& act) {
+        bool acted = false;
+        WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
+            acted = true;
+            act(d);
+            if (d->isVisible()) d->BitBtn1->click();
+        });
+        Form.DrawItemClick();
+        EXPECT_TRUE(acted);
+    }
+    QStringList StoredTask() const {
+        TWorkFile w;
+        w.SetFileName(Files.WorkFileName());
+        return w.GetTaskLines(QStringLiteral("60"));
+    }
+};
+
+TEST_F(DrawTaskDialog, OpensLockedWithTheCirclesTheListAndTheCommands) {
+    Draw([&](TDrawTaskDlg* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Задание на жеребьёвку"));
+        EXPECT_TRUE(Form.DrawDialogOpen);
+        EXPECT_EQ(d->size(), QSize(555, 375));
+        EXPECT_EQ(d->Panel->Shapes.size(), 12);
+        EXPECT_EQ(d->Editor.Task.Count(), 18);
+        ASSERT_EQ(d->ListBox1->count(), 12);
+        // The view is sorted by team: Москва, Орёл, Тула.
+        EXPECT_EQ(d->ListBox1->item(4)->text(), QStringLiteral("5.   Васильев В.  [Орёл  Динамо]"));
+
+        EXPECT_EQ(MenuTexts(d->DrawMenu),
+                  (QStringList{"\"Ручная\" жеребьевка ", "Выполнить задание", "-", "Закрыть"}));
+        EXPECT_EQ(MenuTexts(d->EditMenu),
+                  (QStringList{"Снять защиту", "Очистить задание", "Командный разброс"}));
+        EXPECT_EQ(MenuTexts(d->OptionsMenu), QStringList{"Опции..."});
+        EXPECT_EQ(d->BeginDrawButt->text(), QStringLiteral("Начать жеребьёвку"));
+        EXPECT_EQ(d->BitBtn1->text(), QStringLiteral("Закрыть"));
+
+        // Locked: the clearing commands are hidden and the circles do not react.
+        EXPECT_EQ(d->ProtectSB->text(), QStringLiteral("Снять защиту"));
+        EXPECT_FALSE(d->ClearTaskSB->isVisible());
+        EXPECT_FALSE(d->DefaultTaskSB->isVisible());
+        EXPECT_FALSE(d->ClearTaskItem->isVisible());
+        EXPECT_FALSE(d->ProgressBar1->isVisible());
+        QTest::mouseDClick(d->Panel->Shapes[2], Qt::LeftButton);
+        EXPECT_FALSE(d->Panel->Shapes[2]->Selected());
+        d->ListBox1->setCurrentRow(3);
+        QTest::keyClick(d->ListBox1, Qt::Key_Return);
+        EXPECT_EQ(d->Panel->FirstShape(), nullptr);
+        EXPECT_TRUE(d->isVisible());
+
+        d->ProtectSB->click();
+        EXPECT_EQ(d->ProtectSB->text(), QStringLiteral("Установить защиту"));
+        EXPECT_EQ(d->SetProtectItem->text(), QStringLiteral("Установить защиту"));
+        EXPECT_TRUE(d->ClearTaskSB->isVisible());
+        EXPECT_TRUE(d->DefaultTaskSB->isVisible());
+        EXPECT_EQ(StoredTask().size(), 18);
+        // Unlocked, Enter and the space bar in the list choose the sportsman's circle.
+        QTest::keyClick(d->ListBox1, Qt::Key_Space);
+        EXPECT_EQ(d->Panel->FirstShape(), d->Panel->Shapes[3]);
+        QTest::keyClick(d->ListBox1, Qt::Key_Return);
+        EXPECT_EQ(d->Panel->FirstShape(), nullptr);
+        EXPECT_FALSE(d->Panel->Shapes[3]->Selected());
+    });
+    EXPECT_FALSE(Form.DrawDialogOpen);
+    EXPECT_TRUE(Dlg->Editor.IsProtected());
+    EXPECT_TRUE(BracketCalls.isEmpty());
+}
+
+TEST_F(DrawTaskDialog, LayoutFollowsTheSize) {
+    Draw([&](TDrawTaskDlg* d) {
+        for (QSize size : {QSize(555, 375), QSize(900, 640)}) {
+            d->resize(size);
+            QCoreApplication::processEvents();
+            const QRect panel = d->Panel->geometry();
+            const QWidget* client = d->Panel->parentWidget();
+            EXPECT_EQ(panel.topLeft(), QPoint(20, 20));
+            EXPECT_EQ(panel.width(), panel.height());
+            EXPECT_EQ(panel.height(), client->height() - 60);
+            const QRect list = d->ListBox1->geometry();
+            EXPECT_EQ(list.left(), panel.right() + 1 + 20);
+            EXPECT_EQ(list.top(), 20);
+            EXPECT_EQ(list.width(), d->width() - panel.width() - 80);
+            const QRect begin = d->BeginDrawButt->geometry();
+            const QRect close = d->BitBtn1->geometry();
+            EXPECT_EQ(close.bottom(), panel.bottom());
+            EXPECT_EQ(begin.top(), panel.bottom() + 1 - 2 * begin.height() - 10);
+            EXPECT_EQ(list.bottom() + 1, begin.top() - 20);
+            EXPECT_GE(begin.width(), 150);
+            EXPECT_TRUE(d->ListBox1->isVisible());
+            // The circles stay inside the panel.
+            for (TNewShape* s : d->Panel->Shapes)
+                EXPECT_TRUE(d->Panel->rect().contains(s->geometry())) << s->Number;
+        }
+    });
+}
+
+TEST_F(DrawTaskDialog, APairSetOnTheCirclesIsStoredAndChecked) {
+    int progressShown = 0;
+    Draw([&](TDrawTaskDlg* d) {
+        d->ProtectSB->click();
+        QObject::connect(d->ProgressBar1, &QProgressBar::valueChanged, [&] { ++progressShown; });
+        // Агеев (Москва) and Васильев (Орёл) have no pair: a new one, at level 1.
+        WhenModal<TLineInit>([&](TLineInit* pair) {
+            EXPECT_EQ(pair->windowTitle(), SetPairCaption());
+            EXPECT_EQ(pair->Label2->text(), QStringLiteral("Агеев А.  [Москва  Динамо]"));
+            EXPECT_EQ(pair->TrackBar1->maximum(), 2);
+            EXPECT_TRUE(d->Panel->Shapes[0]->Selected());
+            EXPECT_TRUE(d->Panel->Shapes[4]->Selected());
+            pair->TrackBar1->setValue(1);
+            Shot(pair, QStringLiteral("pair-new"));
+            pair->BitBtn1->click();
+        });
+        QTest::mouseDClick(d->Panel->Shapes[0], Qt::LeftButton);
+        QTest::mouseDClick(d->Panel->Shapes[4], Qt::LeftButton);
+        EXPECT_FALSE(d->Panel->Shapes[0]->Selected());
+        EXPECT_EQ(d->Editor.Task.Count(), 19);
+        EXPECT_EQ(StoredTask().size(), 19);
+        EXPECT_EQ(StoredTask().last(), QStringLiteral("\"Агеев А. \",\"Васильев В. \",2"));
+        EXPECT_FALSE(d->ProgressBar1->isVisible());
+        // The same circle twice opens nothing.
+        QTest::mouseDClick(d->Panel->Shapes[7], Qt::LeftButton);
+        QTest::mouseDClick(d->Panel->Shapes[7], Qt::LeftButton);
+        EXPECT_FALSE(d->Panel->Shapes[7]->Selected());
+        Shot(d, QStringLiteral("drawtask-pair"));
+        d->reject();
+    });
+    EXPECT_GT(progressShown, 0);
+    EXPECT_TRUE(Dlg->Editor.IsProtected());
+    // The numbers were not touched by the check run.
+    EXPECT_EQ(StartNumbers(*Form.View), QStringList(12, QStringLiteral("0")));
+}
+
+TEST_F(DrawTaskDialog, StartingTheDrawWritesSavesAndHandsOverToTheBracket) {
+    Draw([&](TDrawTaskDlg* d) { d->BeginDrawButt->click(); });
+    QStringList numbers = StartNumbers(*Form.View);
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(numbers.first(), QStringLiteral("1"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("12"));
+    EXPECT_TRUE(Form.View->StartNumbersComplete());
+    EXPECT_FALSE(Files.SavedTournament().startsWith("0;"));
+    // The window was hidden, built and shown; closing then rebuilt the bracket now shown.
+    EXPECT_EQ(BracketCalls, (QStringList{"Hide", "Build", "Show", "Rebuild"}));
+    EXPECT_TRUE(Form.BracketShown);
+    EXPECT_FALSE(Form.DrawDialogOpen);
+
+    // Opened again after the draw: the stored task, and the repeat question.
+    BracketCalls.clear();
+    Files.Prompts.Answers = {Answer::No};
+    Draw([&](TDrawTaskDlg* d) {
+        EXPECT_EQ(d->Editor.Task.Count(), 18);
+        d->ExecTaskItem->trigger();
+    });
+    EXPECT_EQ(Files.Prompts.LastText(), RepeatDrawText());
+    EXPECT_EQ(BracketCalls, QStringList{"Rebuild"});
+}
+
+TEST_F(DrawTaskDialog, TheManualDrawTakesTheTypedNumbers) {
+    Files.Prompts.Answers = {Answer::Yes};
+    const QByteArray file = Files.SavedTournament();
+    Draw([&](TDrawTaskDlg* d) {
+        WhenModal<THandDrawForm>([&](THandDrawForm* f) {
+            EXPECT_EQ(f->SG->rowCount(), 12);
+            Shot(f, QStringLiteral("handdraw"));
+            for (int r = 0; r < 12; ++r)
+                f->SG->item(r, 1)->setText(QString::number(12 - r));
+            f->BitBtn2->click();
+        });
+        d->HandDrawItem->trigger();
+    });
+    EXPECT_EQ(Files.Prompts.Log[0].Text, HandDrawQuestionText());
+    QStringList expected;
+    for (int r = 0; r < 12; ++r)
+        expected.append(QString::number(12 - r));
+    EXPECT_EQ(StartNumbers(*Form.View), expected);
+    EXPECT_EQ(Files.SavedTournament(), file);
+    EXPECT_TRUE(StoredTask().isEmpty());
+    EXPECT_EQ(BracketCalls, (QStringList{"Hide", "Build", "Show", "Rebuild"}));
+}
+
+TEST_F(DrawTaskDialog, OptionsOpenFromTheMenuAndTheDialogStaysOpen) {
+    Draw([&](TDrawTaskDlg* d) {
+        bool shown = false;
+        WhenModal<TTaskOptions>([&](TTaskOptions* o) {
+            shown = true;
+            Shot(o, QStringLiteral("options"));
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{o->CheckBox1, o->CheckBox2, o->BitBtn1, o->BitBtn2})
+                ExpectFits(w);
+            o->BitBtn1->click();
+        });
+        d->OptionsItem->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(d->isVisible());
+    });
+}
+
+TEST_F(DrawTaskDialog, TwelveSportsmenAreReadable) {
+    Draw([&](TDrawTaskDlg* d) {
+        d->ProtectSB->click();
+        d->Editor.Task.AddLine(d->Editor.Sportsmen->Items(0), d->Editor.Sportsmen->Items(6), 16);
+        d->Editor.Task.AddLine(d->Editor.Sportsmen->Items(2), d->Editor.Sportsmen->Items(9), 4);
+        d->Editor.Task.AddLine(d->Editor.Sportsmen->Items(5), d->Editor.Sportsmen->Items(7), 2);
+        d->Panel->update();
+        QCoreApplication::processEvents();
+        Shot(d, QStringLiteral("drawtask"));
+        const auto& shapes = d->Panel->Shapes;
+        for (int i = 0; i < shapes.size(); ++i)
+            for (int j = i + 1; j < shapes.size(); ++j)
+                EXPECT_FALSE(shapes[i]->geometry().intersects(shapes[j]->geometry())) << i << " " << j;
+        for (QWidget* w : std::initializer_list<QWidget*>{d->BeginDrawButt, d->BitBtn1, d->ProtectSB,
+                                                          d->ClearTaskSB, d->DefaultTaskSB})
+            ExpectFits(w);
+        // The bottom bar's buttons do not overlap and stay inside the dialog.
+        EXPECT_LT(d->ProtectSB->geometry().right(), d->ClearTaskSB->geometry().left());
+        EXPECT_LT(d->ClearTaskSB->geometry().right(), d->DefaultTaskSB->geometry().left());
+        EXPECT_LE(d->DefaultTaskSB->geometry().right(), d->width());
+        // The two numbers of a circle fit inside it.
+        const QFontMetrics fm(shapes[11]->font());
+        EXPECT_LT(fm.horizontalAdvance(QStringLiteral("12")), 2 * ShapeRadius - 4);
+
+        WhenModal<TLineInit>([&](TLineInit* pair) {
+            Shot(pair, QStringLiteral("pair"));
+            for (QWidget* w : std::initializer_list<QWidget*>{pair->CheckBox1, pair->BitBtn1, pair->BitBtn2,
+                                                              pair->Label2, pair->Label3})
+                ExpectFits(w);
+            pair->BitBtn2->click();
+        });
+        d->Panel->ChooseByIndex(0);
+        d->Panel->ChooseByIndex(6);
+    });
+}
+
+} // namespace
