@@ -277,6 +277,8 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(BracketSheet(), &Chess->Sheet);
     EXPECT_TRUE(bool(DrawBracketSheetHook()));
     ASSERT_TRUE(bool(Form.OpenBracketWindow));
+    EXPECT_TRUE(Form.HideBracketWindow && Form.BuildBracketAfterDraw && Form.ShowBracketModeless &&
+                Form.RebuildBracketPanel);
 
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)

@@ -1,0 +1,102 @@
+// The bracket window among the desk's real dialogs: a draw started in the draw task dialog shows the
+// bracket over it, and the task opened from the bracket window ("Показать задание") leaves every result
+// in place when it closes.
+#include "app/AppState.h"
+#include "app/ui/Main.h"
+#include "app/ui/Startup.h"
+#include "bracket/ui/ChessWnd.h"
+#include "draw/ui/DrawTaskDlg.h"
+#include "drawui/DrawUiSupport.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace {
+
+struct BracketDesk : ::testing::Test {
+    DeskFiles Files;
+    TMainForm Form;
+    TChessWin* Chess = nullptr;
+    ScriptedBoutResultPrompt Results;
+
+    void Open(const QList<Sportsman>& list) {
+        FirstActivation = false;
+        Files.Write(list);
+        ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
+        Form.WorkFile.SetFileName(Files.WorkFileName());
+        Form.SetTournamentOpen(true);
+        CreateLongLivedDialogs(&Form);
+        SetAmbiguityQuestion(&Files.Ambiguity);
+        Chess = Form.findChild<TChessWin*>();
+        ASSERT_TRUE(Chess);
+        Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
+        ASSERT_TRUE(Form.WeightCategoryChosen);
+    }
+    void TearDown() override { ResetTaskOptions(); }
+
+    int Number(int level, int position) const {
+        const TSpR* c = Chess->Panel.Cells[level][position];
+        return c && c->Sportsman ? c->Sportsman->GetStartNumber() : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
+    Open(TwelveOfThreeTeams());
+    bool acted = false;
+    WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
+        acted = true;
+        d->BeginDrawButt->click();
+        // Shown at once, taking the input from the waiting dialog, with every start number placed.
+        EXPECT_TRUE(Chess->isVisible());
+        EXPECT_EQ(Chess->windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(Form.BracketShown);
+        EXPECT_EQ(Chess->Panel.Rounds, 4);
+        for (int j = 1; j <= 12; ++j)
+            EXPECT_EQ(Number(4, j), j) << j;
+        EXPECT_EQ(Number(3, 5), 5); // 5 meets nobody (13 is missing)
+        EXPECT_TRUE(Chess->Panel.Interactive);
+
+        Chess->CloseButton->click();
+        EXPECT_FALSE(Chess->isVisible());
+        EXPECT_FALSE(Form.BracketShown);
+        d->BitBtn1->click();
+    });
+    Form.DrawItemClick();
+    EXPECT_TRUE(acted);
+    TWorkFile disk;
+    disk.SetFileName(Files.WorkFileName());
+    EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), Chess->Panel.ChessLines());
+}
+
+TEST_F(BracketDesk, TheTaskSeenFromTheBracketKeepsTheResults) {
+    Open(Numbered(TwelveOfThreeTeams()));
+    bool acted = false;
+    QStringList decided;
+    WhenModal<TChessWin>([&](TChessWin* chess) {
+        chess->Panel.ResultPrompt = &Results;
+        TSpR* bout = chess->Panel.Cells[3][1]; // 1 against 9
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(bout->Child2->Sportsman, 1, 5));
+        chess->DecideBout(bout);
+        decided = chess->Panel.ChessLines();
+        ASSERT_EQ(Number(3, 1), 9);
+
+        WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
+            acted = true;
+            EXPECT_TRUE(Form.DrawDialogOpen);
+            d->BitBtn1->click();
+        });
+        chess->TaskShowItem->trigger();
+        // The dialog rebuilt the view's sportsmen objects; the bracket stands as it was, on the new ones.
+        EXPECT_EQ(chess->Panel.ChessLines(), decided);
+        EXPECT_TRUE(Form.View->Sportsmen->Contains(chess->Panel.Cells[3][1]->Sportsman));
+        chess->CloseButton->click();
+    });
+    Form.ShowChess();
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(Form.BracketShown);
+    TWorkFile disk;
+    disk.SetFileName(Files.WorkFileName());
+    EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), decided);
+}
