@@ -304,9 +304,20 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     disk.SetFileName(Dir.Path("cup.wrk"));
     EXPECT_EQ(disk.GetChessLines(Category).size(), 13);
 
-    // "Показать задание" opens the draw task dialog of the main window.
+    // "Показать задание" opens the draw task dialog of the main window, unless it is open already.
     int tasks = 0;
     Form.ShowDrawTask = [&tasks] { ++tasks; };
+    Chess->ShowPopup(QPoint(100, 100));
+    EXPECT_TRUE(Chess->TaskShowItem->isEnabled());
+    Chess->PopupMenu->hide();
     Chess->TaskShowItem->trigger();
     EXPECT_EQ(tasks, 1);
+    Form.DrawDialogOpen = true;
+    Chess->ShowPopup(QPoint(100, 100));
+    EXPECT_FALSE(Chess->TaskShowItem->isEnabled());
+    Chess->PopupMenu->hide();
+    Chess->TaskShowItem->setEnabled(true);
+    Chess->TaskShowItem->trigger();
+    EXPECT_EQ(tasks, 1);
+    Form.DrawDialogOpen = false;
 }

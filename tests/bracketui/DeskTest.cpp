@@ -9,6 +9,7 @@
 #include "drawui/DrawUiSupport.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
     WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
         acted = true;
         d->BeginDrawButt->click();
-        // Shown at once, taking the input from the waiting dialog, with every start number placed.
+        // Shown at once over the dialog, taking the input from it, with every start number placed.
         EXPECT_TRUE(Chess->isVisible());
         EXPECT_EQ(Chess->windowModality(), Qt::ApplicationModal);
         EXPECT_TRUE(Form.BracketShown);
@@ -57,14 +58,17 @@ TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
             EXPECT_EQ(Number(4, j), j) << j;
         EXPECT_EQ(Number(3, 5), 5); // 5 meets nobody (13 is missing)
         EXPECT_TRUE(Chess->Panel.Interactive);
-
-        Chess->CloseButton->click();
-        EXPECT_FALSE(Chess->isVisible());
-        EXPECT_FALSE(Form.BracketShown);
-        d->BitBtn1->click();
     });
     Form.DrawItemClick();
     EXPECT_TRUE(acted);
+    // The task dialog closes after the draw; the bracket stays, rebuilt from the work file, until it is
+    // closed itself.
+    EXPECT_FALSE(Form.DrawDialogOpen);
+    EXPECT_TRUE(Chess->isVisible());
+    EXPECT_EQ(Number(4, 12), 12);
+    Chess->CloseButton->click();
+    EXPECT_FALSE(Chess->isVisible());
+    EXPECT_FALSE(Form.BracketShown);
     TWorkFile disk;
     disk.SetFileName(Files.WorkFileName());
     EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), Chess->Panel.ChessLines());
@@ -82,6 +86,9 @@ TEST_F(BracketDesk, TheTaskSeenFromTheBracketKeepsTheResults) {
         decided = chess->Panel.ChessLines();
         ASSERT_EQ(Number(3, 1), 9);
 
+        chess->ShowPopup(chess->mapToGlobal(QPoint(100, 100)));
+        EXPECT_TRUE(chess->TaskShowItem->isEnabled());
+        chess->PopupMenu->hide();
         WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
             acted = true;
             EXPECT_TRUE(Form.DrawDialogOpen);

@@ -13,6 +13,7 @@ TChessWin* CreateChessWin(TMainForm* main) {
     chess->ShowTask = [main] {
         if (main->ShowDrawTask) main->ShowDrawTask();
     };
+    chess->TaskAvailable = [main] { return !main->DrawDialogOpen; };
     main->OpenBracketWindow = [chess] { chess->ShowForWork(); };
     // What the draw task dialog does with the window after a draw and when it closes over it.
     main->HideBracketWindow = [chess] { chess->HideWindow(); };

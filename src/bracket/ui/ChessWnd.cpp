@@ -94,7 +94,7 @@ void TChessPanelWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void TChessPanelWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
-        Window->PopupMenu->popup(event->globalPosition().toPoint());
+        Window->ShowPopup(event->globalPosition().toPoint());
         event->accept();
         return;
     }
@@ -148,7 +148,7 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
     CloseItem = PopupMenu->addAction(QStringLiteral("Закрыть"));
     CloseItem->setObjectName(QStringLiteral("CloseItem"));
     connect(TaskShowItem, &QAction::triggered, this, [this] {
-        if (ShowTask) ShowTask();
+        if (ShowTask && (!TaskAvailable || TaskAvailable())) ShowTask();
     });
     connect(CloseItem, &QAction::triggered, this, [this] { CloseButton->click(); });
 }
@@ -262,10 +262,20 @@ void TChessWin::RebuildPanel() {
     PanelWidget->hide();
     Panel.Build(Panel.BracketSportsmen, true);
     PanelWidget->show();
+    if (isVisible()) FocusFirstBout();
+}
+
+void TChessWin::ShowPopup(const QPoint& globalPos) {
+    TaskShowItem->setEnabled(!TaskAvailable || TaskAvailable());
+    PopupMenu->popup(globalPos);
 }
 
 void TChessWin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    FocusFirstBout();
+}
+
+void TChessWin::FocusFirstBout() {
     // The first bout that can be decided has the focus; without one, the close button.
     QWidget* focus = CloseButton;
     for (TSpRControl* c : CellControls) {

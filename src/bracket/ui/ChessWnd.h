@@ -75,8 +75,10 @@ public:
 
     // The window was closed (the main window records that the bracket is no longer shown).
     std::function<void()> OnClosed;
-    // "Показать задание": the draw task dialog.
+    // "Показать задание": the draw task dialog; offered only while it is not open already (after a draw
+    // the window stands over it).
     std::function<void()> ShowTask;
+    std::function<bool()> TaskAvailable;
 
     // The main window's ""Шахматка"": interactive mode, the view's sportsmen rebuilt, the bracket built
     // and restored from the work file, the window shown modally. A bracket that cannot be built (too many
@@ -102,6 +104,8 @@ public:
 
     // Page keys: the pointer to the middle of the scroll box, then a scroll by the width of "WWWWW".
     void PageKey(int key);
+    // The pop-up menu at a point of the screen.
+    void ShowPopup(const QPoint& globalPos);
     // Edge scrolling for the pointer at `pos` on the panel.
     void EdgeScroll(const QPoint& pos);
     // The bracket and the sportsmen file are saved when the window loses activation.
@@ -121,6 +125,7 @@ protected:
 private:
     void ShowOnScreen();
     void ClearControls();
+    void FocusFirstBout();
 
     QList<TSpRControl*> CellControls;
     QHash<const TSpR*, TSpRControl*> ControlByCell;
