@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 // A cell
@@ -135,6 +136,7 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
     CloseButton = new QPushButton(QStringLiteral("Закрыть"), PanelWidget);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setGeometry(0, 0, 90, 25);
+    CloseButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     CloseButton->setAutoDefault(false);
     CloseButton->installEventFilter(this);
     connect(CloseButton, &QPushButton::clicked, this, [this] { reject(); });
