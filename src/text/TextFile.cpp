@@ -32,11 +32,14 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) ok = f.write(bytes) == bytes.size();
+    // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final
+    // write (a full disk) and would put a cut-off file in place of the previous one.
+    if (ok) ok = f.flush();
     if (ok) ok = f.commit();
     else f.cancelWriting();
     if (!ok && reportFailure)
-        Prompts().Message(QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
-                              .arg(QFileInfo(path).fileName().isEmpty() ? path : path));
+        Prompts().Message(
+            QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.").arg(path));
     return ok;
 }
 
