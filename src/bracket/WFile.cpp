@@ -24,9 +24,11 @@ TWorkCategory* TWorkFile::Find(const QString& trimmedName) const {
 }
 
 void TWorkFile::AddCategory(const QString& name) {
-    if (Find(name)) return;
+    // Looked up by the name it is stored under, or " 60 кг " would add a second "60 кг".
+    const QString trimmed = Text::Trim(name);
+    if (Find(trimmed)) return;
     auto c = std::make_shared<TWorkCategory>();
-    c->Name = Text::Trim(name);
+    c->Name = trimmed;
     Categories.append(c);
 }
 
