@@ -6,8 +6,13 @@
 #include <QFileInfo>
 
 QString TWorkFile::NameFor(const QString& tournamentFile) {
-    const qsizetype dot = tournamentFile.indexOf(u'.');
-    return (dot >= 0 ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
+    // Only the extension of the file's own name is replaced. Cutting at the first full stop of the whole
+    // path sent every tournament under a folder such as "ivan.petrov" to one shared work file outside the
+    // program's folder, and gave "Кубок.2023.trn" and "Кубок.2024.trn" the same work file, so the brackets
+    // of one tournament overwrote those of the other.
+    const qsizetype slash = std::max(tournamentFile.lastIndexOf(u'/'), tournamentFile.lastIndexOf(u'\\'));
+    const qsizetype dot = tournamentFile.lastIndexOf(u'.');
+    return (dot > slash ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
 }
 
 void TWorkFile::SetFileName(const QString& path) {
