@@ -11,6 +11,85 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A cell as it takes part in comparisons: without the characters of code 32 or less at both ends, and
+// without copying it.
+QStringView TrimmedView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32) ++b;
+    while (e > b && s[e - 1].unicode() <= 32) --e;
+    return s.sliced(b, e - b);
+}
+
+// A quick hash of a text for the sets of rows and cells below. A tournament has tens of thousands of rows
+// of short texts; Qt's keyed string hash would be most of the cost of opening one.
+quint64 HashText(QStringView s, quint64 seed = 0) {
+    quint64 h = seed ^ (0x9E3779B97F4A7C15ull * quint64(s.size() + 1));
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return h;
+}
+
+// A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal.
+class HashIndex {
+public:
+    explicit HashIndex(qsizetype expected) {
+        size_t capacity = 16;
+        while (capacity < size_t(expected) * 2) capacity <<= 1;
+        Slots.assign(capacity, Entry{0, -1});
+    }
+    // The index of an equal entry already held; otherwise `index` is added and -1 returned.
+    template <typename Equal> int FindOrAdd(quint64 hash, int index, Equal&& equal) {
+        if ((Count + 1) * 2 > Slots.size()) Grow();
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry& e = Slots[i];
+            if (e.Index < 0) {
+                e = Entry{hash, index};
+                ++Count;
+                return -1;
+            }
+            if (e.Hash == hash && equal(e.Index)) return e.Index;
+        }
+    }
+
+private:
+    struct Entry {
+        quint64 Hash;
+        int Index;
+    };
+    void Grow() {
+        std::vector<Entry> old(Slots.size() * 2, Entry{0, -1});
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (const Entry& e : old) {
+            if (e.Index < 0) continue;
+            size_t i = e.Hash & mask;
+            while (Slots[i].Index >= 0) i = (i + 1) & mask;
+            Slots[i] = e;
+        }
+    }
+    std::vector<Entry> Slots;
+    size_t Count = 0;
+};
+
+} // namespace
 
 // TKelGrid: cells, rows and sorting.
 
@@ -158,19 +237,32 @@ bool TKelGrid::AreAllRowsEmpty() const {
 void TKelGrid::RemoveEmptyAndDuplicateRows() {
     if (AreAllRowsEmpty()) return;
     // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
-    // the first occurrence stays in place and the order of the rest is unchanged.
-    QSet<QStringList> seen;
+    // the first occurrence stays in place and the order of the rest is unchanged. Rows are only read here
+    // (the view shares its rows with the base table; touching them would copy every one).
+    const QList<QStringList>& rows = std::as_const(Rows);
     QList<QStringList> kept;
-    kept.reserve(Rows.size());
-    kept.append(Rows[0]);
-    for (int r = 1; r < RowCount(); ++r) {
-        if (IsRowEmpty(r)) continue;
-        QStringList key;
-        key.reserve(ColumnCount);
-        for (const QString& c : Rows[r]) key.append(Text::Trim(c));
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        kept.append(Rows[r]);
+    kept.reserve(rows.size());
+    kept.append(rows[0]);
+    HashIndex seen(rows.size());
+    std::array<QStringView, ColumnCount> cells;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        bool empty = true;
+        quint64 hash = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            cells[c] = TrimmedView(row[c]);
+            empty = empty && cells[c].isEmpty();
+            hash = HashText(cells[c], hash);
+        }
+        if (empty) continue;
+        const auto sameRow = [&](int k) {
+            const QStringList& other = std::as_const(kept)[k];
+            for (int c = 0; c < ColumnCount; ++c)
+                if (TrimmedView(other[c]) != cells[c]) return false;
+            return true;
+        };
+        if (seen.FindOrAdd(hash, int(kept.size()), sameRow) >= 0) continue;
+        kept.append(row);
     }
     if (kept.size() != Rows.size()) {
         Rows = std::move(kept);
