@@ -282,56 +282,107 @@ template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
     // keys[i] belongs to row i + 1 and travels with it.
     const int last = RowCount() - 1;
     if (last < 2) return;
-    auto swapRows = [&](int i, int j) {
-        Rows.swapItemsAt(i, j);
-        std::swap(keys[i - 1], keys[j - 1]);
-    };
-    std::function<void(int, int)> sort = [&](int lo, int hi) {
+    QStringList* rows = Rows.data();
+    // The ranges still to sort; they never overlap, so the order in which they are taken does not change
+    // the result, and a list instead of recursion keeps a degenerate split from exhausting the stack.
+    std::vector<std::pair<int, int>> ranges{{1, last}};
+    while (!ranges.empty()) {
+        const auto [lo, hi] = ranges.back();
+        ranges.pop_back();
         const Key pivot = keys[(lo + hi) / 2 - 1];
         int i = lo, j = hi;
         do {
             while (keys[i - 1] < pivot) ++i;
             while (pivot < keys[j - 1]) --j;
             if (i <= j) {
-                swapRows(i, j);
+                rows[i].swap(rows[j]);
+                std::swap(keys[i - 1], keys[j - 1]);
                 ++i;
                 --j;
             }
         } while (i <= j);
-        if (lo < j) sort(lo, j);
-        if (i < hi) sort(i, hi);
-    };
-    sort(1, last);
+        if (i < hi) ranges.emplace_back(i, hi);
+        if (lo < j) ranges.emplace_back(lo, j);
+    }
     NotifyReset();
 }
+
+namespace {
+
+// A text sort key: the code page 1251 bytes of the key, compared byte by byte, a proper prefix smaller.
+// The first eight bytes are held as one number, so most comparisons are a single one.
+struct TextKey {
+    quint64 Head = 0;
+    const unsigned char* Bytes = nullptr;
+    qsizetype Size = 0;
+    bool operator<(const TextKey& o) const {
+        if (Head != o.Head) return Head < o.Head;
+        const int c = std::memcmp(Bytes, o.Bytes, size_t(std::min(Size, o.Size)));
+        return c < 0 || (c == 0 && Size < o.Size);
+    }
+};
+
+// The keys of rows 1..last made by joining the given columns without a separator; `store` holds the bytes.
+std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer_list<int> columns,
+                                std::vector<unsigned char>& store) {
+    const qsizetype n = rows.size() - 1;
+    std::vector<qsizetype> ends(n);
+    qsizetype total = 0;
+    for (qsizetype r = 1; r <= n; ++r)
+        for (int c : columns) total += rows[r][c].size();
+    store.clear();
+    store.reserve(total);
+    for (qsizetype r = 1; r <= n; ++r) {
+        for (int c : columns) {
+            const QString& cell = rows[r][c];
+            const size_t at = store.size();
+            store.resize(at + cell.size());
+            if (!Text::EncodeCp1251(cell, reinterpret_cast<char*>(store.data() + at))) {
+                // A character the code page lacks gets the substitute it would get in a file.
+                const QByteArray b = Text::ToCp1251(cell);
+                store.resize(at);
+                store.insert(store.end(), b.begin(), b.end());
+            }
+        }
+        ends[r - 1] = qsizetype(store.size());
+    }
+    std::vector<TextKey> keys(n);
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype begin = k == 0 ? 0 : ends[k - 1];
+        TextKey& key = keys[k];
+        key.Bytes = store.data() + begin;
+        key.Size = ends[k] - begin;
+        for (qsizetype b = 0; b < 8; ++b) key.Head = key.Head << 8 | (b < key.Size ? key.Bytes[b] : 0);
+    }
+    return keys;
+}
+
+} // namespace
 
 void TKelGrid::SortByColumn(int column) {
     MainHooks().CheckSortItem(column, true);
     if (column == ColSurname) return SortByKey(0);
     if (column == ColTeam) return SortByKey(1);
     if (column < 0 || column >= ColumnCount) return;
+    const QList<QStringList>& rows = std::as_const(Rows);
     const int n = RowCount() - 1;
     if (column == ColStartNumber) {
         std::vector<int> numbers(n);
         bool allNumbers = true;
-        for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(Rows[r][column], &allNumbers);
+        for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(rows[r][column], &allNumbers);
         if (allNumbers) return QuickSortRows(numbers);
     }
-    std::vector<QByteArray> keys(n);
-    for (int r = 1; r <= n; ++r) keys[r - 1] = Text::ToCp1251(Rows[r][column]);
+    std::vector<unsigned char> store;
+    std::vector<TextKey> keys = JoinedKeys(rows, {column}, store);
     QuickSortRows(keys);
 }
 
 void TKelGrid::SortByKey(int mode) {
     MainHooks().CheckSortItem(mode == 0 ? ColSurname : ColTeam, true);
-    const int n = RowCount() - 1;
-    std::vector<QByteArray> keys(n);
-    for (int r = 1; r <= n; ++r) {
-        const QStringList& v = Rows[r];
-        const QString k = mode == 0 ? v[ColSurname] + v[ColName] + v[ColTeam] + v[ColSociety]
-                                    : v[ColTeam] + v[ColSociety] + v[ColSurname] + v[ColName];
-        keys[r - 1] = Text::ToCp1251(k);
-    }
+    std::vector<unsigned char> store;
+    std::vector<TextKey> keys =
+        mode == 0 ? JoinedKeys(std::as_const(Rows), {ColSurname, ColName, ColTeam, ColSociety}, store)
+                  : JoinedKeys(std::as_const(Rows), {ColTeam, ColSociety, ColSurname, ColName}, store);
     QuickSortRows(keys);
 }
 
