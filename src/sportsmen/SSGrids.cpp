@@ -160,28 +160,61 @@ void TKelGrid::EndUpdate() {
     }
 }
 
+namespace {
+
+// Widths of texts found by where they are stored: the cells of one text read from a file share it, so a
+// look-up by place is one comparison instead of hashing the characters of every cell.
+class WidthsByPlace {
+public:
+    explicit WidthsByPlace(qsizetype expected) : Index(expected) {}
+    template <typename Measure> int Get(const QString& t, Measure&& measure) {
+        const QChar* p = t.constData();
+        const qsizetype n = t.size();
+        quint64 h = quint64(quintptr(p)) ^ (quint64(n) << 48);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        const int found = Index.FindOrAdd(h, int(Known.size()),
+                                          [&](int k) { return Known[k].Data == p && Known[k].Size == n; });
+        if (found >= 0) return Known[found].Width;
+        Known.push_back({p, n, measure(t)});
+        return Known.back().Width;
+    }
+
+private:
+    struct Place {
+        const QChar* Data;
+        qsizetype Size;
+        int Width;
+    };
+    HashIndex Index;
+    std::vector<Place> Known;
+};
+
+} // namespace
+
 void TKelGrid::AutoSizeColumns() {
     if (!AutoSizeEnabled) return;
     const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     QFontMetrics fm(Font);
     // Texts repeat a great deal (teams, categories, places): each distinct text is measured once. A
     // monstrous cell of a damaged file is measured by its first characters only.
-    QHash<QString, int> measured;
+    QHash<QString, int> byText;
+    const auto measure = [&](const QString& text) {
+        const QString t = text.size() > 512 ? text.first(512) : text;
+        auto it = byText.constFind(t);
+        if (it != byText.constEnd()) return it.value();
+        const int w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
+        byText.insert(t, w);
+        return w;
+    };
+    WidthsByPlace byPlace(1024);
+    const QList<QStringList>& rows = std::as_const(Rows);
     for (int c = 0; c < ColumnCount; ++c) {
         int widest = 0;
-        for (int r = 0; r < RowCount(); ++r) {
-            QString t = DisplayCell(c, r);
-            if (t.size() > 512) t.truncate(512);
-            auto it = measured.constFind(t);
-            int w;
-            if (it != measured.constEnd()) {
-                w = it.value();
-            } else {
-                w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
-                measured.insert(t, w);
-            }
-            widest = std::max(widest, w);
-        }
+        const bool asStored = DisplaysCellsAsStored(c);
+        for (int r = 0; r < RowCount(); ++r)
+            widest = std::max(widest, asStored ? byPlace.Get(rows[r][c], measure) : measure(DisplayCell(c, r)));
         ColWidths[c] = widest + 10;
     }
     if (Listener) Listener->GridColumnsResized();
@@ -411,23 +444,81 @@ QString TKelGrid::RowToLine(int row) const {
     return line;
 }
 
-QStringList TKelGrid::SplitLine(const QString& line) {
-    QStringList fields;
-    fields.reserve(ColumnCount);
+namespace {
+
+// The ten fields of a line, in order: each runs to the next ";" or the end of the line; past the tenth
+// separator nothing counts.
+template <typename Field> void SplitFields(QStringView line, Field&& field) {
     qsizetype pos = 0;
     for (int i = 0; i < ColumnCount; ++i) {
         qsizetype end = pos < line.size() ? line.indexOf(u';', pos) : -1;
         const bool separated = end >= 0;
         if (!separated) end = std::max(pos, line.size());
-        QString f = line.mid(pos, end - pos);
-        if (f.isEmpty()) f = QStringLiteral(" ");
-        fields.append(f);
+        field(line.sliced(pos, end - pos));
         pos = separated ? end + 1 : end;
     }
+}
+
+// The texts of the cells read from one file. Teams, clubs, categories, ranks, coaches, places, years and
+// most names repeat from row to row; each text is kept once and shared by every cell that holds it, which
+// keeps a large tournament small in memory.
+class CellTexts {
+public:
+    explicit CellTexts(qsizetype expected) : Index(expected) {}
+    QString Get(QStringView text) {
+        if (text.isEmpty()) return Blank; // an empty field reads as one blank
+        const auto same = [&](int k) {
+            const QString& t = Texts[k];
+            return t.size() == text.size() && std::memcmp(t.constData(), text.data(), text.size() * 2) == 0;
+        };
+        const int found = Index.FindOrAdd(HashText(text), int(Texts.size()), same);
+        if (found >= 0) return Texts[found];
+        Texts.push_back(text.toString());
+        return Texts.back();
+    }
+
+private:
+    const QString Blank = QStringLiteral(" ");
+    HashIndex Index;
+    std::vector<QString> Texts;
+};
+
+} // namespace
+
+QStringList TKelGrid::SplitLine(const QString& line) {
+    QStringList fields;
+    fields.reserve(ColumnCount);
+    SplitFields(line, [&](QStringView f) { fields.append(f.isEmpty() ? QStringLiteral(" ") : f.toString()); });
     return fields;
 }
 
 void TKelGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
+
+void TKelGrid::AppendLines(QStringView text) {
+    // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
+    // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one
+    // a single blank. Lines and fields are found in one pass over the text.
+    CellTexts texts(1024);
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QStringList cells;
+        cells.reserve(ColumnCount);
+        qsizetype fieldStart = i;
+        for (;; ++i) {
+            const bool lineEnd = i == n || p[i] == u'\r' || p[i] == u'\n';
+            if (!lineEnd && p[i] != u';') continue;
+            if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + fieldStart, i - fieldStart)));
+            if (lineEnd) break;
+            fieldStart = i + 1;
+        }
+        while (cells.size() < ColumnCount) cells.append(texts.Get({}));
+        AppendRow(cells);
+        if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+        ++i;
+    }
+}
 
 bool TKelGrid::SaveToTextFile(const QString& name) {
     QStringList lines;
@@ -629,11 +720,8 @@ bool TKelBaseGrid::ReadFile(const QString& name) {
     QString text;
     const Text::ReadStatus st = Text::ReadCp1251(name, text);
     BeginUpdate();
-    if (st == Text::ReadStatus::Ok) {
-        const QStringList lines = Text::SplitLines(text);
-        text.clear();
-        for (const QString& l : lines) AppendLine(l);
-    }
+    if (st == Text::ReadStatus::Ok) AppendLines(text);
+    text = QString();
     RemoveEmptyAndDuplicateRows();
     EndUpdate();
     if (st != Text::ReadStatus::Ok) {
@@ -690,6 +778,10 @@ TKelStrGrid::TKelStrGrid() {
 TKelStrGrid::~TKelStrGrid() {
     delete Base;
     delete Sportsmen;
+}
+
+bool TKelStrGrid::DisplaysCellsAsStored(int col) const {
+    return !ShowTransliterated || (col != ColSurname && col != ColName);
 }
 
 QString TKelStrGrid::DisplayCell(int col, int row) const {
