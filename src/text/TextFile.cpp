@@ -26,7 +26,12 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     for (const QString& l : lines) size += l.size() + 2;
     bytes.reserve(size);
     for (const QString& l : lines) {
-        bytes += ToCp1251(l);
+        const qsizetype at = bytes.size();
+        bytes.resize(at + l.size());
+        if (!EncodeCp1251(l, bytes.data() + at)) {
+            bytes.truncate(at);
+            bytes += ToCp1251(l);
+        }
         bytes += "\r\n";
     }
     QSaveFile f(path);
