@@ -436,10 +436,13 @@ int TKelGrid::ViewCount() const {
 
 QString TKelGrid::RowToLine(int row) const {
     const QStringList& v = RowValues(row);
-    QString line;
+    qsizetype size = v.size();
+    for (const QString& c : v) size += c.size();
+    QString line(size, Qt::Uninitialized);
+    QChar* out = line.data();
     for (const QString& c : v) {
-        line += c;
-        line += u';';
+        out = std::copy(c.cbegin(), c.cend(), out);
+        *out++ = u';';
     }
     return line;
 }
@@ -566,28 +569,48 @@ QString ConditionSign(int code) {
     return code >= 0 && code < 6 ? QString::fromLatin1(signs[code]) : QString();
 }
 
-bool ConditionHolds(int code, const QString& cell, const QString& value) {
-    const int c = Text::CompareCp1251(Text::Trim(cell), Text::Trim(value));
+static bool Holds(int code, int comparison) {
     switch (code) {
-    case CondGreater: return c > 0;
-    case CondGreaterEqual: return c >= 0;
-    case CondEqual: return c == 0;
-    case CondLessEqual: return c <= 0;
-    case CondLess: return c < 0;
-    case CondNotEqual: return c != 0;
+    case CondGreater: return comparison > 0;
+    case CondGreaterEqual: return comparison >= 0;
+    case CondEqual: return comparison == 0;
+    case CondLessEqual: return comparison <= 0;
+    case CondLess: return comparison < 0;
+    case CondNotEqual: return comparison != 0;
     default: return false;
     }
 }
 
+bool ConditionHolds(int code, const QString& cell, const QString& value) {
+    return Holds(code, Text::CompareCp1251(TrimmedView(cell), TrimmedView(value)));
+}
+
 static QStringList TenBlanks() { return QStringList(QList<QString>(ColumnCount, QStringLiteral(" "))); }
 
-static bool Passes(const QStringList& row, const QStringList& values, const std::array<int, ColumnCount>& conds) {
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (Text::IsBlank(values[c])) continue;
-        if (!ConditionHolds(conds[c], row[c], values[c])) return false;
+namespace {
+// The columns of a query that take part (those whose value is not blank), each with its trimmed value,
+// worked out once for all the rows tested.
+class QueryTerms {
+public:
+    QueryTerms(const QStringList& values, const std::array<int, ColumnCount>& conditions) {
+        for (int c = 0; c < ColumnCount && c < values.size(); ++c)
+            if (!Text::IsBlank(values[c])) Terms.push_back({c, conditions[c], Text::Trim(values[c])});
     }
-    return true;
-}
+    bool Passes(const QStringList& row) const {
+        for (const Term& t : Terms)
+            if (!Holds(t.Condition, Text::CompareCp1251(TrimmedView(row[t.Column]), t.Value))) return false;
+        return true;
+    }
+
+private:
+    struct Term {
+        int Column;
+        int Condition;
+        QString Value;
+    };
+    std::vector<Term> Terms;
+};
+} // namespace
 
 static bool AllBlank(const QStringList& values) {
     for (const QString& v : values)
@@ -619,7 +642,7 @@ void TKelBaseGrid::ClearQuery() {
 
 bool TKelBaseGrid::RowPasses(const QStringList& row) const {
     if (QueryValues.size() != ColumnCount || AllBlank(QueryValues)) return true;
-    return Passes(row, QueryValues, QueryConditions);
+    return QueryTerms(QueryValues, QueryConditions).Passes(row);
 }
 
 void TKelBaseGrid::ApplyQuery() {
@@ -630,8 +653,10 @@ void TKelBaseGrid::ApplyQuery() {
     v.ClearRows();
     const bool autoSize = v.AutoSizeEnabled;
     v.AutoSizeEnabled = false;
-    for (int r = 1; r < RowCount(); ++r)
-        if (empty || Passes(Rows[r], QueryValues, QueryConditions)) v.AppendRow(Rows[r]);
+    const QueryTerms query(QueryValues, QueryConditions);
+    const QList<QStringList>& rows = std::as_const(Rows);
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
     v.AutoSizeEnabled = autoSize;
     v.AutoSizeColumns();
     v.EndUpdate();
@@ -662,8 +687,10 @@ void TKelBaseGrid::MergeView() {
     QList<QStringList> kept;
     kept.reserve(Rows.size() + v.RowCount());
     kept.append(Rows[0]);
-    for (int r = 1; r < RowCount(); ++r)
-        if (!all && !Passes(Rows[r], AppliedValues, AppliedConditions)) kept.append(Rows[r]);
+    const QueryTerms applied(AppliedValues, AppliedConditions);
+    const QList<QStringList>& rows = std::as_const(Rows);
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (!all && !applied.Passes(rows[r])) kept.append(rows[r]);
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
