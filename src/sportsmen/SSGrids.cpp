@@ -197,9 +197,15 @@ void TKelGrid::AutoSizeColumns() {
     if (!AutoSizeEnabled) return;
     const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     QFontMetrics fm(Font);
-    // Texts repeat a great deal (teams, categories, places): each distinct text is measured once. A
-    // monstrous cell of a damaged file is measured by its first characters only.
-    QHash<QString, int> byText;
+    // Texts repeat a great deal (teams, categories, places): each distinct text is measured once, and the
+    // widths are kept for the next rebuild of the table in the same font. A monstrous cell of a damaged file
+    // is measured by its first characters only.
+    QHash<QString, int>& byText = MeasuredWidths;
+    if (MeasuredFont != Font || MeasuredWithFonts != haveFonts || byText.size() > 50000) {
+        byText.clear();
+        MeasuredFont = Font;
+        MeasuredWithFonts = haveFonts;
+    }
     const auto measure = [&](const QString& text) {
         const QString t = text.size() > 512 ? text.first(512) : text;
         auto it = byText.constFind(t);
@@ -472,7 +478,12 @@ public:
         if (text.isEmpty()) return Blank; // an empty field reads as one blank
         const auto same = [&](int k) {
             const QString& t = Texts[k];
-            return t.size() == text.size() && std::memcmp(t.constData(), text.data(), text.size() * 2) == 0;
+            if (t.size() != text.size()) return false;
+            const QChar* a = t.constData();
+            const QChar* b = text.data();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (a[i] != b[i]) return false;
+            return true;
         };
         const int found = Index.FindOrAdd(HashText(text), int(Texts.size()), same);
         if (found >= 0) return Texts[found];
@@ -510,6 +521,7 @@ void TKelGrid::AppendLines(QStringView text) {
         cells.reserve(ColumnCount);
         qsizetype fieldStart = i;
         for (;; ++i) {
+            if (i < n && p[i] > u';') continue; // letters: neither a separator nor a line end
             const bool lineEnd = i == n || p[i] == u'\r' || p[i] == u'\n';
             if (!lineEnd && p[i] != u';') continue;
             if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + fieldStart, i - fieldStart)));

@@ -7,6 +7,7 @@
 #include "text/TextFile.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <array>
@@ -109,6 +110,12 @@ protected:
     QList<QStringList> Rows;
     int UpdateDepth = 0;
     bool ChangedWhileUpdating = false;
+
+private:
+    // Widths of the texts measured by AutoSizeColumns, valid for MeasuredFont.
+    QHash<QString, int> MeasuredWidths;
+    QFont MeasuredFont;
+    bool MeasuredWithFonts = false;
 };
 
 // The query of the base table: one value and one condition per column.
