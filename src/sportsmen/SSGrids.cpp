@@ -89,6 +89,29 @@ private:
     size_t Count = 0;
 };
 
+// Facts about cell texts found by where a text is stored, in a small direct-mapped table: the cells of one
+// text read from a file share it, so most cells of a large table are one look-up in a few hundred
+// kilobytes instead of a pass over their characters. A slot holds the last text that fell on it.
+template <typename Fact> class ByPlace {
+public:
+    template <typename Compute> const Fact& Get(const QString& t, Compute&& compute) {
+        const QChar* p = t.constData();
+        const quintptr a = quintptr(p);
+        Slot& s = Slots[(a >> 4 ^ a >> 17) & (Size - 1)];
+        if (s.Data != p || s.Length != t.size()) s = Slot{p, t.size(), compute(t)};
+        return s.Value;
+    }
+
+private:
+    struct Slot {
+        const QChar* Data = nullptr;
+        qsizetype Length = -1;
+        Fact Value{};
+    };
+    static constexpr size_t Size = 8192;
+    std::vector<Slot> Slots = std::vector<Slot>(Size);
+};
+
 } // namespace
 
 // TKelGrid: cells, rows and sorting.
@@ -215,12 +238,14 @@ void TKelGrid::AutoSizeColumns() {
         return w;
     };
     WidthsByPlace byPlace(1024);
+    ByPlace<int> recent;
+    const auto stored = [&](const QString& t) { return byPlace.Get(t, measure); };
     const QList<QStringList>& rows = std::as_const(Rows);
     for (int c = 0; c < ColumnCount; ++c) {
         int widest = 0;
         const bool asStored = DisplaysCellsAsStored(c);
         for (int r = 0; r < RowCount(); ++r)
-            widest = std::max(widest, asStored ? byPlace.Get(rows[r][c], measure) : measure(DisplayCell(c, r)));
+            widest = std::max(widest, asStored ? recent.Get(rows[r][c], stored) : measure(DisplayCell(c, r)));
         ColWidths[c] = widest + 10;
     }
     if (Listener) Listener->GridColumnsResized();
@@ -283,21 +308,30 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
     kept.reserve(rows.size());
     kept.append(rows[0]);
     HashIndex seen(rows.size());
-    std::array<QStringView, ColumnCount> cells;
+    struct Trimmed {
+        quint64 Hash;
+        bool Blank;
+    };
+    ByPlace<Trimmed> trimmed;
+    const auto trim = [](const QString& cell) {
+        const QStringView t = TrimmedView(cell);
+        return Trimmed{HashText(t), t.isEmpty()};
+    };
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
         bool empty = true;
         quint64 hash = 0;
         for (int c = 0; c < ColumnCount; ++c) {
-            cells[c] = TrimmedView(row[c]);
-            empty = empty && cells[c].isEmpty();
-            hash = HashText(cells[c], hash);
+            const Trimmed& t = trimmed.Get(row[c], trim);
+            empty = empty && t.Blank;
+            hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
         }
         if (empty) continue;
+        hash ^= hash >> 31;
         const auto sameRow = [&](int k) {
             const QStringList& other = std::as_const(kept)[k];
             for (int c = 0; c < ColumnCount; ++c)
-                if (TrimmedView(other[c]) != cells[c]) return false;
+                if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
             return true;
         };
         if (seen.FindOrAdd(hash, int(kept.size()), sameRow) >= 0) continue;
