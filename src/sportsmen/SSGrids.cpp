@@ -13,6 +13,7 @@
 #include <QSet>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -397,34 +398,29 @@ struct TextKey {
 
 // The keys of rows 1..last made by joining the given columns without a separator; `store` holds the bytes.
 std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer_list<int> columns,
-                                std::vector<unsigned char>& store) {
+                                std::unique_ptr<unsigned char[]>& store) {
     const qsizetype n = rows.size() - 1;
-    std::vector<qsizetype> ends(n);
     qsizetype total = 0;
     for (qsizetype r = 1; r <= n; ++r)
         for (int c : columns) total += rows[r][c].size();
-    store.clear();
-    store.reserve(total);
+    // A character takes at most one byte, also when it has to be replaced by a substitute.
+    store.reset(new unsigned char[size_t(total) + 1]);
+    unsigned char* out = store.get();
+    std::vector<TextKey> keys(n);
     for (qsizetype r = 1; r <= n; ++r) {
+        TextKey& key = keys[r - 1];
+        key.Bytes = out;
         for (int c : columns) {
             const QString& cell = rows[r][c];
-            const size_t at = store.size();
-            store.resize(at + cell.size());
-            if (!Text::EncodeCp1251(cell, reinterpret_cast<char*>(store.data() + at))) {
+            if (Text::EncodeCp1251(cell, reinterpret_cast<char*>(out))) {
+                out += cell.size();
+            } else {
                 // A character the code page lacks gets the substitute it would get in a file.
                 const QByteArray b = Text::ToCp1251(cell);
-                store.resize(at);
-                store.insert(store.end(), b.begin(), b.end());
+                out = std::copy(b.begin(), b.end(), out);
             }
         }
-        ends[r - 1] = qsizetype(store.size());
-    }
-    std::vector<TextKey> keys(n);
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype begin = k == 0 ? 0 : ends[k - 1];
-        TextKey& key = keys[k];
-        key.Bytes = store.data() + begin;
-        key.Size = ends[k] - begin;
+        key.Size = out - key.Bytes;
         for (qsizetype b = 0; b < 8; ++b) key.Head = key.Head << 8 | (b < key.Size ? key.Bytes[b] : 0);
     }
     return keys;
@@ -445,14 +441,14 @@ void TKelGrid::SortByColumn(int column) {
         for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(rows[r][column], &allNumbers);
         if (allNumbers) return QuickSortRows(numbers);
     }
-    std::vector<unsigned char> store;
+    std::unique_ptr<unsigned char[]> store;
     std::vector<TextKey> keys = JoinedKeys(rows, {column}, store);
     QuickSortRows(keys);
 }
 
 void TKelGrid::SortByKey(int mode) {
     MainHooks().CheckSortItem(mode == 0 ? ColSurname : ColTeam, true);
-    std::vector<unsigned char> store;
+    std::unique_ptr<unsigned char[]> store;
     std::vector<TextKey> keys =
         mode == 0 ? JoinedKeys(std::as_const(Rows), {ColSurname, ColName, ColTeam, ColSociety}, store)
                   : JoinedKeys(std::as_const(Rows), {ColTeam, ColSociety, ColSurname, ColName}, store);
