@@ -438,7 +438,8 @@ void TKelGrid::SortByColumn(int column) {
     if (column == ColStartNumber) {
         std::vector<int> numbers(n);
         bool allNumbers = true;
-        for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(rows[r][column], &allNumbers);
+        for (int r = 1; r <= n && allNumbers; ++r)
+            numbers[r - 1] = ParseStartNumber(rows[r][column], &allNumbers);
         if (allNumbers) return QuickSortRows(numbers);
     }
     std::unique_ptr<unsigned char[]> store;
@@ -532,7 +533,8 @@ private:
 QStringList TKelGrid::SplitLine(const QString& line) {
     QStringList fields;
     fields.reserve(ColumnCount);
-    SplitFields(line, [&](QStringView f) { fields.append(f.isEmpty() ? QStringLiteral(" ") : f.toString()); });
+    SplitFields(line,
+                [&](QStringView f) { fields.append(f.isEmpty() ? QStringLiteral(" ") : f.toString()); });
     return fields;
 }
 
@@ -554,7 +556,8 @@ void TKelGrid::AppendLines(QStringView text) {
             if (i < n && p[i] > u';') continue; // letters: neither a separator nor a line end
             const bool lineEnd = i == n || p[i] == u'\r' || p[i] == u'\n';
             if (!lineEnd && p[i] != u';') continue;
-            if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + fieldStart, i - fieldStart)));
+            if (cells.size() < ColumnCount)
+                cells.append(texts.Get(QStringView(p + fieldStart, i - fieldStart)));
             if (lineEnd) break;
             fieldStart = i + 1;
         }

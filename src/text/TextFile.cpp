@@ -44,7 +44,8 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     else f.cancelWriting();
     if (!ok && reportFailure)
         Prompts().Message(
-            QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.").arg(path));
+            QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
+                .arg(path));
     return ok;
 }
 

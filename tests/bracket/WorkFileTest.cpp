@@ -123,22 +123,25 @@ TEST(WorkFile, EmptyStoreSavesAsAnEmptyFile) {
 
 TEST(WorkFile, BlockWithThreeEmptySectionsVanishesAfterLoadAndSave) {
     TempAppDir dir;
-    dir.Write("cup.wrk", Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n  CHESS END\r\n  PRIZE BEGIN\r\n"
-                            "  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"
-                            "WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\n  PRIZE BEGIN\r\n"
-                            "  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"));
+    dir.Write("cup.wrk",
+              Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n  CHESS END\r\n  PRIZE BEGIN\r\n"
+                 "  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"
+                 "WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\n  PRIZE BEGIN\r\n"
+                 "  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"));
     TWorkFile w;
     w.SetFileName(dir.Path("cup.wrk"));
     EXPECT_EQ(Names(w), QStringList{U("66 кг")});
     ASSERT_TRUE(w.Save());
-    EXPECT_EQ(dir.Read("cup.wrk"), Cp("WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\n"
-                                      "  PRIZE BEGIN\r\n  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"));
+    EXPECT_EQ(dir.Read("cup.wrk"),
+              Cp("WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\n"
+                 "  PRIZE BEGIN\r\n  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\nWEIGHT END\r\n"));
     // Asking for a category makes it exist: the next save writes its empty block.
     w.GetTaskLines(U("60 кг"));
     ASSERT_TRUE(w.Save());
-    EXPECT_TRUE(dir.Read("cup.wrk").endsWith(Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n  CHESS END\r\n"
-                                                 "  PRIZE BEGIN\r\n  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\n"
-                                                 "WEIGHT END\r\n")));
+    EXPECT_TRUE(
+        dir.Read("cup.wrk").endsWith(Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n  CHESS END\r\n"
+                                        "  PRIZE BEGIN\r\n  PRIZE END\r\n  TASK BEGIN\r\n  TASK END\r\n"
+                                        "WEIGHT END\r\n")));
 }
 
 TEST(WorkFile, ReaderIsLenient) {
@@ -150,18 +153,22 @@ TEST(WorkFile, ReaderIsLenient) {
         const char* prize;
         const char* task;
     } cases[] = {
-        {"markers and lines are trimmed", "x\r\n\t 60 кг \r\n CHESS BEGIN \r\n\t  nil;  \r\n\r\nCHESS END\t\r\n"
-                                          "PRIZE BEGIN\r\n 1. \r\nPRIZE END\r\nWEIGHT END\r\n",
+        {"markers and lines are trimmed",
+         "x\r\n\t 60 кг \r\n CHESS BEGIN \r\n\t  nil;  \r\n\r\nCHESS END\t\r\n"
+         "PRIZE BEGIN\r\n 1. \r\nPRIZE END\r\nWEIGHT END\r\n",
          "60 кг", "nil;|", "1.", ""},
-        {"sections in any order, lines between them skipped", "WEIGHT BEGIN\r\n60 кг\r\nнечто\r\n  TASK BEGIN\r\n"
-                                                              "    a b 1\r\n  TASK END\r\nещё\r\n  CHESS BEGIN\r\n"
-                                                              "    nil;\r\n  CHESS END\r\nWEIGHT END\r\n",
+        {"sections in any order, lines between them skipped",
+         "WEIGHT BEGIN\r\n60 кг\r\nнечто\r\n  TASK BEGIN\r\n"
+         "    a b 1\r\n  TASK END\r\nещё\r\n  CHESS BEGIN\r\n"
+         "    nil;\r\n  CHESS END\r\nWEIGHT END\r\n",
          "60 кг", "nil;", "", "a b 1"},
-        {"no END lines: everything to the end of the file", "WEIGHT BEGIN\r\n60 кг\r\n  PRIZE BEGIN\r\n    1.\r\n"
-                                                            "    2.\r\nWEIGHT END\r\nWEIGHT BEGIN\r\n",
+        {"no END lines: everything to the end of the file",
+         "WEIGHT BEGIN\r\n60 кг\r\n  PRIZE BEGIN\r\n    1.\r\n"
+         "    2.\r\nWEIGHT END\r\nWEIGHT BEGIN\r\n",
          "60 кг", "", "1.|2.|WEIGHT END|WEIGHT BEGIN", ""},
-        {"markers are case-sensitive", "WEIGHT BEGIN\r\n60 кг\r\n  chess begin\r\n    nil;\r\n  CHESS BEGIN\r\n"
-                                       "    x;\r\n  chess end\r\n  CHESS END\r\nWEIGHT END\r\n",
+        {"markers are case-sensitive",
+         "WEIGHT BEGIN\r\n60 кг\r\n  chess begin\r\n    nil;\r\n  CHESS BEGIN\r\n"
+         "    x;\r\n  chess end\r\n  CHESS END\r\nWEIGHT END\r\n",
          "60 кг", "x;|chess end", "", ""},
     };
     for (const auto& c : cases) {
@@ -178,9 +185,10 @@ TEST(WorkFile, ReaderIsLenient) {
 
 TEST(WorkFile, BlankLineBetweenBlocksShiftsTheReading) {
     TempAppDir dir;
-    dir.Write("cup.wrk", Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\nWEIGHT END\r\n"
-                            "\r\n"
-                            "WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    x;\r\n  CHESS END\r\nWEIGHT END\r\n"));
+    dir.Write("cup.wrk",
+              Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\nWEIGHT END\r\n"
+                 "\r\n"
+                 "WEIGHT BEGIN\r\n66 кг\r\n  CHESS BEGIN\r\n    x;\r\n  CHESS END\r\nWEIGHT END\r\n"));
     TWorkFile w;
     w.SetFileName(dir.Path("cup.wrk"));
     // The blank line is taken for "WEIGHT BEGIN", and "WEIGHT BEGIN" for the category's name.
@@ -221,9 +229,10 @@ TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
     TempAppDir dir;
     {
         SCOPED_TRACE("NUL bytes and undefined bytes");
-        dir.Write("cup.wrk", QByteArray("WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n  CHESS END\r\n"
-                                        "WEIGHT END\r\n",
-                                        77));
+        dir.Write("cup.wrk",
+                  QByteArray("WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n  CHESS END\r\n"
+                             "WEIGHT END\r\n",
+                             77));
         TWorkFile w;
         w.SetFileName(dir.Path("cup.wrk"));
         ASSERT_EQ(w.Categories.size(), 1);

@@ -15,7 +15,8 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 QStringList Row(const char* number, const char* surname, const char* name, const char* team = "Север",
                 const char* society = "Старт") {
-    return {U(number), U(surname), U(name), U(team), U(society), U("60 кг"), "1990", "1", U("Тренер"), U("б/м")};
+    return {U(number),  U(surname), U(name), U(team),     U(society),
+            U("60 кг"), "1990",     "1",     U("Тренер"), U("б/м")};
 }
 
 // A view holding the given rows, with its sportsman list rebuilt.
@@ -40,8 +41,9 @@ QString ErrorOf(const std::function<void()>& f) {
 } // namespace
 
 TEST(Sportsman, RoundsForGivesTheBracketSize) {
-    const std::pair<int, int> cases[] = {{0, 0},  {1, 0},  {2, 1},  {3, 2},  {4, 2},  {5, 3},  {8, 3},  {9, 4},
-                                         {16, 4}, {17, 5}, {32, 5}, {33, 6}, {64, 6}, {65, 7}, {500, 7}};
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 0},  {2, 1},  {3, 2},  {4, 2},
+                                         {5, 3},  {8, 3},  {9, 4},  {16, 4}, {17, 5},
+                                         {32, 5}, {33, 6}, {64, 6}, {65, 7}, {500, 7}};
     for (auto [n, k] : cases) EXPECT_EQ(RoundsFor(n), k) << "n = " << n;
     EXPECT_EQ(PowersOfTwo, (std::array<int, 7>{1, 2, 4, 8, 16, 32, 64}));
 }
@@ -179,7 +181,8 @@ TEST(Sportsman, ResetForDrawWritesTheCellsUnlessNoWrite) {
             EXPECT_EQ(sp->Pressure2, 0);
             EXPECT_EQ(sp->Anchor, nullptr);
             EXPECT_EQ(sp->PickKey, 65535);
-            EXPECT_EQ(v.View.Cell(ColStartNumber, i + 1), noWrite ? QString::number(5 + i) : QStringLiteral("0"));
+            EXPECT_EQ(v.View.Cell(ColStartNumber, i + 1),
+                      noWrite ? QString::number(5 + i) : QStringLiteral("0"));
             EXPECT_EQ(v.View.Cell(ColPlace, i + 1), noWrite ? QStringLiteral("1") : U("б/м"));
         }
     }

@@ -40,7 +40,9 @@ QString ErrorOf(const std::function<void()>& f) {
     return QStringLiteral("no error");
 }
 
-QString RowError(int index) { return U("Индекс строки за пределами сетки\rИндекс = ") + QString::number(index); }
+QString RowError(int index) {
+    return U("Индекс строки за пределами сетки\rИндекс = ") + QString::number(index);
+}
 
 struct SortMarks : IMainWindowHooks {
     SortMarks() { SetMainHooks(this); }
@@ -238,9 +240,10 @@ TEST(Tables, OtherColumnsSortByTextInCodePageOrder) {
 TEST(Tables, SurnameAndTeamSortsUseTheJoinedKeys) {
     SortMarks marks;
     TKelGrid g;
-    const QList<QStringList> rows{Row({"1", "Петров", "Иван", "Б", "Y"}), Row({"2", "Петров", "Иван", "А", "Z"}),
-                                  Row({"3", "Иванов", "Юрий", "Б", "X"}), Row({"4", "Петров", "Антон", "В", "X"}),
-                                  Row({"5", "Иванов", "Юрий", "А", "Z"})};
+    const QList<QStringList> rows{
+        Row({"1", "Петров", "Иван", "Б", "Y"}), Row({"2", "Петров", "Иван", "А", "Z"}),
+        Row({"3", "Иванов", "Юрий", "Б", "X"}), Row({"4", "Петров", "Антон", "В", "X"}),
+        Row({"5", "Иванов", "Юрий", "А", "Z"})};
     auto order = [&] {
         QString s;
         for (int r = 1; r < g.RowCount(); ++r) s += g.Cell(ColStartNumber, r);

@@ -79,15 +79,17 @@ TEST(TournamentFile, LinesAreSplitIntoTenCellsLeniently) {
         const char* bytes;
         const char* cells;
     } cases[] = {
-        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м;\r\n", "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
-        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м\r\n", "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
+        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м;\r\n",
+         "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
+        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м\r\n",
+         "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
         {"1;Петров;Иван\r\n", "1|Петров|Иван| | | | | | | "},
         {"1;Петров;Иван;\r\n", "1|Петров|Иван| | | | | | | "},
-        {";Петров;;Юг;;;;;;;\r\n", " |Петров| |Юг| | | | | | "},   // an empty field reads as one blank
-        {"1; Петров ;Иван;\r\n", "1| Петров |Иван| | | | | | | "}, // cells are kept as written
-        {"1;2;3;4;5;6;7;8;9;10;11;12;\r\n", "1|2|3|4|5|6|7|8|9|10"},    // past the tenth field is ignored
-        {"1;Петров\n", "1|Петров| | | | | | | | "},                      // a bare LF ends a line too
-        {"1;Петров", "1|Петров| | | | | | | | "},                        // and so does the end of the file
+        {";Петров;;Юг;;;;;;;\r\n", " |Петров| |Юг| | | | | | "},     // an empty field reads as one blank
+        {"1; Петров ;Иван;\r\n", "1| Петров |Иван| | | | | | | "},   // cells are kept as written
+        {"1;2;3;4;5;6;7;8;9;10;11;12;\r\n", "1|2|3|4|5|6|7|8|9|10"}, // past the tenth field is ignored
+        {"1;Петров\n", "1|Петров| | | | | | | | "},                  // a bare LF ends a line too
+        {"1;Петров", "1|Петров| | | | | | | | "},                    // and so does the end of the file
     };
     for (const auto& c : cases) {
         Desk d;
@@ -149,14 +151,17 @@ TEST(TournamentFile, SaveAsWritesACopyAndSaveKeepsWritingTheLoadedFile) {
     d.View.SetCell(ColPlace, 1, "1");
     d.Answers.FileNames = {d.Dir.Path("copy.trn")};
     ASSERT_TRUE(d.View.SaveAs());
-    EXPECT_EQ(d.Dir.Read("copy.trn"), Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
+    EXPECT_EQ(d.Dir.Read("copy.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
     EXPECT_EQ(d.Dir.Read("cup.trn"), original);
     EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("cup.trn"));
 
     d.View.SetCell(ColPlace, 2, "2");
     ASSERT_TRUE(d.View.Save());
-    EXPECT_EQ(d.Dir.Read("cup.trn"), Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ;2;\r\n"));
-    EXPECT_EQ(d.Dir.Read("copy.trn"), Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
+    EXPECT_EQ(d.Dir.Read("cup.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ;2;\r\n"));
+    EXPECT_EQ(d.Dir.Read("copy.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
 
     d.Answers.FileNames.clear(); // the dialog closed without a name
     EXPECT_FALSE(d.View.SaveAs());
@@ -203,9 +208,10 @@ TEST(TournamentFile, AddToFileWithAnUnreadableTargetWritesNothing) {
     QDir(d.Dir.Path("")).mkdir("folder.trn");
     d.Answers.FileNames = {d.Dir.Path("folder.trn")};
     EXPECT_FALSE(d.View.AddToFile());
-    EXPECT_EQ(d.Answers.Texts(), QStringList{U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит "
-                                               "другим приложением.")
-                                                 .arg(d.Dir.Path("folder.trn"))});
+    EXPECT_EQ(d.Answers.Texts(),
+              QStringList{U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит "
+                            "другим приложением.")
+                              .arg(d.Dir.Path("folder.trn"))});
     EXPECT_EQ(d.View.ViewCount(), 0);
     EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("folder.trn"));
     EXPECT_EQ(d.Dir.Read("source.trn"), source);
@@ -225,7 +231,8 @@ TEST(TournamentFile, AddFromFileAppendsTheNewSportsmenAndSavesWithAutoSave) {
         for (int r = 1; r < d.View.RowCount(); ++r) surnames.append(d.View.Cell(ColSurname, r));
         EXPECT_EQ(surnames, (QStringList{U("А"), U("Б"), U("Д")}));
         EXPECT_EQ(d.Dir.Read("own.trn"),
-                  autoSave ? Cp("1;А;а; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n5;Д;д; ; ; ; ; ; ; ;\r\n") : own);
+                  autoSave ? Cp("1;А;а; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n5;Д;д; ; ; ; ; ; ; ;\r\n")
+                           : own);
         EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("own.trn"));
         EXPECT_FALSE(d.View.AddFromFile()); // no file chosen
         EXPECT_EQ(d.View.ViewCount(), 3);
@@ -251,15 +258,17 @@ TEST(TournamentFile, UnreadableFileIsReportedWithItsName) {
     EXPECT_FALSE(d.View.Base->ReadFile(d.Dir.Path("cup.trn")));
     ASSERT_EQ(d.Answers.Log.size(), 1);
     EXPECT_EQ(d.Answers.Log[0].IconKind, Icon::Information);
-    EXPECT_EQ(d.Answers.Log[0].Text, U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
-                                       "приложением.")
-                                         .arg(d.Dir.Path("cup.trn")));
+    EXPECT_EQ(d.Answers.Log[0].Text,
+              U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
+                "приложением.")
+                  .arg(d.Dir.Path("cup.trn")));
 }
 
 TEST(TournamentFile, FailedWriteKeepsThePreviousFileAndTellsTheDesk) {
     Desk d;
     QByteArray previous;
-    for (int i = 0; i < 100; ++i) previous += Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n");
+    for (int i = 0; i < 100; ++i)
+        previous += Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n");
     previous += Cp("2;Сидоров;Олег;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n");
     ASSERT_TRUE(d.Open("cup.trn", previous));
     ASSERT_EQ(d.View.ViewCount(), 2);
