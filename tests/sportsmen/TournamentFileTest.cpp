@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iterator>
+#include <random>
 #include <sys/resource.h>
 
 namespace {
@@ -96,6 +98,25 @@ TEST(TournamentFile, LinesAreSplitIntoTenCellsLeniently) {
         ASSERT_TRUE(d.Open("t.trn", Cp(c.bytes))) << c.bytes;
         EXPECT_EQ(RowsOf(*d.View.Base), (QList<QStringList>{Cells(c.cells)})) << c.bytes;
         EXPECT_TRUE(d.Answers.Log.isEmpty());
+    }
+}
+
+TEST(TournamentFile, ReadingAWholeTextGivesWhatReadingItLineByLineGives) {
+    // Random texts of separators, line ends of every kind, blanks and short fields.
+    std::mt19937 random(2718);
+    const char16_t pieces[] = {u';', u';', u';', u'\r', u'\n', u' ', u'\t', u'a', u'b', u'Я', u'1', u'\0'};
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        const int length = int(random() % 400);
+        for (int k = 0; k < length; ++k) {
+            const char16_t c = pieces[random() % std::size(pieces)];
+            text += QChar(c);
+            if (c == u'\r' && random() % 2) text += u'\n';
+        }
+        TKelGrid whole, byLine;
+        whole.AppendLines(text);
+        for (const QString& line : Text::SplitLines(text)) byLine.AppendLine(line);
+        ASSERT_EQ(RowsOf(whole), RowsOf(byLine)) << "round " << round;
     }
 }
 
