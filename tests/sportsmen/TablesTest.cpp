@@ -168,14 +168,19 @@ void LiteralRemoveEmptyAndDuplicateRows(TKelGrid& g) {
 }
 
 // Rows drawn from tiny alphabets, so that empty rows, copies and copies differing only in blanks abound.
-QList<QStringList> RandomRows(std::mt19937& random, int n, int alphabet) {
+// With `shared`, equal cells share one text, as the cells of a file read in do.
+QList<QStringList> RandomRows(std::mt19937& random, int n, int alphabet, bool shared) {
     static const char* const texts[] = {"", " ", "А", " А", "А ", "а", "Б", "АБ", "1", "10", "9", "2"};
+    QStringList pool;
+    for (const char* t : texts) pool.append(U(t));
     QList<QStringList> rows;
     for (int i = 0; i < n; ++i) {
         QStringList r;
         const bool blank = random() % 8 == 0;
-        for (int c = 0; c < ColumnCount; ++c)
-            r.append(blank ? QString(random() % 2 ? " " : "") : U(texts[random() % alphabet]));
+        for (int c = 0; c < ColumnCount; ++c) {
+            const int k = blank ? int(random() % 2) : int(random() % alphabet);
+            r.append(shared ? pool[k] : U(texts[k]));
+        }
         rows.append(r);
     }
     return rows;
@@ -186,14 +191,15 @@ QList<QStringList> RandomRows(std::mt19937& random, int n, int alphabet) {
 TEST(Tables, RemoveEmptyAndDuplicateRowsGivesWhatRowByRowDeletionGives) {
     std::mt19937 random(7);
     for (int round = 0; round < 60; ++round) {
-        const QList<QStringList> rows = RandomRows(random, 1 + int(random() % 150), 2 + round % 5);
+        const QList<QStringList> rows = RandomRows(random, 1 + int(random() % 150), 2 + round % 5, round % 2);
         TKelGrid fast, literal;
         Fill(fast, rows);
         Fill(literal, rows);
         // Three columns only take part, so that many rows are copies of each other.
+        const QString none, blank = QStringLiteral(" ");
         for (TKelGrid* g : {&fast, &literal})
             for (int r = 1; r < g->RowCount(); ++r)
-                for (int c = 3; c < ColumnCount; ++c) g->SetCell(c, r, g->Cell(c, r).isEmpty() ? "" : " ");
+                for (int c = 3; c < ColumnCount; ++c) g->SetCell(c, r, g->Cell(c, r).isEmpty() ? none : blank);
         fast.RemoveEmptyAndDuplicateRows();
         LiteralRemoveEmptyAndDuplicateRows(literal);
         ASSERT_EQ(RowsOf(fast), RowsOf(literal)) << "round " << round;
