@@ -384,14 +384,17 @@ template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
 namespace {
 
 // A text sort key: the code page 1251 bytes of the key, compared byte by byte, a proper prefix smaller.
-// The first eight bytes are held as one number, so most comparisons are a single one.
+// The first sixteen bytes are held as two numbers (missing bytes as 0), so most comparisons need nothing
+// else; only keys equal so far are compared further.
 struct TextKey {
-    quint64 Head = 0;
+    quint64 Head[2] = {0, 0};
     const unsigned char* Bytes = nullptr;
     qsizetype Size = 0;
     bool operator<(const TextKey& o) const {
-        if (Head != o.Head) return Head < o.Head;
-        const int c = std::memcmp(Bytes, o.Bytes, size_t(std::min(Size, o.Size)));
+        if (Head[0] != o.Head[0]) return Head[0] < o.Head[0];
+        if (Head[1] != o.Head[1]) return Head[1] < o.Head[1];
+        const qsizetype n = std::min(Size, o.Size);
+        const int c = n > 16 ? std::memcmp(Bytes + 16, o.Bytes + 16, size_t(n - 16)) : 0;
         return c < 0 || (c == 0 && Size < o.Size);
     }
 };
@@ -421,7 +424,8 @@ std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer
             }
         }
         key.Size = out - key.Bytes;
-        for (qsizetype b = 0; b < 8; ++b) key.Head = key.Head << 8 | (b < key.Size ? key.Bytes[b] : 0);
+        for (qsizetype b = 0; b < 16; ++b)
+            key.Head[b / 8] = key.Head[b / 8] << 8 | (b < key.Size ? key.Bytes[b] : 0);
     }
     return keys;
 }
