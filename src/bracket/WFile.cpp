@@ -4,6 +4,7 @@
 #include "text/TextFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 QString TWorkFile::NameFor(const QString& tournamentFile) {
     // Only the extension of the file's own name is replaced. Cutting at the first full stop of the whole
