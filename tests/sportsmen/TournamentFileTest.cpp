@@ -155,6 +155,20 @@ TEST(TournamentFile, EmptyTournamentIsSavedAsExactlyOneLine) {
     }
 }
 
+TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasRead) {
+    Desk d;
+    QByteArray cell;
+    for (int b = 1; b < 256; ++b)
+        if (b != ';' && b != '\r' && b != '\n') cell += char(b);
+    const QByteArray line = "1;" + cell + ";" + cell.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    ASSERT_TRUE(d.Open("t.trn", line));
+    EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), cell.size());
+    d.View.SetCell(ColStartNumber, 1, "2");
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("t.trn"), "2" + line.mid(1));
+    EXPECT_TRUE(d.Answers.Log.isEmpty());
+}
+
 TEST(TournamentFile, SemicolonInsideACellShiftsTheFieldsWhenReadBack) {
     Desk d;
     ASSERT_TRUE(d.Open("t.trn", Cp("1;Петров;Иван;Юг;Динамо;60;1990;1;Белов;б/м;\r\n")));
