@@ -15,6 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -544,26 +547,45 @@ QStringList TKelGrid::SplitLine(const QString& line) {
 
 void TKelGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
 
+namespace {
+
+// The position of the next ";", CR or LF at or after `i`, or `n` when there is none. Eight characters are
+// looked at in one step where the processor allows it.
+qsizetype NextBreak(const char16_t* p, qsizetype i, qsizetype n) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i semicolon = _mm_set1_epi16(';'), cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, semicolon), _mm_cmpeq_epi16(v, cr)),
+                                         _mm_cmpeq_epi16(v, lf));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (mask) return i + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u';' || p[i] == u'\r' || p[i] == u'\n') return i;
+    return n;
+}
+
+} // namespace
+
 void TKelGrid::AppendLines(QStringView text) {
     // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
     // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one
     // a single blank. Lines and fields are found in one pass over the text.
     CellTexts texts(1024);
-    const QChar* p = text.data();
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
         QStringList cells;
         cells.reserve(ColumnCount);
-        qsizetype fieldStart = i;
-        for (;; ++i) {
-            if (i < n && p[i] > u';') continue; // letters: neither a separator nor a line end
-            const bool lineEnd = i == n || p[i] == u'\r' || p[i] == u'\n';
-            if (!lineEnd && p[i] != u';') continue;
-            if (cells.size() < ColumnCount)
-                cells.append(texts.Get(QStringView(p + fieldStart, i - fieldStart)));
-            if (lineEnd) break;
-            fieldStart = i + 1;
+        for (;;) {
+            const qsizetype end = NextBreak(p, i, n);
+            if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + i, end - i)));
+            i = end;
+            if (i == n || p[i] != u';') break; // the line ends
+            ++i;
         }
         while (cells.size() < ColumnCount) cells.append(texts.Get({}));
         AppendRow(cells);
