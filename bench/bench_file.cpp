@@ -33,13 +33,13 @@ QString TournamentFile(int rows, unsigned seed = 7) {
     static std::map<std::pair<int, unsigned>, QString> files;
     auto it = files.find({rows, seed});
     if (it != files.end()) return it->second;
-    TournamentSpec spec;
-    spec.Rows = rows;
-    spec.Seed = seed;
+    TournamentSpec cup;
+    cup.Rows = rows;
+    cup.Seed = seed;
     const QString path = Folder().filePath(QStringLiteral("cup_%1_%2.trn").arg(rows).arg(seed));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(GenerateTournamentFile(spec));
+    f.write(GenerateTournamentFile(cup));
     f.close();
     files[{rows, seed}] = path;
     return path;

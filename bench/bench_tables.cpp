@@ -34,13 +34,13 @@ QString TournamentFile(int rows) {
     static std::map<int, QString> files;
     auto it = files.find(rows);
     if (it != files.end()) return it->second;
-    TournamentSpec spec;
-    spec.Rows = rows;
-    spec.Seed = 7;
+    TournamentSpec cup;
+    cup.Rows = rows;
+    cup.Seed = 7;
     const QString path = Folder().filePath(QStringLiteral("cup_%1.trn").arg(rows));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(GenerateTournamentFile(spec));
+    f.write(GenerateTournamentFile(cup));
     files[rows] = path;
     return path;
 }
