@@ -4,10 +4,16 @@
 #include "text/TextFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 QString TWorkFile::NameFor(const QString& tournamentFile) {
-    const qsizetype dot = tournamentFile.indexOf(u'.');
-    return (dot >= 0 ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
+    // Only the extension of the file's own name is replaced. Cutting at the first full stop of the whole
+    // path sent every tournament under a folder such as "ivan.petrov" to one shared work file outside the
+    // program's folder, and gave "Кубок.2023.trn" and "Кубок.2024.trn" the same work file, so the brackets
+    // of one tournament overwrote those of the other.
+    const qsizetype slash = std::max(tournamentFile.lastIndexOf(u'/'), tournamentFile.lastIndexOf(u'\\'));
+    const qsizetype dot = tournamentFile.lastIndexOf(u'.');
+    return (dot > slash ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
 }
 
 void TWorkFile::SetFileName(const QString& path) {
@@ -24,9 +30,11 @@ TWorkCategory* TWorkFile::Find(const QString& trimmedName) const {
 }
 
 void TWorkFile::AddCategory(const QString& name) {
-    if (Find(name)) return;
+    // Looked up by the name it is stored under, or " 60 кг " would add a second "60 кг".
+    const QString trimmed = Text::Trim(name);
+    if (Find(trimmed)) return;
     auto c = std::make_shared<TWorkCategory>();
-    c->Name = Text::Trim(name);
+    c->Name = trimmed;
     Categories.append(c);
 }
 

@@ -34,7 +34,7 @@ public:
     QStringList ToLines() const;
     void FromLines(const QStringList& lines);
 
-    // The work file of a tournament file: the name cut before its first full stop, plus ".wrk".
+    // The work file of a tournament file: its extension replaced by ".wrk" (Cup.trn gives Cup.wrk).
     static QString NameFor(const QString& tournamentFile);
 
 private:

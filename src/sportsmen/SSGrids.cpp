@@ -11,6 +11,112 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A cell as it takes part in comparisons: without the characters of code 32 or less at both ends, and
+// without copying it.
+QStringView TrimmedView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32) ++b;
+    while (e > b && s[e - 1].unicode() <= 32) --e;
+    return s.sliced(b, e - b);
+}
+
+// A quick hash of a text for the sets of rows and cells below. A tournament has tens of thousands of rows
+// of short texts; Qt's keyed string hash would be most of the cost of opening one.
+quint64 HashText(QStringView s, quint64 seed = 0) {
+    quint64 h = seed ^ (0x9E3779B97F4A7C15ull * quint64(s.size() + 1));
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return h;
+}
+
+// A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal.
+class HashIndex {
+public:
+    explicit HashIndex(qsizetype expected) {
+        size_t capacity = 16;
+        while (capacity < size_t(expected) * 2) capacity <<= 1;
+        Slots.assign(capacity, Entry{0, -1});
+    }
+    // The index of an equal entry already held; otherwise `index` is added and -1 returned.
+    template <typename Equal> int FindOrAdd(quint64 hash, int index, Equal&& equal) {
+        if ((Count + 1) * 2 > Slots.size()) Grow();
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry& e = Slots[i];
+            if (e.Index < 0) {
+                e = Entry{hash, index};
+                ++Count;
+                return -1;
+            }
+            if (e.Hash == hash && equal(e.Index)) return e.Index;
+        }
+    }
+
+private:
+    struct Entry {
+        quint64 Hash;
+        int Index;
+    };
+    void Grow() {
+        std::vector<Entry> old(Slots.size() * 2, Entry{0, -1});
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (const Entry& e : old) {
+            if (e.Index < 0) continue;
+            size_t i = e.Hash & mask;
+            while (Slots[i].Index >= 0) i = (i + 1) & mask;
+            Slots[i] = e;
+        }
+    }
+    std::vector<Entry> Slots;
+    size_t Count = 0;
+};
+
+// Facts about cell texts found by where a text is stored, in a small direct-mapped table: the cells of one
+// text read from a file share it, so most cells of a large table are one look-up in a few hundred
+// kilobytes instead of a pass over their characters. A slot holds the last text that fell on it.
+template <typename Fact> class ByPlace {
+public:
+    template <typename Compute> const Fact& Get(const QString& t, Compute&& compute) {
+        const QChar* p = t.constData();
+        const quintptr a = quintptr(p);
+        Slot& s = Slots[(a >> 4 ^ a >> 17) & (Size - 1)];
+        if (s.Data != p || s.Length != t.size()) s = Slot{p, t.size(), compute(t)};
+        return s.Value;
+    }
+
+private:
+    struct Slot {
+        const QChar* Data = nullptr;
+        qsizetype Length = -1;
+        Fact Value{};
+    };
+    static constexpr size_t Size = 8192;
+    std::vector<Slot> Slots = std::vector<Slot>(Size);
+};
+
+} // namespace
 
 // TKelGrid: cells, rows and sorting.
 
@@ -81,28 +187,69 @@ void TKelGrid::EndUpdate() {
     }
 }
 
+namespace {
+
+// Widths of texts found by where they are stored: the cells of one text read from a file share it, so a
+// look-up by place is one comparison instead of hashing the characters of every cell.
+class WidthsByPlace {
+public:
+    explicit WidthsByPlace(qsizetype expected) : Index(expected) {}
+    template <typename Measure> int Get(const QString& t, Measure&& measure) {
+        const QChar* p = t.constData();
+        const qsizetype n = t.size();
+        quint64 h = quint64(quintptr(p)) ^ (quint64(n) << 48);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        const int found = Index.FindOrAdd(h, int(Known.size()),
+                                          [&](int k) { return Known[k].Data == p && Known[k].Size == n; });
+        if (found >= 0) return Known[found].Width;
+        Known.push_back({p, n, measure(t)});
+        return Known.back().Width;
+    }
+
+private:
+    struct Place {
+        const QChar* Data;
+        qsizetype Size;
+        int Width;
+    };
+    HashIndex Index;
+    std::vector<Place> Known;
+};
+
+} // namespace
+
 void TKelGrid::AutoSizeColumns() {
     if (!AutoSizeEnabled) return;
     const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     QFontMetrics fm(Font);
-    // Texts repeat a great deal (teams, categories, places): each distinct text is measured once. A
-    // monstrous cell of a damaged file is measured by its first characters only.
-    QHash<QString, int> measured;
+    // Texts repeat a great deal (teams, categories, places): each distinct text is measured once, and the
+    // widths are kept for the next rebuild of the table in the same font. A monstrous cell of a damaged file
+    // is measured by its first characters only.
+    QHash<QString, int>& byText = MeasuredWidths;
+    if (MeasuredFont != Font || MeasuredWithFonts != haveFonts || byText.size() > 50000) {
+        byText.clear();
+        MeasuredFont = Font;
+        MeasuredWithFonts = haveFonts;
+    }
+    const auto measure = [&](const QString& text) {
+        const QString t = text.size() > 512 ? text.first(512) : text;
+        auto it = byText.constFind(t);
+        if (it != byText.constEnd()) return it.value();
+        const int w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
+        byText.insert(t, w);
+        return w;
+    };
+    WidthsByPlace byPlace(1024);
+    ByPlace<int> recent;
+    const auto stored = [&](const QString& t) { return byPlace.Get(t, measure); };
+    const QList<QStringList>& rows = std::as_const(Rows);
     for (int c = 0; c < ColumnCount; ++c) {
         int widest = 0;
-        for (int r = 0; r < RowCount(); ++r) {
-            QString t = DisplayCell(c, r);
-            if (t.size() > 512) t.truncate(512);
-            auto it = measured.constFind(t);
-            int w;
-            if (it != measured.constEnd()) {
-                w = it.value();
-            } else {
-                w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
-                measured.insert(t, w);
-            }
-            widest = std::max(widest, w);
-        }
+        const bool asStored = DisplaysCellsAsStored(c);
+        for (int r = 0; r < RowCount(); ++r)
+            widest = std::max(widest, asStored ? recent.Get(rows[r][c], stored) : measure(DisplayCell(c, r)));
         ColWidths[c] = widest + 10;
     }
     if (Listener) Listener->GridColumnsResized();
@@ -158,19 +305,41 @@ bool TKelGrid::AreAllRowsEmpty() const {
 void TKelGrid::RemoveEmptyAndDuplicateRows() {
     if (AreAllRowsEmpty()) return;
     // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
-    // the first occurrence stays in place and the order of the rest is unchanged.
-    QSet<QStringList> seen;
+    // the first occurrence stays in place and the order of the rest is unchanged. Rows are only read here
+    // (the view shares its rows with the base table; touching them would copy every one).
+    const QList<QStringList>& rows = std::as_const(Rows);
     QList<QStringList> kept;
-    kept.reserve(Rows.size());
-    kept.append(Rows[0]);
-    for (int r = 1; r < RowCount(); ++r) {
-        if (IsRowEmpty(r)) continue;
-        QStringList key;
-        key.reserve(ColumnCount);
-        for (const QString& c : Rows[r]) key.append(Text::Trim(c));
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        kept.append(Rows[r]);
+    kept.reserve(rows.size());
+    kept.append(rows[0]);
+    HashIndex seen(rows.size());
+    struct Trimmed {
+        quint64 Hash;
+        bool Blank;
+    };
+    ByPlace<Trimmed> trimmed;
+    const auto trim = [](const QString& cell) {
+        const QStringView t = TrimmedView(cell);
+        return Trimmed{HashText(t), t.isEmpty()};
+    };
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        bool empty = true;
+        quint64 hash = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const Trimmed& t = trimmed.Get(row[c], trim);
+            empty = empty && t.Blank;
+            hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+        }
+        if (empty) continue;
+        hash ^= hash >> 31;
+        const auto sameRow = [&](int k) {
+            const QStringList& other = std::as_const(kept)[k];
+            for (int c = 0; c < ColumnCount; ++c)
+                if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
+            return true;
+        };
+        if (seen.FindOrAdd(hash, int(kept.size()), sameRow) >= 0) continue;
+        kept.append(row);
     }
     if (kept.size() != Rows.size()) {
         Rows = std::move(kept);
@@ -190,56 +359,107 @@ template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
     // keys[i] belongs to row i + 1 and travels with it.
     const int last = RowCount() - 1;
     if (last < 2) return;
-    auto swapRows = [&](int i, int j) {
-        Rows.swapItemsAt(i, j);
-        std::swap(keys[i - 1], keys[j - 1]);
-    };
-    std::function<void(int, int)> sort = [&](int lo, int hi) {
+    QStringList* rows = Rows.data();
+    // The ranges still to sort; they never overlap, so the order in which they are taken does not change
+    // the result, and a list instead of recursion keeps a degenerate split from exhausting the stack.
+    std::vector<std::pair<int, int>> ranges{{1, last}};
+    while (!ranges.empty()) {
+        const auto [lo, hi] = ranges.back();
+        ranges.pop_back();
         const Key pivot = keys[(lo + hi) / 2 - 1];
         int i = lo, j = hi;
         do {
             while (keys[i - 1] < pivot) ++i;
             while (pivot < keys[j - 1]) --j;
             if (i <= j) {
-                swapRows(i, j);
+                rows[i].swap(rows[j]);
+                std::swap(keys[i - 1], keys[j - 1]);
                 ++i;
                 --j;
             }
         } while (i <= j);
-        if (lo < j) sort(lo, j);
-        if (i < hi) sort(i, hi);
-    };
-    sort(1, last);
+        if (i < hi) ranges.emplace_back(i, hi);
+        if (lo < j) ranges.emplace_back(lo, j);
+    }
     NotifyReset();
 }
+
+namespace {
+
+// A text sort key: the code page 1251 bytes of the key, compared byte by byte, a proper prefix smaller.
+// The first sixteen bytes are held as two numbers (missing bytes as 0), so most comparisons need nothing
+// else; only keys equal so far are compared further.
+struct TextKey {
+    quint64 Head[2] = {0, 0};
+    const unsigned char* Bytes = nullptr;
+    qsizetype Size = 0;
+    bool operator<(const TextKey& o) const {
+        if (Head[0] != o.Head[0]) return Head[0] < o.Head[0];
+        if (Head[1] != o.Head[1]) return Head[1] < o.Head[1];
+        const qsizetype n = std::min(Size, o.Size);
+        const int c = n > 16 ? std::memcmp(Bytes + 16, o.Bytes + 16, size_t(n - 16)) : 0;
+        return c < 0 || (c == 0 && Size < o.Size);
+    }
+};
+
+// The keys of rows 1..last made by joining the given columns without a separator; `store` holds the bytes.
+std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer_list<int> columns,
+                                std::unique_ptr<unsigned char[]>& store) {
+    const qsizetype n = rows.size() - 1;
+    qsizetype total = 0;
+    for (qsizetype r = 1; r <= n; ++r)
+        for (int c : columns) total += rows[r][c].size();
+    // A character takes at most one byte, also when it has to be replaced by a substitute.
+    store.reset(new unsigned char[size_t(total) + 1]);
+    unsigned char* out = store.get();
+    std::vector<TextKey> keys(n);
+    for (qsizetype r = 1; r <= n; ++r) {
+        TextKey& key = keys[r - 1];
+        key.Bytes = out;
+        for (int c : columns) {
+            const QString& cell = rows[r][c];
+            if (Text::EncodeCp1251(cell, reinterpret_cast<char*>(out))) {
+                out += cell.size();
+            } else {
+                // A character the code page lacks gets the substitute it would get in a file.
+                const QByteArray b = Text::ToCp1251(cell);
+                out = std::copy(b.begin(), b.end(), out);
+            }
+        }
+        key.Size = out - key.Bytes;
+        for (qsizetype b = 0; b < 16; ++b)
+            key.Head[b / 8] = key.Head[b / 8] << 8 | (b < key.Size ? key.Bytes[b] : 0);
+    }
+    return keys;
+}
+
+} // namespace
 
 void TKelGrid::SortByColumn(int column) {
     MainHooks().CheckSortItem(column, true);
     if (column == ColSurname) return SortByKey(0);
     if (column == ColTeam) return SortByKey(1);
     if (column < 0 || column >= ColumnCount) return;
+    const QList<QStringList>& rows = std::as_const(Rows);
     const int n = RowCount() - 1;
     if (column == ColStartNumber) {
         std::vector<int> numbers(n);
         bool allNumbers = true;
-        for (int r = 1; r <= n && allNumbers; ++r) numbers[r - 1] = ParseStartNumber(Rows[r][column], &allNumbers);
+        for (int r = 1; r <= n && allNumbers; ++r)
+            numbers[r - 1] = ParseStartNumber(rows[r][column], &allNumbers);
         if (allNumbers) return QuickSortRows(numbers);
     }
-    std::vector<QByteArray> keys(n);
-    for (int r = 1; r <= n; ++r) keys[r - 1] = Text::ToCp1251(Rows[r][column]);
+    std::unique_ptr<unsigned char[]> store;
+    std::vector<TextKey> keys = JoinedKeys(rows, {column}, store);
     QuickSortRows(keys);
 }
 
 void TKelGrid::SortByKey(int mode) {
     MainHooks().CheckSortItem(mode == 0 ? ColSurname : ColTeam, true);
-    const int n = RowCount() - 1;
-    std::vector<QByteArray> keys(n);
-    for (int r = 1; r <= n; ++r) {
-        const QStringList& v = Rows[r];
-        const QString k = mode == 0 ? v[ColSurname] + v[ColName] + v[ColTeam] + v[ColSociety]
-                                    : v[ColTeam] + v[ColSociety] + v[ColSurname] + v[ColName];
-        keys[r - 1] = Text::ToCp1251(k);
-    }
+    std::unique_ptr<unsigned char[]> store;
+    std::vector<TextKey> keys =
+        mode == 0 ? JoinedKeys(std::as_const(Rows), {ColSurname, ColName, ColTeam, ColSociety}, store)
+                  : JoinedKeys(std::as_const(Rows), {ColTeam, ColSociety, ColSurname, ColName}, store);
     QuickSortRows(keys);
 }
 
@@ -260,31 +480,119 @@ int TKelGrid::ViewCount() const {
 
 QString TKelGrid::RowToLine(int row) const {
     const QStringList& v = RowValues(row);
-    QString line;
+    qsizetype size = v.size();
+    for (const QString& c : v) size += c.size();
+    QString line(size, Qt::Uninitialized);
+    QChar* out = line.data();
     for (const QString& c : v) {
-        line += c;
-        line += u';';
+        out = std::copy(c.cbegin(), c.cend(), out);
+        *out++ = u';';
     }
     return line;
 }
 
-QStringList TKelGrid::SplitLine(const QString& line) {
-    QStringList fields;
-    fields.reserve(ColumnCount);
+namespace {
+
+// The ten fields of a line, in order: each runs to the next ";" or the end of the line; past the tenth
+// separator nothing counts.
+template <typename Field> void SplitFields(QStringView line, Field&& field) {
     qsizetype pos = 0;
     for (int i = 0; i < ColumnCount; ++i) {
         qsizetype end = pos < line.size() ? line.indexOf(u';', pos) : -1;
         const bool separated = end >= 0;
         if (!separated) end = std::max(pos, line.size());
-        QString f = line.mid(pos, end - pos);
-        if (f.isEmpty()) f = QStringLiteral(" ");
-        fields.append(f);
+        field(line.sliced(pos, end - pos));
         pos = separated ? end + 1 : end;
     }
+}
+
+// The texts of the cells read from one file. Teams, clubs, categories, ranks, coaches, places, years and
+// most names repeat from row to row; each text is kept once and shared by every cell that holds it, which
+// keeps a large tournament small in memory.
+class CellTexts {
+public:
+    explicit CellTexts(qsizetype expected) : Index(expected) {}
+    QString Get(QStringView text) {
+        if (text.isEmpty()) return Blank; // an empty field reads as one blank
+        const auto same = [&](int k) {
+            const QString& t = Texts[k];
+            if (t.size() != text.size()) return false;
+            const QChar* a = t.constData();
+            const QChar* b = text.data();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        };
+        const int found = Index.FindOrAdd(HashText(text), int(Texts.size()), same);
+        if (found >= 0) return Texts[found];
+        Texts.push_back(text.toString());
+        return Texts.back();
+    }
+
+private:
+    const QString Blank = QStringLiteral(" ");
+    HashIndex Index;
+    std::vector<QString> Texts;
+};
+
+} // namespace
+
+QStringList TKelGrid::SplitLine(const QString& line) {
+    QStringList fields;
+    fields.reserve(ColumnCount);
+    SplitFields(line,
+                [&](QStringView f) { fields.append(f.isEmpty() ? QStringLiteral(" ") : f.toString()); });
     return fields;
 }
 
 void TKelGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
+
+namespace {
+
+// The position of the next ";", CR or LF at or after `i`, or `n` when there is none. Eight characters are
+// looked at in one step where the processor allows it.
+qsizetype NextBreak(const char16_t* p, qsizetype i, qsizetype n) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i semicolon = _mm_set1_epi16(';'), cr = _mm_set1_epi16('\r'), lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, semicolon), _mm_cmpeq_epi16(v, cr)),
+                                         _mm_cmpeq_epi16(v, lf));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (mask) return i + __builtin_ctz(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u';' || p[i] == u'\r' || p[i] == u'\n') return i;
+    return n;
+}
+
+} // namespace
+
+void TKelGrid::AppendLines(QStringView text) {
+    // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
+    // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one
+    // a single blank. Lines and fields are found in one pass over the text.
+    CellTexts texts(1024);
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        QStringList cells;
+        cells.reserve(ColumnCount);
+        for (;;) {
+            const qsizetype end = NextBreak(p, i, n);
+            if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + i, end - i)));
+            i = end;
+            if (i == n || p[i] != u';') break; // the line ends
+            ++i;
+        }
+        while (cells.size() < ColumnCount) cells.append(texts.Get({}));
+        AppendRow(cells);
+        if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+        ++i;
+    }
+}
 
 bool TKelGrid::SaveToTextFile(const QString& name) {
     QStringList lines;
@@ -301,11 +609,16 @@ QString TKelGrid::Transliterate(const QString& text) {
         "R", "S", "T", "U", "F", "H", "Ts", "Ch", "Sh", "Shj", "\u2019", "Y", "\u2019", "E", "Ju", "Ja",
         "a", "b", "v", "g", "d", "e", "j", "z", "i", "j", "k", "l", "m", "n", "o", "p",
         "r", "s", "t", "u", "f", "h", "ts", "ch", "sh", "shj", "\u2019", "y", "\u2019", "e", "ju", "ja"};
+    static const std::array<QString, 64> table = [] {
+        std::array<QString, 64> t;
+        for (int i = 0; i < 64; ++i) t[i] = QString::fromUtf8(latin[i]);
+        return t;
+    }();
     QString r;
     r.reserve(text.size() + text.size() / 4);
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x0410 && u <= 0x044F) r += QString::fromUtf8(latin[u - 0x0410]);
+        if (u >= 0x0410 && u <= 0x044F) r += table[u - 0x0410];
         else r += c;
     }
     return r;
@@ -332,28 +645,48 @@ QString ConditionSign(int code) {
     return code >= 0 && code < 6 ? QString::fromLatin1(signs[code]) : QString();
 }
 
-bool ConditionHolds(int code, const QString& cell, const QString& value) {
-    const int c = Text::CompareCp1251(Text::Trim(cell), Text::Trim(value));
+static bool Holds(int code, int comparison) {
     switch (code) {
-    case CondGreater: return c > 0;
-    case CondGreaterEqual: return c >= 0;
-    case CondEqual: return c == 0;
-    case CondLessEqual: return c <= 0;
-    case CondLess: return c < 0;
-    case CondNotEqual: return c != 0;
+    case CondGreater: return comparison > 0;
+    case CondGreaterEqual: return comparison >= 0;
+    case CondEqual: return comparison == 0;
+    case CondLessEqual: return comparison <= 0;
+    case CondLess: return comparison < 0;
+    case CondNotEqual: return comparison != 0;
     default: return false;
     }
 }
 
+bool ConditionHolds(int code, const QString& cell, const QString& value) {
+    return Holds(code, Text::CompareCp1251(TrimmedView(cell), TrimmedView(value)));
+}
+
 static QStringList TenBlanks() { return QStringList(QList<QString>(ColumnCount, QStringLiteral(" "))); }
 
-static bool Passes(const QStringList& row, const QStringList& values, const std::array<int, ColumnCount>& conds) {
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (Text::IsBlank(values[c])) continue;
-        if (!ConditionHolds(conds[c], row[c], values[c])) return false;
+namespace {
+// The columns of a query that take part (those whose value is not blank), each with its trimmed value,
+// worked out once for all the rows tested.
+class QueryTerms {
+public:
+    QueryTerms(const QStringList& values, const std::array<int, ColumnCount>& conditions) {
+        for (int c = 0; c < ColumnCount && c < values.size(); ++c)
+            if (!Text::IsBlank(values[c])) Terms.push_back({c, conditions[c], Text::Trim(values[c])});
     }
-    return true;
-}
+    bool Passes(const QStringList& row) const {
+        for (const Term& t : Terms)
+            if (!Holds(t.Condition, Text::CompareCp1251(TrimmedView(row[t.Column]), t.Value))) return false;
+        return true;
+    }
+
+private:
+    struct Term {
+        int Column;
+        int Condition;
+        QString Value;
+    };
+    std::vector<Term> Terms;
+};
+} // namespace
 
 static bool AllBlank(const QStringList& values) {
     for (const QString& v : values)
@@ -385,7 +718,7 @@ void TKelBaseGrid::ClearQuery() {
 
 bool TKelBaseGrid::RowPasses(const QStringList& row) const {
     if (QueryValues.size() != ColumnCount || AllBlank(QueryValues)) return true;
-    return Passes(row, QueryValues, QueryConditions);
+    return QueryTerms(QueryValues, QueryConditions).Passes(row);
 }
 
 void TKelBaseGrid::ApplyQuery() {
@@ -396,8 +729,10 @@ void TKelBaseGrid::ApplyQuery() {
     v.ClearRows();
     const bool autoSize = v.AutoSizeEnabled;
     v.AutoSizeEnabled = false;
-    for (int r = 1; r < RowCount(); ++r)
-        if (empty || Passes(Rows[r], QueryValues, QueryConditions)) v.AppendRow(Rows[r]);
+    const QueryTerms query(QueryValues, QueryConditions);
+    const QList<QStringList>& rows = std::as_const(Rows);
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
     v.AutoSizeEnabled = autoSize;
     v.AutoSizeColumns();
     v.EndUpdate();
@@ -428,8 +763,10 @@ void TKelBaseGrid::MergeView() {
     QList<QStringList> kept;
     kept.reserve(Rows.size() + v.RowCount());
     kept.append(Rows[0]);
-    for (int r = 1; r < RowCount(); ++r)
-        if (!all && !Passes(Rows[r], AppliedValues, AppliedConditions)) kept.append(Rows[r]);
+    const QueryTerms applied(AppliedValues, AppliedConditions);
+    const QList<QStringList>& rows = std::as_const(Rows);
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (!all && !applied.Passes(rows[r])) kept.append(rows[r]);
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
@@ -486,11 +823,8 @@ bool TKelBaseGrid::ReadFile(const QString& name) {
     QString text;
     const Text::ReadStatus st = Text::ReadCp1251(name, text);
     BeginUpdate();
-    if (st == Text::ReadStatus::Ok) {
-        const QStringList lines = Text::SplitLines(text);
-        text.clear();
-        for (const QString& l : lines) AppendLine(l);
-    }
+    if (st == Text::ReadStatus::Ok) AppendLines(text);
+    text = QString();
     RemoveEmptyAndDuplicateRows();
     EndUpdate();
     if (st != Text::ReadStatus::Ok) {
@@ -547,6 +881,10 @@ TKelStrGrid::TKelStrGrid() {
 TKelStrGrid::~TKelStrGrid() {
     delete Base;
     delete Sportsmen;
+}
+
+bool TKelStrGrid::DisplaysCellsAsStored(int col) const {
+    return !ShowTransliterated || (col != ColSurname && col != ColName);
 }
 
 QString TKelStrGrid::DisplayCell(int col, int row) const {

@@ -7,6 +7,7 @@
 #include "text/TextFile.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,11 @@ public:
     void SetRowValues(int row, const QStringList& values);
     // What the table shows in a cell (the view shows transliterated names while asked to).
     virtual QString DisplayCell(int col, int row) const { return Cell(col, row); }
+    // False for a column whose cells are shown otherwise than they are stored (DisplayCell differs).
+    virtual bool DisplaysCellsAsStored(int col) const {
+        Q_UNUSED(col);
+        return true;
+    }
 
     int CursorRow = 1;
     void SetCursorRow(int row);
@@ -70,6 +76,8 @@ public:
     // The tournament file's line form.
     QString RowToLine(int row) const;
     void AppendLine(const QString& line);
+    // AppendLine for every line of a text (lines end with CR LF, CR or LF); equal cells share one text.
+    void AppendLines(QStringView text);
     bool SaveToTextFile(const QString& name);
 
     static QString Transliterate(const QString& text);
@@ -102,6 +110,12 @@ protected:
     QList<QStringList> Rows;
     int UpdateDepth = 0;
     bool ChangedWhileUpdating = false;
+
+private:
+    // Widths of the texts measured by AutoSizeColumns, valid for MeasuredFont.
+    QHash<QString, int> MeasuredWidths;
+    QFont MeasuredFont;
+    bool MeasuredWithFonts = false;
 };
 
 // The query of the base table: one value and one condition per column.
@@ -160,6 +174,7 @@ public:
     TSpList* Sportsmen;
 
     QString DisplayCell(int col, int row) const override;
+    bool DisplaysCellsAsStored(int col) const override;
     // The names in Latin letters are shown (and printed) while this is set; the cells keep the Cyrillic
     // names, so saves, the work file and the draw still find the sportsmen.
     bool Transliterated() const { return ShowTransliterated; }

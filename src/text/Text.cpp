@@ -1,7 +1,6 @@
 #include "text/Text.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -12,18 +11,21 @@ namespace Text {
 namespace {
 
 // Unicode of each code page 1251 byte 128..255, from Qt's own converter, so the comparisons agree with what
-// is read and written.
+// is read and written. `Code` holds the byte of every character the code page carries (0: none, apart from
+// NUL itself), so that encoding a cell or a sort key is one look-up per character.
 struct Table {
     std::array<char16_t, 128> High{};
-    QHash<char16_t, unsigned char> Reverse;
+    std::array<unsigned char, 65536> Code{};
     Table() {
         QByteArray bytes(128, '\0');
         for (int i = 0; i < 128; ++i) bytes[i] = char(128 + i);
         QStringDecoder dec("windows-1251");
         const QString s = dec.decode(bytes);
+        for (int i = 1; i < 128; ++i) Code[i] = static_cast<unsigned char>(i);
         for (int i = 0; i < 128 && i < s.size(); ++i) {
             High[i] = s[i].unicode();
-            Reverse.insert(s[i].unicode(), static_cast<unsigned char>(128 + i));
+            if (s[i].unicode() >= 128 && !Code[s[i].unicode()])
+                Code[s[i].unicode()] = static_cast<unsigned char>(128 + i);
         }
     }
 };
@@ -41,9 +43,24 @@ QString FromCp1251(QByteArrayView bytes) {
 }
 
 bool ToCp1251(const QString& text, QByteArray& out) {
+    out.resize(text.size());
+    if (EncodeCp1251(text, out.data())) return true;
+    // A character the code page cannot carry: Qt's converter puts its substitutes in.
     QStringEncoder enc("windows-1251");
     out = enc.encode(text);
     return !enc.hasError();
+}
+
+bool EncodeCp1251(QStringView text, char* out) {
+    const Table& t = Tab();
+    const char16_t* p = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t u = p[i];
+        const unsigned char b = t.Code[u];
+        if (b == 0 && u != 0) return false;
+        out[i] = char(b);
+    }
+    return true;
 }
 
 QByteArray ToCp1251(const QString& text) {
@@ -55,8 +72,8 @@ QByteArray ToCp1251(const QString& text) {
 int Cp1251Code(QChar c) {
     const char16_t u = c.unicode();
     if (u < 128) return u;
-    auto it = Tab().Reverse.constFind(u);
-    return it == Tab().Reverse.constEnd() ? -1 : int(it.value());
+    const unsigned char b = Tab().Code[u];
+    return b ? int(b) : -1;
 }
 
 bool FitsCp1251(const QString& text) { return FirstUnencodable(text).isNull(); }
@@ -81,7 +98,7 @@ bool IsBlank(const QString& text) {
     return true;
 }
 
-int CompareCp1251(const QString& a, const QString& b) {
+int CompareCp1251(QStringView a, QStringView b) {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t x = a[i].unicode(), y = b[i].unicode();

@@ -15,6 +15,9 @@ QString FromCp1251(QByteArrayView bytes);
 // character the code page cannot carry.
 bool ToCp1251(const QString& text, QByteArray& out);
 QByteArray ToCp1251(const QString& text);
+// Writes the code page 1251 bytes of the text to `out`, one byte per character; false (with `out` partly
+// written) when a character has no byte.
+bool EncodeCp1251(QStringView text, char* out);
 
 // True when every character of the text can be written in code page 1251.
 bool FitsCp1251(const QString& text);
@@ -30,7 +33,7 @@ bool IsBlank(const QString& text);
 int Cp1251Code(QChar c);
 
 // Compares the code page 1251 encodings byte by byte; a proper prefix is smaller. <0, 0, >0.
-int CompareCp1251(const QString& a, const QString& b);
+int CompareCp1251(QStringView a, QStringView b);
 
 // Compares ignoring letter case in the user's locale (Cyrillic and Latin). <0, 0, >0.
 int CompareNoCase(const QString& a, const QString& b);

@@ -26,20 +26,27 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     qsizetype size = 0;
     for (const QString& l : lines) size += l.size() + 2;
     bytes.reserve(size);
-    // One encoder for the whole file: setting one up per line costs more than the encoding itself.
-    QStringEncoder encoder("windows-1251");
     for (const QString& l : lines) {
-        bytes += encoder.encode(l);
+        const qsizetype at = bytes.size();
+        bytes.resize(at + l.size());
+        if (!EncodeCp1251(l, bytes.data() + at)) {
+            bytes.truncate(at);
+            bytes += ToCp1251(l);
+        }
         bytes += "\r\n";
     }
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) ok = f.write(bytes) == bytes.size();
+    // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final
+    // write (a full disk) and would put a cut-off file in place of the previous one.
+    if (ok) ok = f.flush();
     if (ok) ok = f.commit();
     else f.cancelWriting();
     if (!ok && reportFailure)
-        Prompts().Message(QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
-                              .arg(QFileInfo(path).fileName().isEmpty() ? path : path));
+        Prompts().Message(
+            QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
+                .arg(path));
     return ok;
 }
 

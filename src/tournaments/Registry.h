@@ -18,7 +18,7 @@ inline constexpr const char* RegistryFileName = "TrnList.TL";
 QString RegistryPath();
 // Where a tournament file lies: a name with a full path as it stands, any other name in the program's folder.
 QString TournamentFilePath(const QString& file);
-// The work file of a tournament file: beside it, named after it (cut before the first full stop, ".wrk").
+// The work file of a tournament file: beside it, named after it with ".wrk" in place of its extension.
 QString WorkFilePathFor(const QString& file);
 
 // The creation form as the registry needs it. The dialog implements it; tests may fill one in directly.

@@ -155,7 +155,8 @@ TEST_F(RegistryTest, AFileOutsideTheProgramFolderIsUsedWhereItIs) {
     EXPECT_EQ(TournamentFilePath(full), full);
     EXPECT_EQ(TournamentFilePath("cup.trn"), App.Path("cup.trn"));
     EXPECT_EQ(WorkFilePathFor(full), QDir(elsewhere.path()).filePath(U("турниры.97/кубок.wrk")));
-    EXPECT_EQ(WorkFilePathFor("cup.v2.trn"), App.Path("cup.wrk"));
+    // Each tournament file has a work file of its own, also when its name holds a full stop.
+    EXPECT_EQ(WorkFilePathFor("cup.v2.trn"), App.Path("cup.v2.wrk"));
 
     Reg.Begin();
     TypedForm form({U("Выездной"), {}, {}, {}, full});

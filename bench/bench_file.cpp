@@ -1,0 +1,212 @@
+// The tournament file as the desk uses it, on generated tournaments of 1,000, 20,000 and 100,000 rows:
+// opening (read, decode, dedupe, view built, columns sized), choosing a weight category, saving after one
+// row changed, appending another file of the same size. The floor is merely reading and decoding the file.
+//
+//   bench_file                 all cases
+//   bench_file --memory [N]    opens an N-row tournament (100,000 by default) and prints the resident memory
+#include "Generator.h"
+
+#include "app/ScriptedPrompts.h"
+#include "sportsmen/SSGrids.h"
+#include "text/Text.h"
+#include "text/TextFile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The generated tournament of `rows` rows (seed picks one of several different files), written once.
+QString TournamentFile(int rows, unsigned seed = 7) {
+    static std::map<std::pair<int, unsigned>, QString> files;
+    auto it = files.find({rows, seed});
+    if (it != files.end()) return it->second;
+    TournamentSpec cup;
+    cup.Rows = rows;
+    cup.Seed = seed;
+    const QString path = Folder().filePath(QStringLiteral("cup_%1_%2.trn").arg(rows).arg(seed));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(GenerateTournamentFile(cup));
+    f.close();
+    files[{rows, seed}] = path;
+    return path;
+}
+
+void Rows(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+void SetRowsCounter(benchmark::State& state) {
+    state.SetComplexityN(state.range(0));
+    state.counters["rows"] = double(state.range(0));
+}
+
+// The floor: reading the file's bytes and decoding them, nothing more.
+void BM_ReadAndDecode(benchmark::State& state) {
+    const QString path = TournamentFile(int(state.range(0)));
+    for (auto _ : state) {
+        QString text;
+        Text::ReadCp1251(path, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_ReadAndDecode)->Apply(Rows)->Complexity();
+
+void BM_OpenTournamentFile(benchmark::State& state) {
+    const QString path = TournamentFile(int(state.range(0)));
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid view;
+    for (auto _ : state) {
+        const bool ok = view.OpenTournamentFile(path);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["sportsmen"] = view.ViewCount();
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_OpenTournamentFile)->Apply(Rows)->Complexity();
+
+// The first opening in a run: a new view, so no text has been measured for the column widths yet.
+void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
+    const QString path = TournamentFile(int(state.range(0)));
+    ScopedScriptedPrompts prompts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<TKelStrGrid>();
+        state.ResumeTiming();
+        const bool ok = view->OpenTournamentFile(path);
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_OpenTournamentFileFirstTime)->Apply(Rows)->Complexity();
+
+void BM_SelectWeightCategory(benchmark::State& state) {
+    const QString path = TournamentFile(int(state.range(0)));
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid view;
+    view.OpenTournamentFile(path);
+    const QStringList categories = GeneratedCategories(TournamentSpec().Categories);
+    int k = 0;
+    for (auto _ : state) {
+        view.Base->SelectWeightCategory(categories[k++ % categories.size()]);
+        benchmark::DoNotOptimize(view.RowCount());
+    }
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_SelectWeightCategory)->Apply(Rows)->Complexity();
+
+// "Сохранить" after one row of the view was changed: the view goes back into the base table, which is
+// written whole. With the whole tournament shown, and with one weight category shown.
+void SaveAfterOneChange(benchmark::State& state, bool category) {
+    const int rows = int(state.range(0));
+    QFile::remove(Folder().filePath(QStringLiteral("save.trn")));
+    QFile::copy(TournamentFile(rows), Folder().filePath(QStringLiteral("save.trn")));
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid view;
+    view.OpenTournamentFile(Folder().filePath(QStringLiteral("save.trn")));
+    if (category) view.Base->SelectWeightCategory(GeneratedCategories(1)[0]);
+    int k = 0;
+    for (auto _ : state) {
+        view.SetCell(ColPlace, 1, QString::number(++k % 5 + 1));
+        const bool ok = view.Save();
+        if (!ok) state.SkipWithError("save failed");
+    }
+    SetRowsCounter(state);
+}
+void BM_SaveWholeView(benchmark::State& state) { SaveAfterOneChange(state, false); }
+void BM_SaveCategoryView(benchmark::State& state) { SaveAfterOneChange(state, true); }
+BENCHMARK(BM_SaveWholeView)->Apply(Rows)->Complexity();
+BENCHMARK(BM_SaveCategoryView)->Apply(Rows)->Complexity();
+
+// "Добавить из файла..." of another tournament of the same size, with the autosave of the main window on.
+void BM_AddFromFile(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const QString own = Folder().filePath(QStringLiteral("own.trn"));
+    const QString other = TournamentFile(rows, 11);
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid view;
+    view.AutoSave = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(own);
+        QFile::copy(TournamentFile(rows), own);
+        view.OpenTournamentFile(own);
+        prompts.FileNames = {other};
+        state.ResumeTiming();
+        const bool ok = view.AddFromFile();
+        if (!ok) state.SkipWithError("append failed");
+    }
+    state.counters["sportsmen"] = view.ViewCount();
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_AddFromFile)->Apply(Rows)->Complexity();
+
+long StatusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n);
+    std::fclose(f);
+    return kb;
+}
+
+// Opens one tournament in a fresh process and prints what it costs to keep it open.
+int MeasureMemory(int rows) {
+    const QString path = TournamentFile(rows);
+    // The generator's own memory is handed back first, so "before" is the program without a tournament.
+    malloc_trim(0);
+    const long before = StatusKb("VmRSS:");
+    long afterOpen = 0, afterCategory = 0, afterSave = 0;
+    {
+        ScopedScriptedPrompts prompts;
+        TKelStrGrid view;
+        if (!view.OpenTournamentFile(path)) return 1;
+        afterOpen = StatusKb("VmRSS:");
+        view.Base->SelectWeightCategory(GeneratedCategories(1)[0]);
+        view.Base->ShowAll();
+        afterCategory = StatusKb("VmRSS:");
+        view.Base->SaveToFile(Folder().filePath(QStringLiteral("memory.trn")));
+        afterSave = StatusKb("VmRSS:");
+        std::printf("rows in file         %d (sportsmen kept %d)\n", rows, view.ViewCount());
+    }
+    std::printf("VmRSS before opening %7.1f MB\n", before / 1024.0);
+    std::printf("VmRSS after opening  %7.1f MB\n", afterOpen / 1024.0);
+    std::printf("VmRSS after a query  %7.1f MB\n", afterCategory / 1024.0);
+    std::printf("VmRSS after a save   %7.1f MB\n", afterSave / 1024.0);
+    std::printf("VmHWM (peak)         %7.1f MB\n", StatusKb("VmHWM:") / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--memory") == 0)
+        return MeasureMemory(argc >= 3 ? std::atoi(argv[2]) : 100000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

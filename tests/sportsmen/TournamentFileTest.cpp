@@ -1,0 +1,407 @@
+// The tournament file: lenient reading, byte-exact writing, "Сохранить как...", "Добавить к файлу...",
+// "Добавить из файла...", the messages of missing and unreadable files, failed writes, and damaged files.
+#include "TestSupport.h"
+#include "app/MainHooks.h"
+#include "sportsmen/SSGrids.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <iterator>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray DataFile(const char* name) {
+    QFile f(QStringLiteral(VALDOR_TEST_DATA "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QList<QStringList> RowsOf(const TKelGrid& g) {
+    QList<QStringList> rows;
+    for (int r = 1; r < g.RowCount(); ++r) rows.append(g.RowValues(r));
+    return rows;
+}
+
+QStringList Cells(const char* line) { return U(line).split(u'|'); }
+
+struct Hooks : IMainWindowHooks {
+    Hooks() { SetMainHooks(this); }
+    ~Hooks() override { SetMainHooks(nullptr); }
+    QString Caption;
+    bool Visible = false;
+    int TournamentCaptions = 0;
+    void SetWeightCategoryChosen(bool) override {}
+    void ShowTournamentCaption(bool show) override { TournamentCaptions += show; }
+    void SetCaption(const QString& c) override { Caption = c; }
+    void CheckSortItem(int, bool) override {}
+    void SetTableHint(const QString&) override {}
+    void FocusView() override {}
+    void SetViewVisible(bool v) override { Visible = v; }
+};
+
+// A desk with a tournament folder, scripted answers and the main window's hooks.
+struct Desk {
+    TempAppDir Dir;
+    ScopedScriptedPrompts Answers;
+    Hooks Window;
+    TKelStrGrid View;
+    bool Open(const char* name, const QByteArray& bytes) {
+        Dir.Write(name, bytes);
+        return View.OpenTournamentFile(Dir.Path(name));
+    }
+};
+
+// While it lives, files of this process cannot grow beyond `bytes`: a write fails as on a full disk.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = Old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    rlimit Old{};
+    void (*OldHandler)(int);
+};
+
+} // namespace
+
+TEST(TournamentFile, LinesAreSplitIntoTenCellsLeniently) {
+    const struct {
+        const char* bytes;
+        const char* cells;
+    } cases[] = {
+        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м;\r\n",
+         "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
+        {"7;Иванов;Пётр;Север;Старт;60;1980;1;Сидоров;б/м\r\n",
+         "7|Иванов|Пётр|Север|Старт|60|1980|1|Сидоров|б/м"},
+        {"1;Петров;Иван\r\n", "1|Петров|Иван| | | | | | | "},
+        {"1;Петров;Иван;\r\n", "1|Петров|Иван| | | | | | | "},
+        {";Петров;;Юг;;;;;;;\r\n", " |Петров| |Юг| | | | | | "},     // an empty field reads as one blank
+        {"1; Петров ;Иван;\r\n", "1| Петров |Иван| | | | | | | "},   // cells are kept as written
+        {"1;2;3;4;5;6;7;8;9;10;11;12;\r\n", "1|2|3|4|5|6|7|8|9|10"}, // past the tenth field is ignored
+        {"1;Петров\n", "1|Петров| | | | | | | | "},                  // a bare LF ends a line too
+        {"1;Петров", "1|Петров| | | | | | | | "},                    // and so does the end of the file
+    };
+    for (const auto& c : cases) {
+        Desk d;
+        ASSERT_TRUE(d.Open("t.trn", Cp(c.bytes))) << c.bytes;
+        EXPECT_EQ(RowsOf(*d.View.Base), (QList<QStringList>{Cells(c.cells)})) << c.bytes;
+        EXPECT_TRUE(d.Answers.Log.isEmpty());
+    }
+}
+
+TEST(TournamentFile, ReadingAWholeTextGivesWhatReadingItLineByLineGives) {
+    // Random texts of separators, line ends of every kind, blanks and short fields.
+    std::mt19937 random(2718);
+    const char16_t pieces[] = {u';', u';', u';', u'\r', u'\n', u' ', u'\t', u'a', u'b', u'Я', u'1', u'\0'};
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        const int length = int(random() % 400);
+        for (int k = 0; k < length; ++k) {
+            const char16_t c = pieces[random() % std::size(pieces)];
+            text += QChar(c);
+            if (c == u'\r' && random() % 2) text += u'\n';
+        }
+        TKelGrid whole, byLine;
+        whole.AppendLines(text);
+        for (const QString& line : Text::SplitLines(text)) byLine.AppendLine(line);
+        ASSERT_EQ(RowsOf(whole), RowsOf(byLine)) << "round " << round;
+    }
+}
+
+TEST(TournamentFile, OpeningDropsBlankLinesAndSecondCopiesAndSavesTheRestExactly) {
+    Desk d;
+    ASSERT_TRUE(d.Open("cup.trn", DataFile("cup.trn")));
+    EXPECT_TRUE(d.Window.Visible);
+    EXPECT_TRUE(d.View.Visible);
+    EXPECT_EQ(d.View.ViewCount(), 5); // a blank line, a line of separators and a second copy are gone
+    EXPECT_EQ(d.View.Cell(ColSurname, 2), U("Петров")); // the first copy stays, as written
+    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("cup.trn"));
+    EXPECT_EQ(d.Window.Caption, U("Список спортсменов : [ %1 ]").arg(d.Dir.Path("cup.trn")));
+    EXPECT_EQ(d.Window.TournamentCaptions, 1);
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("cup.trn"), DataFile("cup_saved.trn"));
+    // Reading the saved file and saving again changes nothing.
+    ASSERT_TRUE(d.View.OpenTournamentFile(d.Dir.Path("cup.trn")));
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("cup.trn"), DataFile("cup_saved.trn"));
+    EXPECT_TRUE(d.Answers.Log.isEmpty());
+}
+
+TEST(TournamentFile, EmptyTournamentIsSavedAsExactlyOneLine) {
+    for (const char* bytes : {"", "\r\n\r\n", ";;;;;;;;;;\r\n ; ;\r\n"}) {
+        Desk d;
+        ASSERT_TRUE(d.Open("empty.trn", QByteArray(bytes))) << bytes;
+        EXPECT_EQ(d.View.ViewCount(), 0);
+        ASSERT_TRUE(d.View.Save());
+        const QByteArray saved = d.Dir.Read("empty.trn");
+        ASSERT_TRUE(saved.endsWith("\r\n")) << saved.constData();
+        const QList<QByteArray> fields = saved.chopped(2).split(';');
+        ASSERT_EQ(fields.size(), 11) << saved.constData(); // ten fields, each followed by ";"
+        EXPECT_TRUE(fields.last().isEmpty());
+        for (const QByteArray& f : fields) EXPECT_TRUE(f.isEmpty() || f == " ") << saved.constData();
+        EXPECT_EQ(saved.count("\r\n"), 1);
+    }
+}
+
+TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasRead) {
+    Desk d;
+    QByteArray cell;
+    for (int b = 1; b < 256; ++b)
+        if (b != ';' && b != '\r' && b != '\n') cell += char(b);
+    const QByteArray line = "1;" + cell + ";" + cell.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    ASSERT_TRUE(d.Open("t.trn", line));
+    EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), cell.size());
+    d.View.SetCell(ColStartNumber, 1, "2");
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("t.trn"), "2" + line.mid(1));
+    EXPECT_TRUE(d.Answers.Log.isEmpty());
+}
+
+TEST(TournamentFile, SemicolonInsideACellShiftsTheFieldsWhenReadBack) {
+    Desk d;
+    ASSERT_TRUE(d.Open("t.trn", Cp("1;Петров;Иван;Юг;Динамо;60;1990;1;Белов;б/м;\r\n")));
+    d.View.SetCell(ColSurname, 1, U("Петров;Водкин"));
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("t.trn"), Cp("1;Петров;Водкин;Иван;Юг;Динамо;60;1990;1;Белов;б/м;\r\n"));
+    ASSERT_TRUE(d.View.OpenTournamentFile(d.Dir.Path("t.trn")));
+    EXPECT_EQ(d.View.RowValues(1), Cells("1|Петров|Водкин|Иван|Юг|Динамо|60|1990|1|Белов"));
+}
+
+TEST(TournamentFile, SaveAsWritesACopyAndSaveKeepsWritingTheLoadedFile) {
+    Desk d;
+    const QByteArray original = Cp("1;Петров;Иван;Юг;;;;;;;\r\n2;Сидоров;Олег;Юг;;;;;;;\r\n");
+    ASSERT_TRUE(d.Open("cup.trn", original));
+    d.View.SetCell(ColPlace, 1, "1");
+    d.Answers.FileNames = {d.Dir.Path("copy.trn")};
+    ASSERT_TRUE(d.View.SaveAs());
+    EXPECT_EQ(d.Dir.Read("copy.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
+    EXPECT_EQ(d.Dir.Read("cup.trn"), original);
+    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("cup.trn"));
+
+    d.View.SetCell(ColPlace, 2, "2");
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("cup.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ;2;\r\n"));
+    EXPECT_EQ(d.Dir.Read("copy.trn"),
+              Cp("1;Петров;Иван;Юг; ; ; ; ; ;1;\r\n2;Сидоров;Олег;Юг; ; ; ; ; ; ;\r\n"));
+
+    d.Answers.FileNames.clear(); // the dialog closed without a name
+    EXPECT_FALSE(d.View.SaveAs());
+}
+
+TEST(TournamentFile, SaveWithoutAFileAsksForAName) {
+    Desk d;
+    d.View.AppendRow(Cells("1|Петров|Иван|Юг|Динамо|60|1990|1|Белов|б/м"));
+    EXPECT_FALSE(d.View.Save()); // nothing chosen
+    d.Answers.FileNames = {d.Dir.Path("new.trn")};
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_EQ(d.Dir.Read("new.trn"), Cp("1;Петров;Иван;Юг;Динамо;60;1990;1;Белов;б/м;\r\n"));
+    EXPECT_TRUE(d.View.Base->CurrentFile.isEmpty());
+}
+
+TEST(TournamentFile, AddToFilePutsTheTargetsRowsFirstAndWritesOnlyTheTarget) {
+    Desk d;
+    const QByteArray source = Cp("1;А;а;;;;;;;;\r\n2;Б;б;;;;;;;;\r\n3;В;в;;;;;;;;\r\n");
+    ASSERT_TRUE(d.Open("source.trn", source));
+    d.Dir.Write("target.trn", Cp("9;Я;я;;;;;;;;\r\n2;Б;б;;;;;;;;\r\n"));
+    d.View.SetCell(ColSurname, 1, U("Изменён")); // not saved: dropped by the command
+    d.Answers.FileNames = {d.Dir.Path("target.trn")};
+    ASSERT_TRUE(d.View.AddToFile());
+    const QByteArray merged = Cp("9;Я;я; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n1;А;а; ; ; ; ; ; ; ;\r\n"
+                                 "3;В;в; ; ; ; ; ; ; ;\r\n");
+    EXPECT_EQ(d.Dir.Read("target.trn"), merged);
+    EXPECT_EQ(d.Dir.Read("source.trn"), source);
+    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("target.trn"));
+    QStringList surnames;
+    for (int r = 1; r < d.View.RowCount(); ++r) surnames.append(d.View.Cell(ColSurname, r));
+    EXPECT_EQ(surnames, (QStringList{U("Я"), U("Б"), U("А"), U("В")}));
+    // Later saves go to the target.
+    d.View.SetCell(ColPlace, 1, "1");
+    ASSERT_TRUE(d.View.Save());
+    EXPECT_TRUE(d.Dir.Read("target.trn").startsWith(Cp("9;Я;я; ; ; ; ; ; ;1;\r\n")));
+    EXPECT_EQ(d.Dir.Read("source.trn"), source);
+    EXPECT_TRUE(d.Answers.Log.isEmpty());
+}
+
+TEST(TournamentFile, AddToFileWithAnUnreadableTargetWritesNothing) {
+    Desk d;
+    const QByteArray source = Cp("1;А;а;;;;;;;;\r\n");
+    ASSERT_TRUE(d.Open("source.trn", source));
+    QDir(d.Dir.Path("")).mkdir("folder.trn");
+    d.Answers.FileNames = {d.Dir.Path("folder.trn")};
+    EXPECT_FALSE(d.View.AddToFile());
+    EXPECT_EQ(d.Answers.Texts(),
+              QStringList{U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит "
+                            "другим приложением.")
+                              .arg(d.Dir.Path("folder.trn"))});
+    EXPECT_EQ(d.View.ViewCount(), 0);
+    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("folder.trn"));
+    EXPECT_EQ(d.Dir.Read("source.trn"), source);
+    EXPECT_TRUE(QFileInfo(d.Dir.Path("folder.trn")).isDir());
+}
+
+TEST(TournamentFile, AddFromFileAppendsTheNewSportsmenAndSavesWithAutoSave) {
+    for (bool autoSave : {true, false}) {
+        Desk d;
+        const QByteArray own = Cp("1;А;а;;;;;;;;\r\n2;Б;б;;;;;;;;\r\n");
+        ASSERT_TRUE(d.Open("own.trn", own));
+        d.View.AutoSave = autoSave;
+        d.Dir.Write("other.trn", Cp("2;Б;б;;;;;;;;\r\n\r\n5;Д;д;;;;;;;;\r\n1;А;а;;;;;;;;\r\n"));
+        d.Answers.FileNames = {d.Dir.Path("other.trn")};
+        ASSERT_TRUE(d.View.AddFromFile());
+        QStringList surnames;
+        for (int r = 1; r < d.View.RowCount(); ++r) surnames.append(d.View.Cell(ColSurname, r));
+        EXPECT_EQ(surnames, (QStringList{U("А"), U("Б"), U("Д")}));
+        EXPECT_EQ(d.Dir.Read("own.trn"),
+                  autoSave ? Cp("1;А;а; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n5;Д;д; ; ; ; ; ; ; ;\r\n")
+                           : own);
+        EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("own.trn"));
+        EXPECT_FALSE(d.View.AddFromFile()); // no file chosen
+        EXPECT_EQ(d.View.ViewCount(), 3);
+    }
+}
+
+TEST(TournamentFile, MissingFileIsReportedAndNothingIsOpen) {
+    Desk d;
+    ASSERT_TRUE(d.Open("cup.trn", Cp("1;А;а;;;;;;;;\r\n")));
+    EXPECT_FALSE(d.View.OpenTournamentFile(d.Dir.Path("lost.trn")));
+    EXPECT_EQ(d.Answers.Texts(), QStringList{U("Файл \"%1\" не найден.").arg(d.Dir.Path("lost.trn"))});
+    EXPECT_EQ(d.Answers.Log[0].IconKind, Icon::None);
+    EXPECT_FALSE(d.View.Visible);
+    EXPECT_FALSE(d.Window.Visible);
+    EXPECT_EQ(d.View.ViewCount(), 0);
+    EXPECT_EQ(d.View.Base->ViewCount(), 0);
+    EXPECT_TRUE(d.View.Base->CurrentFile.isEmpty());
+}
+
+TEST(TournamentFile, UnreadableFileIsReportedWithItsName) {
+    Desk d;
+    QDir(d.Dir.Path("")).mkdir("cup.trn");
+    EXPECT_FALSE(d.View.Base->ReadFile(d.Dir.Path("cup.trn")));
+    ASSERT_EQ(d.Answers.Log.size(), 1);
+    EXPECT_EQ(d.Answers.Log[0].IconKind, Icon::Information);
+    EXPECT_EQ(d.Answers.Log[0].Text,
+              U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
+                "приложением.")
+                  .arg(d.Dir.Path("cup.trn")));
+}
+
+TEST(TournamentFile, FailedWriteKeepsThePreviousFileAndTellsTheDesk) {
+    Desk d;
+    QByteArray previous;
+    for (int i = 0; i < 100; ++i)
+        previous += Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n");
+    previous += Cp("2;Сидоров;Олег;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n");
+    ASSERT_TRUE(d.Open("cup.trn", previous));
+    ASSERT_EQ(d.View.ViewCount(), 2);
+    previous = d.Dir.Read("cup.trn");
+    for (int r = 0; r < 200; ++r) d.View.AppendRow({QString::number(r + 3), U("Новиков")});
+    bool saved = true;
+    {
+        FileSizeLimit full(1024); // the disk is full after 1 KB
+        saved = d.View.Save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(d.Dir.Read("cup.trn"), previous);
+    ASSERT_EQ(d.Answers.Log.size(), 1);
+    EXPECT_TRUE(d.Answers.LastText().contains(d.Dir.Path("cup.trn"))) << d.Answers.LastText().toStdString();
+    EXPECT_EQ(QDir(d.Dir.Path("")).entryList(QDir::Files), QStringList{"cup.trn"}); // no temporary file left
+
+    // A folder where the file should be: nothing is written, the folder and its content stay.
+    QDir(d.Dir.Path("")).mkpath("folder.trn");
+    d.Dir.Write("folder.trn/keep.txt", "keep");
+    d.Answers.FileNames = {d.Dir.Path("folder.trn")};
+    EXPECT_FALSE(d.View.SaveAs());
+    EXPECT_EQ(d.Dir.Read("folder.trn/keep.txt"), QByteArray("keep"));
+    EXPECT_EQ(d.Answers.Log.size(), 2);
+}
+
+TEST(TournamentFile, FailedWriteInAReadOnlyFolderKeepsThePreviousFile) {
+    Desk d;
+    QDir(d.Dir.Path("")).mkdir("ro");
+    const QByteArray previous = Cp("1;Петров;Иван;Юг; ; ; ; ; ; ;\r\n");
+    d.Dir.Write("ro/cup.trn", previous);
+    ASSERT_TRUE(d.View.OpenTournamentFile(d.Dir.Path("ro/cup.trn")));
+    QFile::setPermissions(d.Dir.Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    {
+        QFile probe(d.Dir.Path("ro/probe"));
+        if (probe.open(QIODevice::WriteOnly)) { // the superuser writes anyway
+            probe.remove();
+            QFile::setPermissions(d.Dir.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "read-only folders are writable for this user";
+        }
+    }
+    d.View.SetCell(ColPlace, 1, "1");
+    EXPECT_FALSE(d.View.Save());
+    QFile::setPermissions(d.Dir.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(d.Dir.Read("ro/cup.trn"), previous);
+    EXPECT_EQ(d.Answers.Log.size(), 1);
+}
+
+TEST(TournamentFile, DamagedFilesOpenWithoutHarm) {
+    {
+        SCOPED_TRACE("NUL bytes");
+        Desk d;
+        const QByteArray bytes("1;\xcf\xe5\0\xf2;\0;\r\n\0\0\0\r\n2;B;b;\r\n", 24);
+        ASSERT_TRUE(d.Open("t.trn", bytes));
+        EXPECT_EQ(d.View.ViewCount(), 2); // the line of NULs counts as blank
+        EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), 4);
+        ASSERT_TRUE(d.View.Save());
+        EXPECT_TRUE(d.Dir.Read("t.trn").startsWith(QByteArray("1;\xcf\xe5\0\xf2;\0; ; ; ; ; ; ; ;\r\n", 25)));
+    }
+    {
+        SCOPED_TRACE("bytes the code page leaves undefined");
+        Desk d;
+        const QByteArray bytes("\x98;\xcf\x98\xf2;b;c;d;e;f;g;h;i;\r\n");
+        ASSERT_TRUE(d.Open("t.trn", bytes));
+        EXPECT_EQ(d.View.ViewCount(), 1);
+        ASSERT_TRUE(d.View.Save());
+        EXPECT_EQ(d.Dir.Read("t.trn"), bytes);
+        EXPECT_TRUE(d.Answers.Log.isEmpty());
+    }
+    {
+        SCOPED_TRACE("a single line of 10 MB");
+        Desk d;
+        QByteArray bytes(10 * 1024 * 1024, 'x');
+        bytes[5] = ';';
+        ASSERT_TRUE(d.Open("t.trn", bytes));
+        EXPECT_EQ(d.View.ViewCount(), 1);
+        EXPECT_EQ(d.View.Cell(ColStartNumber, 1), QStringLiteral("xxxxx"));
+        EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), bytes.size() - 6);
+        EXPECT_EQ(d.View.Cell(ColName, 1), QStringLiteral(" "));
+        EXPECT_LT(d.View.ColWidths[ColSurname], 100000); // measured by its start only
+    }
+    {
+        SCOPED_TRACE("10 MB of separators and line ends");
+        Desk d;
+        QByteArray bytes;
+        for (int i = 0; i < 3500000; ++i) bytes += i % 7 ? ";;;" : "\r\r\n\n";
+        ASSERT_TRUE(d.Open("t.trn", bytes));
+        EXPECT_EQ(d.View.ViewCount(), 0);
+        EXPECT_EQ(d.View.Base->RowCount(), 2);
+    }
+    {
+        SCOPED_TRACE("200,000 lines");
+        Desk d;
+        QByteArray bytes;
+        for (int i = 0; i < 200000; ++i)
+            bytes += Cp("%1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n")
+                         .replace("%1", QByteArray::number(i % 150000));
+        ASSERT_TRUE(d.Open("t.trn", bytes));
+        EXPECT_EQ(d.View.ViewCount(), 150000);
+        EXPECT_EQ(d.View.Cell(ColStartNumber, 150000), QStringLiteral("149999"));
+    }
+}
