@@ -4,10 +4,18 @@
 #include "sportsmen/SSGrids.h"
 #include "text/Text.h"
 
+#include <QHash>
+
 bool NoWrite = false;
 
 namespace {
 TKelGrid* Table = nullptr;
+// How many sportsmen lists are alive over each table: the table stays the one every TSp reads until the
+// last list over it is gone, so a short-lived second list (printing) never cuts the view's sportsmen off.
+QHash<TKelGrid*, int>& ListsOver() {
+    static QHash<TKelGrid*, int> counts;
+    return counts;
+}
 std::function<int(const TSp*, const TSp*)>& PairWeight() {
     static std::function<int(const TSp*, const TSp*)> f;
     return f;
@@ -206,11 +214,17 @@ void TSportsmenList::SortByKeyDescending(const std::function<int(const TSp*)>& k
 
 // TSpList
 
-TSpList::TSpList(TKelGrid* table) : Grid(table) { Table = table; }
+TSpList::TSpList(TKelGrid* table) : Grid(table) {
+    Table = table;
+    ++ListsOver()[table];
+}
 
 TSpList::~TSpList() {
     FreeAll();
-    if (Table == Grid) Table = nullptr;
+    if (--ListsOver()[Grid] <= 0) {
+        ListsOver().remove(Grid);
+        if (Table == Grid) Table = nullptr;
+    }
 }
 
 void TSpList::MakeList() {

@@ -120,6 +120,19 @@ TEST(Sportsman, ListOfTheViewHasOneItemPerRowAlsoForAnEmptyView) {
     EXPECT_EQ(v.View.Sportsmen->Count(), 3);
 }
 
+TEST(Sportsman, ASecondListOverTheViewLeavesTheViewsSportsmenReadingIt) {
+    ViewWith v({Row("1", "Иванов", "Пётр")});
+    {
+        // A list made for one print job and thrown away afterwards.
+        TSpList print(&v.View);
+        print.MakeList();
+        EXPECT_EQ(print.Items(0)->GetShortName(), U("Иванов П. "));
+    }
+    EXPECT_EQ(v.Sp(0)->GetShortName(), U("Иванов П. "));
+    v.Sp(0)->SetPlace("1");
+    EXPECT_EQ(v.View.Cell(ColPlace, 1), "1");
+}
+
 TEST(Sportsman, LookupsReturnTheFirstMatch) {
     ViewWith v({Row("2", "Петров", "Иван"), Row("1", "Сидоров", "Игорь"), Row("3", "Сидоров", "Илья"),
                 Row("1", "Козлов", "Олег")});
