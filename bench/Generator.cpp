@@ -62,24 +62,24 @@ QStringList GeneratedCategories(int count) {
     return out;
 }
 
-QStringList GenerateTournamentLines(const TournamentSpec& spec) {
-    std::mt19937 r(spec.Seed);
+QStringList GenerateTournamentLines(const TournamentSetup& setup) {
+    std::mt19937 r(setup.Seed);
     QStringList teams, clubs;
-    for (int i = 0; i < spec.Teams; ++i)
+    for (int i = 0; i < setup.Teams; ++i)
         teams.append(Pick(Towns, r) + (i >= 30 ? QStringLiteral("-%1").arg(i) : QString()));
-    for (int i = 0; i < spec.Clubs; ++i)
+    for (int i = 0; i < setup.Clubs; ++i)
         clubs.append(Pick(ClubNames, r) + (i >= 20 ? QStringLiteral(" %1").arg(i) : QString()));
-    const QStringList cats = GeneratedCategories(spec.Categories);
+    const QStringList cats = GeneratedCategories(setup.Categories);
     std::uniform_real_distribution<double> u(0, 1);
     QStringList lines;
-    lines.reserve(spec.Rows);
-    while (lines.size() < spec.Rows) {
+    lines.reserve(setup.Rows);
+    while (lines.size() < setup.Rows) {
         const double x = u(r);
-        if (x < spec.BlankShare) {
+        if (x < setup.BlankShare) {
             lines.append(r() % 2 ? QString() : QStringLiteral(";;;;;;;;;;"));
             continue;
         }
-        if (x < spec.BlankShare + spec.DuplicateShare && !lines.isEmpty()) {
+        if (x < setup.BlankShare + setup.DuplicateShare && !lines.isEmpty()) {
             lines.append(lines[std::uniform_int_distribution<qsizetype>(0, lines.size() - 1)(r)]);
             continue;
         }
@@ -98,9 +98,9 @@ QStringList GenerateTournamentLines(const TournamentSpec& spec) {
     return lines;
 }
 
-QByteArray GenerateTournamentFile(const TournamentSpec& spec) {
+QByteArray GenerateTournamentFile(const TournamentSetup& setup) {
     QByteArray out;
-    for (const QString& l : GenerateTournamentLines(spec)) {
+    for (const QString& l : GenerateTournamentLines(setup)) {
         out += Text::ToCp1251(l);
         out += "\r\n";
     }

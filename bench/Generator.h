@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TournamentSpec {
+struct TournamentSetup {
     int Rows = 20000;
     unsigned Seed = 1;
     int Teams = 300;
@@ -17,8 +17,8 @@ struct TournamentSpec {
 };
 
 // The file's lines (without line ends), in the tournament file's format.
-QStringList GenerateTournamentLines(const TournamentSpec& spec);
+QStringList GenerateTournamentLines(const TournamentSetup& setup);
 // The file's bytes: code page 1251, CR LF.
-QByteArray GenerateTournamentFile(const TournamentSpec& spec);
+QByteArray GenerateTournamentFile(const TournamentSetup& setup);
 // The weight categories the generator uses, in order.
 QStringList GeneratedCategories(int count);

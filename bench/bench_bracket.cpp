@@ -34,7 +34,7 @@ struct Desk {
         SetAppDir(Dir.path());
         const QStringList categories = GeneratedCategories(WorkCategories);
         Category = categories[WorkCategories / 2];
-        TournamentSpec tournament;
+        TournamentSetup tournament;
         tournament.Rows = 2000;
         const QStringList lines = GenerateTournamentLines(tournament);
         View.Base->ClearAll();

@@ -33,7 +33,7 @@ QString TournamentFile(int rows, unsigned seed = 7) {
     static std::map<std::pair<int, unsigned>, QString> files;
     auto it = files.find({rows, seed});
     if (it != files.end()) return it->second;
-    TournamentSpec cup;
+    TournamentSetup cup;
     cup.Rows = rows;
     cup.Seed = seed;
     const QString path = Folder().filePath(QStringLiteral("cup_%1_%2.trn").arg(rows).arg(seed));
@@ -102,7 +102,7 @@ void BM_SelectWeightCategory(benchmark::State& state) {
     ScopedScriptedPrompts prompts;
     TKelStrGrid view;
     view.OpenTournamentFile(path);
-    const QStringList categories = GeneratedCategories(TournamentSpec().Categories);
+    const QStringList categories = GeneratedCategories(TournamentSetup().Categories);
     int k = 0;
     for (auto _ : state) {
         view.Base->SelectWeightCategory(categories[k++ % categories.size()]);

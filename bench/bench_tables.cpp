@@ -34,7 +34,7 @@ QString TournamentFile(int rows) {
     static std::map<int, QString> files;
     auto it = files.find(rows);
     if (it != files.end()) return it->second;
-    TournamentSpec cup;
+    TournamentSetup cup;
     cup.Rows = rows;
     cup.Seed = 7;
     const QString path = Folder().filePath(QStringLiteral("cup_%1.trn").arg(rows));

@@ -10,11 +10,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: gen_tournament FILE [ROWS] [SEED]\n");
         return 2;
     }
-    TournamentSpec spec;
-    if (argc > 2) spec.Rows = std::atoi(argv[2]);
-    if (argc > 3) spec.Seed = unsigned(std::atoi(argv[3]));
+    TournamentSetup setup;
+    if (argc > 2) setup.Rows = std::atoi(argv[2]);
+    if (argc > 3) setup.Seed = unsigned(std::atoi(argv[3]));
     QFile f(QString::fromLocal8Bit(argv[1]));
     if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write(GenerateTournamentFile(spec));
+    f.write(GenerateTournamentFile(setup));
     return 0;
 }

@@ -8,7 +8,7 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Icon { None, Information, Question, Warning };
 
-struct FileDialogSpec {
+struct FileDialogSetup {
     QString Caption;
     QString Filter;     // "Описание|*.ext|..." pairs
     QString DefaultExt; // without the dot
@@ -28,8 +28,8 @@ public:
     // An input box; false on Cancel. `value` holds the initial text and receives the answer.
     virtual bool Input(const QString& caption, const QString& prompt, QString& value) = 0;
     // File dialogs; an empty result means the person chose nothing.
-    virtual QString OpenFileName(FileDialogSpec& spec) = 0;
-    virtual QString SaveFileName(FileDialogSpec& spec) = 0;
+    virtual QString OpenFileName(FileDialogSetup& setup) = 0;
+    virtual QString SaveFileName(FileDialogSetup& setup) = 0;
 };
 
 // The prompts in use. Never null: before anything is installed, a scripted instance answering OK/Yes is used.

@@ -26,14 +26,14 @@ bool ScriptedPrompts::Input(const QString& caption, const QString& prompt, QStri
     return true;
 }
 
-QString ScriptedPrompts::OpenFileName(FileDialogSpec&) {
+QString ScriptedPrompts::OpenFileName(FileDialogSetup&) {
     if (FileNames.empty()) return QString();
     QString f = FileNames.front();
     FileNames.pop_front();
     return f;
 }
 
-QString ScriptedPrompts::SaveFileName(FileDialogSpec& spec) { return OpenFileName(spec); }
+QString ScriptedPrompts::SaveFileName(FileDialogSetup& setup) { return OpenFileName(setup); }
 
 QStringList ScriptedPrompts::Texts() const {
     QStringList t;

@@ -26,8 +26,8 @@ public:
     void Message(const QString& text) override;
     Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
-    QString OpenFileName(FileDialogSpec& spec) override;
-    QString SaveFileName(FileDialogSpec& spec) override;
+    QString OpenFileName(FileDialogSetup& setup) override;
+    QString SaveFileName(FileDialogSetup& setup) override;
 
     QStringList Texts() const;
     QString LastText() const { return Log.isEmpty() ? QString() : Log.last().Text; }

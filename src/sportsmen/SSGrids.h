@@ -201,8 +201,8 @@ public:
     bool AddFromFile();
 
     // The file dialogs' set-up, shared by open and save; each remembers the filter entry last used.
-    FileDialogSpec OpenDialog;
-    FileDialogSpec SaveDialog;
+    FileDialogSetup OpenDialog;
+    FileDialogSetup SaveDialog;
 
     bool Visible = false;
     void SetVisible(bool visible);

@@ -34,12 +34,12 @@ void WhenOpen(std::function<void()> act) {
 // Prompts that remember the file dialog they were asked.
 class FilePrompts : public ScopedScriptedPrompts {
 public:
-    FileDialogSpec LastSpec;
+    FileDialogSetup LastSetup;
     int FileDialogs = 0;
-    QString SaveFileName(FileDialogSpec& spec) override {
-        LastSpec = spec;
+    QString SaveFileName(FileDialogSetup& setup) override {
+        LastSetup = setup;
         ++FileDialogs;
-        return ScriptedPrompts::SaveFileName(spec);
+        return ScriptedPrompts::SaveFileName(setup);
     }
 };
 
@@ -271,9 +271,9 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
         });
     ASSERT_TRUE(printed);
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(Prompts.LastSpec.FileName, "Протокол взвешивания.pdf");
-    EXPECT_EQ(Prompts.LastSpec.Directory, AppDir());
-    EXPECT_TRUE(Prompts.LastSpec.Filter.contains("*.pdf"));
+    EXPECT_EQ(Prompts.LastSetup.FileName, "Протокол взвешивания.pdf");
+    EXPECT_EQ(Prompts.LastSetup.Directory, AppDir());
+    EXPECT_TRUE(Prompts.LastSetup.Filter.contains("*.pdf"));
     EXPECT_EQ(Printer.LastPdfFile, Dir.Path("взвешивание.pdf"));
     const QByteArray pdf = Dir.Read("взвешивание.pdf");
     EXPECT_TRUE(pdf.startsWith("%PDF"));
@@ -397,7 +397,7 @@ TEST_F(MainPreviewTest, FirstPrintOpensThePreviewLaterOnesPrintThePageShown) {
 
     Form.PrintSBClick();
     EXPECT_EQ(Prompts.FileDialogs, 1);
-    EXPECT_EQ(Prompts.LastSpec.FileName, "Запрос.pdf");
+    EXPECT_EQ(Prompts.LastSetup.FileName, "Запрос.pdf");
     const QByteArray pdf = Dir.Read("page2.pdf");
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(PdfPages(pdf), 1);

@@ -88,24 +88,24 @@ QStringList QtPrompts::NameFilters(const QString& filter) {
     return out;
 }
 
-static QString RunDialog(FileDialogSpec& spec, bool save) {
-    QFileDialog dlg(Parent(), spec.Caption.isEmpty()
+static QString RunDialog(FileDialogSetup& setup, bool save) {
+    QFileDialog dlg(Parent(), setup.Caption.isEmpty()
                                   ? (save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"))
-                                  : spec.Caption);
+                                  : setup.Caption);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(save || spec.ConfirmCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = QtPrompts::NameFilters(spec.Filter);
+    dlg.setFileMode(save || setup.ConfirmCreate ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtPrompts::NameFilters(setup.Filter);
     dlg.setNameFilters(filters);
-    if (spec.FilterIndex >= 0 && spec.FilterIndex < filters.size())
-        dlg.selectNameFilter(filters[spec.FilterIndex]);
-    dlg.setDefaultSuffix(spec.DefaultExt);
-    dlg.setDirectory(spec.Directory.isEmpty() ? QDir::currentPath() : spec.Directory);
-    if (!spec.FileName.isEmpty()) dlg.selectFile(spec.FileName);
+    if (setup.FilterIndex >= 0 && setup.FilterIndex < filters.size())
+        dlg.selectNameFilter(filters[setup.FilterIndex]);
+    dlg.setDefaultSuffix(setup.DefaultExt);
+    dlg.setDirectory(setup.Directory.isEmpty() ? QDir::currentPath() : setup.Directory);
+    if (!setup.FileName.isEmpty()) dlg.selectFile(setup.FileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    spec.FilterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
+    setup.FilterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
     const QString name = dlg.selectedFiles().first();
-    if (!save && spec.ConfirmCreate && !QFileInfo::exists(name)) {
+    if (!save && setup.ConfirmCreate && !QFileInfo::exists(name)) {
         const QString q =
             QStringLiteral("Файл %1 не существует.\nСоздать его?").arg(QFileInfo(name).fileName());
         if (QMessageBox::question(Parent(), dlg.windowTitle(), q) != QMessageBox::Yes) return QString();
@@ -113,9 +113,9 @@ static QString RunDialog(FileDialogSpec& spec, bool save) {
     return name;
 }
 
-QString QtPrompts::OpenFileName(FileDialogSpec& spec) {
-    return RunDialog(spec, false);
+QString QtPrompts::OpenFileName(FileDialogSetup& setup) {
+    return RunDialog(setup, false);
 }
-QString QtPrompts::SaveFileName(FileDialogSpec& spec) {
-    return RunDialog(spec, true);
+QString QtPrompts::SaveFileName(FileDialogSetup& setup) {
+    return RunDialog(setup, true);
 }

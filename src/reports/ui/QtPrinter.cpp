@@ -62,13 +62,13 @@ QString TQtReportPrinter::PdfFileFor(const QString& title) {
 bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) {
     Printer.setDocName(title);
     if (ToPdf()) {
-        FileDialogSpec spec;
-        spec.Caption = QStringLiteral("Печать в файл PDF");
-        spec.Filter = QStringLiteral("Документ PDF (*.pdf)|*.pdf");
-        spec.DefaultExt = QStringLiteral("pdf");
-        spec.Directory = AppDir();
-        spec.FileName = PdfFileFor(title);
-        QString name = Prompts().SaveFileName(spec);
+        FileDialogSetup setup;
+        setup.Caption = QStringLiteral("Печать в файл PDF");
+        setup.Filter = QStringLiteral("Документ PDF (*.pdf)|*.pdf");
+        setup.DefaultExt = QStringLiteral("pdf");
+        setup.Directory = AppDir();
+        setup.FileName = PdfFileFor(title);
+        QString name = Prompts().SaveFileName(setup);
         if (name.isEmpty()) return false;
         if (QFileInfo(name).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
             name += QStringLiteral(".pdf");

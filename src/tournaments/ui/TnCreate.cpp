@@ -101,10 +101,10 @@ void TTrnCreateForm::accept() {
 }
 
 void TTrnCreateForm::BitBtn3Click() {
-    FileDialogSpec spec;
-    spec.Filter = QStringLiteral("Файлы турниров (*.trn)|*.trn");
-    spec.DefaultExt = QStringLiteral("trn");
-    spec.Directory = AppDir();
-    const QString name = Prompts().OpenFileName(spec);
+    FileDialogSetup setup;
+    setup.Filter = QStringLiteral("Файлы турниров (*.trn)|*.trn");
+    setup.DefaultExt = QStringLiteral("trn");
+    setup.Directory = AppDir();
+    const QString name = Prompts().OpenFileName(setup);
     if (!name.isEmpty()) Edit3->setText(name);
 }
