@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 // A fresh program folder for one test: AppDir and the current directory point at it.
 class TempAppDir {
@@ -41,3 +44,30 @@ public:
 
 // Code page 1251 bytes of a text (the tests write their fixtures in UTF-8 source).
 inline QByteArray Cp(const char* utf8) { return Text::ToCp1251(QString::fromUtf8(utf8)); }
+
+// While it lives, files of this process cannot grow beyond `bytes`: a write fails as on a full disk.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &Old);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = Old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    rlimit Old{};
+    void (*OldHandler)(int);
+};
+
+// The message of the programming error a piece of code raises, or "no error".
+inline QString ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EKelError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("no error");
+}

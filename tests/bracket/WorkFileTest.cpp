@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -57,22 +55,6 @@ const char* const CupFile = "WEIGHT BEGIN\r\n"
                             "  TASK BEGIN\r\n"
                             "  TASK END\r\n"
                             "WEIGHT END\r\n";
-
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = Old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    rlimit Old{};
-    void (*OldHandler)(int);
-};
 
 } // namespace
 

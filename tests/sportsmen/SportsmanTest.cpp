@@ -29,15 +29,6 @@ struct ViewWith {
     TKelStrGrid View;
 };
 
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKelError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("no error");
-}
-
 } // namespace
 
 TEST(Sportsman, RoundsForGivesTheBracketSize) {

@@ -31,15 +31,6 @@ void Fill(TKelGrid& g, const QList<QStringList>& rows) {
     if (!rows.isEmpty()) g.DeleteRow(1); // the blank row ClearRows leaves
 }
 
-QString ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EKelError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("no error");
-}
-
 QString RowError(int index) {
     return U("Индекс строки за пределами сетки\rИндекс = ") + QString::number(index);
 }

@@ -7,10 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <iterator>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 
@@ -55,23 +53,6 @@ struct Desk {
         Dir.Write(name, bytes);
         return View.OpenTournamentFile(Dir.Path(name));
     }
-};
-
-// While it lives, files of this process cannot grow beyond `bytes`: a write fails as on a full disk.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = Old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    rlimit Old{};
-    void (*OldHandler)(int);
 };
 
 } // namespace
