@@ -130,8 +130,12 @@ void SaveAfterOneChange(benchmark::State& state, bool category) {
     }
     SetRowsCounter(state);
 }
-void BM_SaveWholeView(benchmark::State& state) { SaveAfterOneChange(state, false); }
-void BM_SaveCategoryView(benchmark::State& state) { SaveAfterOneChange(state, true); }
+void BM_SaveWholeView(benchmark::State& state) {
+    SaveAfterOneChange(state, false);
+}
+void BM_SaveCategoryView(benchmark::State& state) {
+    SaveAfterOneChange(state, true);
+}
 BENCHMARK(BM_SaveWholeView)->Apply(Rows)->Complexity();
 BENCHMARK(BM_SaveCategoryView)->Apply(Rows)->Complexity();
 

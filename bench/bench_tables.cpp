@@ -65,7 +65,8 @@ const QList<QStringList>& UnsharedRawRows(int rows) {
     QString text;
     Text::ReadCp1251(TournamentFile(rows), text);
     BenchGrid g;
-    for (const QString& line : Text::SplitLines(text)) g.AppendLine(line);
+    for (const QString& line : Text::SplitLines(text))
+        g.AppendLine(line);
     return cache[rows] = g.AllRows();
 }
 
@@ -123,18 +124,33 @@ void Sort(benchmark::State& state, int column) {
         state.PauseTiming();
         g.Restore(rows);
         state.ResumeTiming();
-        if (column == -1) g.SortByKey(0);
-        else if (column == -2) g.SortByKey(1);
-        else g.SortByColumn(column);
+        if (column == -1)
+            g.SortByKey(0);
+        else if (column == -2)
+            g.SortByKey(1);
+        else
+            g.SortByColumn(column);
     }
     state.SetComplexityN(state.range(0));
 }
-void BM_SortBySurname(benchmark::State& state) { Sort(state, ColSurname); }
-void BM_SortByTeam(benchmark::State& state) { Sort(state, ColTeam); }
-void BM_SortByStartNumber(benchmark::State& state) { Sort(state, ColStartNumber); }
-void BM_SortByWeightCategory(benchmark::State& state) { Sort(state, ColWeight); }
-void BM_SortByBirthYear(benchmark::State& state) { Sort(state, ColBirthYear); }
-void BM_SortByPlace(benchmark::State& state) { Sort(state, ColPlace); }
+void BM_SortBySurname(benchmark::State& state) {
+    Sort(state, ColSurname);
+}
+void BM_SortByTeam(benchmark::State& state) {
+    Sort(state, ColTeam);
+}
+void BM_SortByStartNumber(benchmark::State& state) {
+    Sort(state, ColStartNumber);
+}
+void BM_SortByWeightCategory(benchmark::State& state) {
+    Sort(state, ColWeight);
+}
+void BM_SortByBirthYear(benchmark::State& state) {
+    Sort(state, ColBirthYear);
+}
+void BM_SortByPlace(benchmark::State& state) {
+    Sort(state, ColPlace);
+}
 BENCHMARK(BM_SortBySurname)->Apply(Rows);
 BENCHMARK(BM_SortByTeam)->Apply(Rows);
 BENCHMARK(BM_SortByStartNumber)->Apply(Rows);

@@ -43,7 +43,9 @@ public:
 };
 
 // Code page 1251 bytes of a text (the tests write their fixtures in UTF-8 source).
-inline QByteArray Cp(const char* utf8) { return Text::ToCp1251(QString::fromUtf8(utf8)); }
+inline QByteArray Cp(const char* utf8) {
+    return Text::ToCp1251(QString::fromUtf8(utf8));
+}
 
 // While it lives, files of this process cannot grow beyond `bytes`: a write fails as on a full disk.
 struct FileSizeLimit {

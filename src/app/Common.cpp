@@ -19,15 +19,20 @@ int PauseMs = 2000;
 
 QString AppDir() {
     QString d = AppDirValue();
-    if (d.isEmpty()) d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (d.isEmpty())
+        d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     d = QDir::cleanPath(d);
     if (!d.endsWith(u'/')) d += u'/';
     return d;
 }
 
-void SetAppDir(const QString& dir) { AppDirValue() = dir; }
+void SetAppDir(const QString& dir) {
+    AppDirValue() = dir;
+}
 
-void ShowPlainMessage(const QString& text) { Prompts().Message(text); }
+void ShowPlainMessage(const QString& text) {
+    Prompts().Message(text);
+}
 
 Answer ShowInfoBox(const QString& text, Buttons buttons) {
     return Prompts().Box(QString(), text, Icon::Information, buttons);
@@ -42,8 +47,12 @@ void Delay(int ms) {
     }
 }
 
-int StartupPause() { return PauseMs; }
-void SetStartupPause(int ms) { PauseMs = ms; }
+int StartupPause() {
+    return PauseMs;
+}
+void SetStartupPause(int ms) {
+    PauseMs = ms;
+}
 
 void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2) {
     const QPen old = canvas.pen();
@@ -54,12 +63,16 @@ void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2) {
     canvas.drawLine(x1, y1, x2, y2);
     p.setColor(pal.color(QPalette::Dark));
     canvas.setPen(p);
-    if (x1 == x2) canvas.drawLine(x1 + 1, y1, x2 + 1, y2);
-    else canvas.drawLine(x1, y1 + 1, x2, y2 + 1);
+    if (x1 == x2)
+        canvas.drawLine(x1 + 1, y1, x2 + 1, y2);
+    else
+        canvas.drawLine(x1, y1 + 1, x2, y2 + 1);
     canvas.setPen(old);
 }
 
-void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2) { canvas.drawLine(x1, y1, x2, y2); }
+void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2) {
+    canvas.drawLine(x1, y1, x2, y2);
+}
 
 int FontTextHeight(QPainter& canvas, const QFont& font) {
     canvas.setFont(font);
@@ -80,5 +93,6 @@ void RaiseRowIndexError(int index) {
 }
 
 void RaiseListIndexError(int count, int index) {
-    throw EKelError(QStringLiteral("Индекс за пределами списка.\r\nCount=%1,  Index=%2").arg(count).arg(index));
+    throw EKelError(
+        QStringLiteral("Индекс за пределами списка.\r\nCount=%1,  Index=%2").arg(count).arg(index));
 }

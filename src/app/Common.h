@@ -13,10 +13,18 @@ class QPainter;
 QString AppDir();
 void SetAppDir(const QString& dir);
 
-inline int Max(int a, int b) { return a > b ? a : b; }
-inline int Min(int a, int b) { return a < b ? a : b; }
-inline bool InRange(int low, int value, int high) { return low <= value && value <= high; }
-inline bool OutOfRange(int low, int value, int high) { return value < low || value > high; }
+inline int Max(int a, int b) {
+    return a > b ? a : b;
+}
+inline int Min(int a, int b) {
+    return a < b ? a : b;
+}
+inline bool InRange(int low, int value, int high) {
+    return low <= value && value <= high;
+}
+inline bool OutOfRange(int low, int value, int high) {
+    return value < low || value > high;
+}
 
 // The application title shown as caption of the plain message.
 inline constexpr const char* ApplicationTitle = "Valdor 97";

@@ -19,4 +19,6 @@ IMainWindowHooks& MainHooks() {
     return Current ? *Current : none;
 }
 
-void SetMainHooks(IMainWindowHooks* hooks) { Current = hooks; }
+void SetMainHooks(IMainWindowHooks* hooks) {
+    Current = hooks;
+}

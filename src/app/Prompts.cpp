@@ -13,6 +13,10 @@ IPrompts& Prompts() {
     return *Current;
 }
 
-void SetPrompts(IPrompts* prompts) { Current = prompts; }
+void SetPrompts(IPrompts* prompts) {
+    Current = prompts;
+}
 
-IPrompts* CurrentPromptsForScope() { return Current; }
+IPrompts* CurrentPromptsForScope() {
+    return Current;
+}

@@ -23,6 +23,10 @@ int Random(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(Engine());
 }
 
-void RandomSeed(unsigned seed) { Engine().seed(seed); }
+void RandomSeed(unsigned seed) {
+    Engine().seed(seed);
+}
 
-void SetRandomSource(std::function<int(int)> source) { Source() = std::move(source); }
+void SetRandomSource(std::function<int(int)> source) {
+    Source() = std::move(source);
+}

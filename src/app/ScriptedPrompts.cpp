@@ -33,15 +33,22 @@ QString ScriptedPrompts::OpenFileName(FileDialogSetup&) {
     return f;
 }
 
-QString ScriptedPrompts::SaveFileName(FileDialogSetup& setup) { return OpenFileName(setup); }
+QString ScriptedPrompts::SaveFileName(FileDialogSetup& setup) {
+    return OpenFileName(setup);
+}
 
 QStringList ScriptedPrompts::Texts() const {
     QStringList t;
-    for (const Shown& s : Log) t.append(s.Text);
+    for (const Shown& s : Log)
+        t.append(s.Text);
     return t;
 }
 
 extern IPrompts* CurrentPromptsForScope();
 
-ScopedScriptedPrompts::ScopedScriptedPrompts() : Previous(CurrentPromptsForScope()) { SetPrompts(this); }
-ScopedScriptedPrompts::~ScopedScriptedPrompts() { SetPrompts(Previous); }
+ScopedScriptedPrompts::ScopedScriptedPrompts() : Previous(CurrentPromptsForScope()) {
+    SetPrompts(this);
+}
+ScopedScriptedPrompts::~ScopedScriptedPrompts() {
+    SetPrompts(Previous);
+}

@@ -16,10 +16,10 @@ public:
         Buttons ButtonSet = Buttons::Ok;
     };
 
-    std::deque<Answer> Answers;      // for Box
-    std::deque<QString> Inputs;      // for Input; an empty deque answers Cancel
-    std::deque<QString> FileNames;   // for the file dialogs; an empty deque answers "nothing chosen"
-    QList<Shown> Log;                // every message and box, in order
+    std::deque<Answer> Answers;    // for Box
+    std::deque<QString> Inputs;    // for Input; an empty deque answers Cancel
+    std::deque<QString> FileNames; // for the file dialogs; an empty deque answers "nothing chosen"
+    QList<Shown> Log;              // every message and box, in order
     // Called for every message and box before it is answered (a test may act "while the box is open").
     std::function<void(const Shown&)> OnShow;
 

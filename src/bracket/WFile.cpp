@@ -48,7 +48,8 @@ QStringList TWorkFile::ToLines() const {
     QStringList out;
     auto section = [&](const char* title, const QStringList& lines) {
         out.append(QStringLiteral("  %1 BEGIN").arg(QLatin1String(title)));
-        for (const QString& l : lines) out.append(QStringLiteral("    ") + l);
+        for (const QString& l : lines)
+            out.append(QStringLiteral("    ") + l);
         out.append(QStringLiteral("  %1 END").arg(QLatin1String(title)));
     };
     for (const auto& c : Categories) {
@@ -74,11 +75,16 @@ void TWorkFile::FromLines(const QStringList& lines) {
             const QString t = Text::Trim(lines[i++]);
             QString end;
             QStringList* dest = nullptr;
-            if (t == u"CHESS BEGIN") end = QStringLiteral("CHESS END");
-            else if (t == u"PRIZE BEGIN") end = QStringLiteral("PRIZE END");
-            else if (t == u"TASK BEGIN") end = QStringLiteral("TASK END");
-            else if (t == u"WEIGHT END") break;
-            else continue;
+            if (t == u"CHESS BEGIN")
+                end = QStringLiteral("CHESS END");
+            else if (t == u"PRIZE BEGIN")
+                end = QStringLiteral("PRIZE END");
+            else if (t == u"TASK BEGIN")
+                end = QStringLiteral("TASK END");
+            else if (t == u"WEIGHT END")
+                break;
+            else
+                continue;
             while (i < n) {
                 const QString l = Text::Trim(lines[i++]);
                 if (l == end) break;
@@ -100,4 +106,6 @@ void TWorkFile::Load() {
     FromLines(Text::SplitLines(text));
 }
 
-bool TWorkFile::Save() { return Text::WriteLinesCp1251(FileName, ToLines()); }
+bool TWorkFile::Save() {
+    return Text::WriteLinesCp1251(FileName, ToLines());
+}

@@ -22,14 +22,16 @@ std::function<int(const TSp*, const TSp*)>& PairWeight() {
 }
 } // namespace
 
-TKelGrid* SportsmenTable() { return Table; }
+TKelGrid* SportsmenTable() {
+    return Table;
+}
 
 const QStringList& ColumnHeadings() {
-    static const QStringList h{QStringLiteral("№j"),      QStringLiteral("Фамилия"),
-                               QStringLiteral("Имя"),     QStringLiteral("Команда"),
+    static const QStringList h{QStringLiteral("№j"),       QStringLiteral("Фамилия"),
+                               QStringLiteral("Имя"),      QStringLiteral("Команда"),
                                QStringLiteral("Общество"), QStringLiteral("Весовая категория"),
-                               QStringLiteral("Г.Р."),    QStringLiteral("Разряд"),
-                               QStringLiteral("Тренер"),  QStringLiteral("Место")};
+                               QStringLiteral("Г.Р."),     QStringLiteral("Разряд"),
+                               QStringLiteral("Тренер"),   QStringLiteral("Место")};
     return h;
 }
 
@@ -39,7 +41,9 @@ int RoundsFor(int n) {
     return 7;
 }
 
-QString MakeFullName(const QString& surname, const QString& name) { return surname + u' ' + name; }
+QString MakeFullName(const QString& surname, const QString& name) {
+    return surname + u' ' + name;
+}
 
 QString MakeTeamSociety(const QString& team, const QString& society) {
     return team + QStringLiteral("  ") + society;
@@ -54,7 +58,8 @@ QString MakeShortName(const QString& surname, const QString& name) {
 int ParseStartNumber(const QString& cell, bool* ok) {
     qsizetype i = 0;
     const qsizetype n = cell.size();
-    while (i < n && cell[i] == u' ') ++i;
+    while (i < n && cell[i] == u' ')
+        ++i;
     bool negative = false;
     if (i < n && (cell[i] == u'+' || cell[i] == u'-')) {
         negative = cell[i] == u'-';
@@ -77,11 +82,17 @@ int ParseStartNumber(const QString& cell, bool* ok) {
 // TSp
 
 TSp::TSp(int row) : Row(row), Partners(new TSportsmenList) {}
-TSp::~TSp() { delete Partners; }
+TSp::~TSp() {
+    delete Partners;
+}
 
-QString TSp::Cell(int column) const { return Table ? Table->Cell(column, Row) : QString(); }
+QString TSp::Cell(int column) const {
+    return Table ? Table->Cell(column, Row) : QString();
+}
 
-int TSp::GetStartNumber() const { return ParseStartNumber(Cell(ColStartNumber)); }
+int TSp::GetStartNumber() const {
+    return ParseStartNumber(Cell(ColStartNumber));
+}
 
 void TSp::SetStartNumber(int n) {
     if (NoWrite || !Table) return;
@@ -92,11 +103,21 @@ void TSp::SetPlace(const QString& text) {
     if (Table) Table->SetCell(ColPlace, Row, text);
 }
 
-QString TSp::GetPlace() const { return Cell(ColPlace); }
-QString TSp::GetFullName() const { return MakeFullName(Cell(ColSurname), Cell(ColName)); }
-QString TSp::GetTeamSociety() const { return MakeTeamSociety(Cell(ColTeam), Cell(ColSociety)); }
-QString TSp::GetTeam() const { return Cell(ColTeam); }
-QString TSp::GetShortName() const { return MakeShortName(Cell(ColSurname), Cell(ColName)); }
+QString TSp::GetPlace() const {
+    return Cell(ColPlace);
+}
+QString TSp::GetFullName() const {
+    return MakeFullName(Cell(ColSurname), Cell(ColName));
+}
+QString TSp::GetTeamSociety() const {
+    return MakeTeamSociety(Cell(ColTeam), Cell(ColSociety));
+}
+QString TSp::GetTeam() const {
+    return Cell(ColTeam);
+}
+QString TSp::GetShortName() const {
+    return MakeShortName(Cell(ColSurname), Cell(ColName));
+}
 
 QString TSp::GetCaption() const {
     const QString core = GetShortName() + QStringLiteral(" [") + GetTeamSociety() + u']';
@@ -104,22 +125,31 @@ QString TSp::GetCaption() const {
     return n != 0 ? QString::number(n) + QStringLiteral(". ") + core : core;
 }
 
-QString TSp::GetPlainCaption() const { return GetShortName() + QStringLiteral("   [") + GetTeamSociety() + u']'; }
+QString TSp::GetPlainCaption() const {
+    return GetShortName() + QStringLiteral("   [") + GetTeamSociety() + u']';
+}
 
 int TSp::SumWeight() const {
     int sum = 0;
     if (!PairWeight()) return 0;
-    for (int i = 0; i < Partners->Count(); ++i) sum += PairWeight()(this, Partners->Items(i));
+    for (int i = 0; i < Partners->Count(); ++i)
+        sum += PairWeight()(this, Partners->Items(i));
     return sum;
 }
 
-void SetPairWeightSource(std::function<int(const TSp*, const TSp*)> source) { PairWeight() = std::move(source); }
+void SetPairWeightSource(std::function<int(const TSp*, const TSp*)> source) {
+    PairWeight() = std::move(source);
+}
 
 // TSportsmenList
 
-TSportsmenList::~TSportsmenList() { List.clear(); }
+TSportsmenList::~TSportsmenList() {
+    List.clear();
+}
 
-void TSportsmenList::Clear() { List.clear(); }
+void TSportsmenList::Clear() {
+    List.clear();
+}
 
 void TSportsmenList::Exchange(int i, int j) {
     Items(i);
@@ -127,7 +157,9 @@ void TSportsmenList::Exchange(int i, int j) {
     List.swapItemsAt(i, j);
 }
 
-int TSportsmenList::IndexOf(const TSp* item) const { return int(List.indexOf(const_cast<TSp*>(item))); }
+int TSportsmenList::IndexOf(const TSp* item) const {
+    return int(List.indexOf(const_cast<TSp*>(item)));
+}
 
 void TSportsmenList::Move(int from, int to) {
     Items(from);
@@ -135,7 +167,9 @@ void TSportsmenList::Move(int from, int to) {
     List.move(from, to);
 }
 
-void TSportsmenList::Add(TSp* item) { List.append(item); }
+void TSportsmenList::Add(TSp* item) {
+    List.append(item);
+}
 
 TSp* TSportsmenList::AddNew(int row) {
     TSp* sp = new TSp(row);
@@ -143,9 +177,13 @@ TSp* TSportsmenList::AddNew(int row) {
     return sp;
 }
 
-void TSportsmenList::AddAll(const TSportsmenList& other) { List.append(other.List); }
+void TSportsmenList::AddAll(const TSportsmenList& other) {
+    List.append(other.List);
+}
 
-void TSportsmenList::Remove(TSp* item) { List.removeOne(item); }
+void TSportsmenList::Remove(TSp* item) {
+    List.removeOne(item);
+}
 
 void TSportsmenList::FreeAll() {
     qDeleteAll(List);
@@ -192,13 +230,16 @@ void TSportsmenList::SortByKeyDescending(const std::function<int(const TSp*)>& k
     // Keys are computed once and travel with their items; the steps are those of the classic quicksort
     // with the middle pivot, so equal keys end in the same order as ever.
     std::vector<int> keys(List.size());
-    for (qsizetype i = 0; i < List.size(); ++i) keys[i] = key(List[i]);
+    for (qsizetype i = 0; i < List.size(); ++i)
+        keys[i] = key(List[i]);
     std::function<void(int, int)> sort = [&](int lo, int hi) {
         const int p = keys[(lo + hi) / 2];
         int i = lo, j = hi;
         do {
-            while (keys[i] > p) ++i;
-            while (keys[j] < p) --j;
+            while (keys[i] > p)
+                ++i;
+            while (keys[j] < p)
+                --j;
             if (i <= j) {
                 Exchange(i, j);
                 std::swap(keys[i], keys[j]);
@@ -230,5 +271,6 @@ TSpList::~TSpList() {
 void TSpList::MakeList() {
     FreeAll();
     if (!Grid) return;
-    for (int r = 1; r < Grid->RowCount(); ++r) AddNew(r);
+    for (int r = 1; r < Grid->RowCount(); ++r)
+        AddNew(r);
 }

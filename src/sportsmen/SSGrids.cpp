@@ -6,9 +6,9 @@
 #include "text/Text.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <array>
@@ -25,8 +25,10 @@ namespace {
 // without copying it.
 QStringView TrimmedView(QStringView s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 32) ++b;
-    while (e > b && s[e - 1].unicode() <= 32) --e;
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
     return s.sliced(b, e - b);
 }
 
@@ -43,7 +45,8 @@ quint64 HashText(QStringView s, quint64 seed = 0) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 29;
     }
-    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    for (; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001B3ull;
     h ^= h >> 32;
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
@@ -55,7 +58,8 @@ class HashIndex {
 public:
     explicit HashIndex(qsizetype expected) {
         size_t capacity = 16;
-        while (capacity < size_t(expected) * 2) capacity <<= 1;
+        while (capacity < size_t(expected) * 2)
+            capacity <<= 1;
         Slots.assign(capacity, Entry{0, -1});
     }
     // The index of an equal entry already held; otherwise `index` is added and -1 returned.
@@ -85,7 +89,8 @@ private:
         for (const Entry& e : old) {
             if (e.Index < 0) continue;
             size_t i = e.Hash & mask;
-            while (Slots[i].Index >= 0) i = (i + 1) & mask;
+            while (Slots[i].Index >= 0)
+                i = (i + 1) & mask;
             Slots[i] = e;
         }
     }
@@ -146,7 +151,8 @@ const QStringList& TKelGrid::RowValues(int row) const {
 
 static QStringList TenValues(const QStringList& values) {
     QStringList r = values.mid(0, ColumnCount);
-    while (r.size() < ColumnCount) r.append(QString());
+    while (r.size() < ColumnCount)
+        r.append(QString());
     return r;
 }
 
@@ -369,8 +375,10 @@ template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
         const Key pivot = keys[(lo + hi) / 2 - 1];
         int i = lo, j = hi;
         do {
-            while (keys[i - 1] < pivot) ++i;
-            while (pivot < keys[j - 1]) --j;
+            while (keys[i - 1] < pivot)
+                ++i;
+            while (pivot < keys[j - 1])
+                --j;
             if (i <= j) {
                 rows[i].swap(rows[j]);
                 std::swap(keys[i - 1], keys[j - 1]);
@@ -408,7 +416,8 @@ std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer
     const qsizetype n = rows.size() - 1;
     qsizetype total = 0;
     for (qsizetype r = 1; r <= n; ++r)
-        for (int c : columns) total += rows[r][c].size();
+        for (int c : columns)
+            total += rows[r][c].size();
     // A character takes at most one byte, also when it has to be replaced by a substitute.
     store.reset(new unsigned char[size_t(total) + 1]);
     unsigned char* out = store.get();
@@ -463,13 +472,21 @@ void TKelGrid::SortByKey(int mode) {
     QuickSortRows(keys);
 }
 
-QString TKelGrid::GetFullName(int row) const { return MakeFullName(Cell(ColSurname, row), Cell(ColName, row)); }
+QString TKelGrid::GetFullName(int row) const {
+    return MakeFullName(Cell(ColSurname, row), Cell(ColName, row));
+}
 QString TKelGrid::GetTeamSociety(int row) const {
     return MakeTeamSociety(Cell(ColTeam, row), Cell(ColSociety, row));
 }
-QString TKelGrid::GetTeam(int row) const { return Cell(ColTeam, row); }
-QString TKelGrid::GetWeightCategory(int row) const { return Cell(ColWeight, row); }
-QString TKelGrid::GetShortName(int row) const { return MakeShortName(Cell(ColSurname, row), Cell(ColName, row)); }
+QString TKelGrid::GetTeam(int row) const {
+    return Cell(ColTeam, row);
+}
+QString TKelGrid::GetWeightCategory(int row) const {
+    return Cell(ColWeight, row);
+}
+QString TKelGrid::GetShortName(int row) const {
+    return MakeShortName(Cell(ColSurname, row), Cell(ColName, row));
+}
 
 int TKelGrid::ViewCount() const {
     if (RowCount() == 2 && IsRowEmpty(1)) return 0;
@@ -481,7 +498,8 @@ int TKelGrid::ViewCount() const {
 QString TKelGrid::RowToLine(int row) const {
     const QStringList& v = RowValues(row);
     qsizetype size = v.size();
-    for (const QString& c : v) size += c.size();
+    for (const QString& c : v)
+        size += c.size();
     QString line(size, Qt::Uninitialized);
     QChar* out = line.data();
     for (const QString& c : v) {
@@ -545,7 +563,9 @@ QStringList TKelGrid::SplitLine(const QString& line) {
     return fields;
 }
 
-void TKelGrid::AppendLine(const QString& line) { AppendRow(SplitLine(line)); }
+void TKelGrid::AppendLine(const QString& line) {
+    AppendRow(SplitLine(line));
+}
 
 namespace {
 
@@ -587,7 +607,8 @@ void TKelGrid::AppendLines(QStringView text) {
             if (i == n || p[i] != u';') break; // the line ends
             ++i;
         }
-        while (cells.size() < ColumnCount) cells.append(texts.Get({}));
+        while (cells.size() < ColumnCount)
+            cells.append(texts.Get({}));
         AppendRow(cells);
         if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
         ++i;
@@ -597,7 +618,8 @@ void TKelGrid::AppendLines(QStringView text) {
 bool TKelGrid::SaveToTextFile(const QString& name) {
     QStringList lines;
     lines.reserve(RowCount());
-    for (int r = 1; r < RowCount(); ++r) lines.append(RowToLine(r));
+    for (int r = 1; r < RowCount(); ++r)
+        lines.append(RowToLine(r));
     return Text::WriteLinesCp1251(name, lines);
 }
 
@@ -605,21 +627,24 @@ bool TKelGrid::SaveToTextFile(const QString& name) {
 
 QString TKelGrid::Transliterate(const QString& text) {
     static const char* const latin[64] = {
-        "A", "B", "V", "G", "D", "E", "J", "Z", "I", "J", "K", "L", "M", "N", "O", "P",
+        "A", "B", "V", "G", "D", "E", "J",  "Z",  "I",  "J",   "K",      "L", "M",      "N", "O",  "P",
         "R", "S", "T", "U", "F", "H", "Ts", "Ch", "Sh", "Shj", "\u2019", "Y", "\u2019", "E", "Ju", "Ja",
-        "a", "b", "v", "g", "d", "e", "j", "z", "i", "j", "k", "l", "m", "n", "o", "p",
+        "a", "b", "v", "g", "d", "e", "j",  "z",  "i",  "j",   "k",      "l", "m",      "n", "o",  "p",
         "r", "s", "t", "u", "f", "h", "ts", "ch", "sh", "shj", "\u2019", "y", "\u2019", "e", "ju", "ja"};
     static const std::array<QString, 64> table = [] {
         std::array<QString, 64> t;
-        for (int i = 0; i < 64; ++i) t[i] = QString::fromUtf8(latin[i]);
+        for (int i = 0; i < 64; ++i)
+            t[i] = QString::fromUtf8(latin[i]);
         return t;
     }();
     QString r;
     r.reserve(text.size() + text.size() / 4);
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x0410 && u <= 0x044F) r += table[u - 0x0410];
-        else r += c;
+        if (u >= 0x0410 && u <= 0x044F)
+            r += table[u - 0x0410];
+        else
+            r += c;
     }
     return r;
 }
@@ -647,13 +672,20 @@ QString ConditionSign(int code) {
 
 static bool Holds(int code, int comparison) {
     switch (code) {
-    case CondGreater: return comparison > 0;
-    case CondGreaterEqual: return comparison >= 0;
-    case CondEqual: return comparison == 0;
-    case CondLessEqual: return comparison <= 0;
-    case CondLess: return comparison < 0;
-    case CondNotEqual: return comparison != 0;
-    default: return false;
+    case CondGreater:
+        return comparison > 0;
+    case CondGreaterEqual:
+        return comparison >= 0;
+    case CondEqual:
+        return comparison == 0;
+    case CondLessEqual:
+        return comparison <= 0;
+    case CondLess:
+        return comparison < 0;
+    case CondNotEqual:
+        return comparison != 0;
+    default:
+        return false;
     }
 }
 
@@ -661,7 +693,9 @@ bool ConditionHolds(int code, const QString& cell, const QString& value) {
     return Holds(code, Text::CompareCp1251(TrimmedView(cell), TrimmedView(value)));
 }
 
-static QStringList TenBlanks() { return QStringList(QList<QString>(ColumnCount, QStringLiteral(" "))); }
+static QStringList TenBlanks() {
+    return QStringList(QList<QString>(ColumnCount, QStringLiteral(" ")));
+}
 
 namespace {
 // The columns of a query that take part (those whose value is not blank), each with its trimmed value,
@@ -694,7 +728,8 @@ static bool AllBlank(const QStringList& values) {
     return true;
 }
 
-TKelBaseGrid::TKelBaseGrid(TKelStrGrid* view) : View(view), QueryValues(TenBlanks()), AppliedValues(TenBlanks()) {
+TKelBaseGrid::TKelBaseGrid(TKelStrGrid* view)
+    : View(view), QueryValues(TenBlanks()), AppliedValues(TenBlanks()) {
     QueryConditions.fill(CondEqual);
     AppliedConditions.fill(CondEqual);
 }
@@ -770,7 +805,8 @@ void TKelBaseGrid::MergeView() {
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
-    for (int r = 1; r < v.RowCount(); ++r) AppendRow(v.RowValues(r));
+    for (int r = 1; r < v.RowCount(); ++r)
+        AppendRow(v.RowValues(r));
     NotifyReset();
 }
 
@@ -945,9 +981,13 @@ bool TKelStrGrid::DeleteSportsman() {
     return true;
 }
 
-void TKelStrGrid::ResetQuery() { Base->ShowAll(); }
+void TKelStrGrid::ResetQuery() {
+    Base->ShowAll();
+}
 
-bool TKelStrGrid::RunQuery() { return Base->RunQuery(); }
+bool TKelStrGrid::RunQuery() {
+    return Base->RunQuery();
+}
 
 bool TKelStrGrid::IsWeightCategoryQuery() {
     if (Base->IsQueryEmpty()) return false;
@@ -960,7 +1000,8 @@ bool TKelStrGrid::IsWeightCategoryQuery() {
 bool TKelStrGrid::StartNumbersComplete() {
     if (!IsWeightCategoryQuery()) return false;
     QSet<QString> numbers;
-    for (int r = 1; r < RowCount(); ++r) numbers.insert(Cell(ColStartNumber, r));
+    for (int r = 1; r < RowCount(); ++r)
+        numbers.insert(Cell(ColStartNumber, r));
     for (int n = 1; n < RowCount(); ++n)
         if (!numbers.contains(QString::number(n))) return false;
     return true;

@@ -119,8 +119,14 @@ private:
 };
 
 // The query of the base table: one value and one condition per column.
-enum QueryCondition { CondGreater = 0, CondGreaterEqual = 1, CondEqual = 2, CondLessEqual = 3, CondLess = 4,
-                      CondNotEqual = 5 };
+enum QueryCondition {
+    CondGreater = 0,
+    CondGreaterEqual = 1,
+    CondEqual = 2,
+    CondLessEqual = 3,
+    CondLess = 4,
+    CondNotEqual = 5
+};
 QString ConditionSign(int code);
 bool ConditionHolds(int code, const QString& cell, const QString& value);
 

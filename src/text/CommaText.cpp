@@ -32,7 +32,8 @@ QStringList FromCommaText(const QString& line) {
     const qsizetype n = line.size();
     qsizetype i = 0;
     auto skipBlanks = [&] {
-        while (i < n && line[i].unicode() <= 32 && line[i] != u',') ++i;
+        while (i < n && line[i].unicode() <= 32 && line[i] != u',')
+            ++i;
     };
     skipBlanks();
     if (i >= n) return fields;
@@ -53,7 +54,8 @@ QStringList FromCommaText(const QString& line) {
                 f += line[i++];
             }
         } else {
-            while (i < n && line[i].unicode() > 32 && line[i] != u',') f += line[i++];
+            while (i < n && line[i].unicode() > 32 && line[i] != u',')
+                f += line[i++];
         }
         fields.append(f);
         skipBlanks();

@@ -18,10 +18,12 @@ struct Table {
     std::array<unsigned char, 65536> Code{};
     Table() {
         QByteArray bytes(128, '\0');
-        for (int i = 0; i < 128; ++i) bytes[i] = char(128 + i);
+        for (int i = 0; i < 128; ++i)
+            bytes[i] = char(128 + i);
         QStringDecoder dec("windows-1251");
         const QString s = dec.decode(bytes);
-        for (int i = 1; i < 128; ++i) Code[i] = static_cast<unsigned char>(i);
+        for (int i = 1; i < 128; ++i)
+            Code[i] = static_cast<unsigned char>(i);
         for (int i = 0; i < 128 && i < s.size(); ++i) {
             High[i] = s[i].unicode();
             if (s[i].unicode() >= 128 && !Code[s[i].unicode()])
@@ -76,7 +78,9 @@ int Cp1251Code(QChar c) {
     return b ? int(b) : -1;
 }
 
-bool FitsCp1251(const QString& text) { return FirstUnencodable(text).isNull(); }
+bool FitsCp1251(const QString& text) {
+    return FirstUnencodable(text).isNull();
+}
 
 QChar FirstUnencodable(const QString& text) {
     for (QChar c : text)
@@ -86,8 +90,10 @@ QChar FirstUnencodable(const QString& text) {
 
 QString Trim(const QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32) ++b;
-    while (e > b && text[e - 1].unicode() <= 32) --e;
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
     if (b == 0 && e == text.size()) return text;
     return text.mid(b, e - b);
 }
@@ -135,7 +141,9 @@ int CompareNoCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-bool SameNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameNoCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QStringList SplitLines(const QString& text) {
     QStringList lines;

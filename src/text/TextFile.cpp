@@ -24,7 +24,8 @@ ReadStatus ReadCp1251(const QString& path, QString& text) {
 bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool reportFailure) {
     QByteArray bytes;
     qsizetype size = 0;
-    for (const QString& l : lines) size += l.size() + 2;
+    for (const QString& l : lines)
+        size += l.size() + 2;
     bytes.reserve(size);
     for (const QString& l : lines) {
         const qsizetype at = bytes.size();
@@ -41,8 +42,10 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
     // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final
     // write (a full disk) and would put a cut-off file in place of the previous one.
     if (ok) ok = f.flush();
-    if (ok) ok = f.commit();
-    else f.cancelWriting();
+    if (ok)
+        ok = f.commit();
+    else
+        f.cancelWriting();
     if (!ok && reportFailure)
         Prompts().Message(
             QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")

@@ -17,7 +17,8 @@ namespace {
 
 QStringList MenuTexts(QMenu* m) {
     QStringList t;
-    for (QAction* a : m->actions()) t.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : m->actions())
+        t.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     return t;
 }
 
@@ -38,10 +39,12 @@ void WriteTournament(const TempAppDir& dir, const QString& name) {
 TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) {
     EXPECT_EQ(Form.windowTitle(), "Valdor 96");
     QStringList bar;
-    for (QAction* a : Form.menuBar()->actions()) bar.append(a->text());
+    for (QAction* a : Form.menuBar()->actions())
+        bar.append(a->text());
     EXPECT_EQ(bar, (QStringList{"&Файл", "&Правка", "Турнир", "Печать", "Настройка"}));
-    EXPECT_EQ(MenuTexts(Form.FileMenu), (QStringList{"Открыть...", "Сохранить", "Сохранить как...",
-                                                     "Добавить к файлу...", "Добавить из файла...", "-", "Выход"}));
+    EXPECT_EQ(MenuTexts(Form.FileMenu),
+              (QStringList{"Открыть...", "Сохранить", "Сохранить как...", "Добавить к файлу...",
+                           "Добавить из файла...", "-", "Выход"}));
     EXPECT_EQ(MenuTexts(Form.TournamentItem),
               (QStringList{"Менеджер турнира...", "Запрос...", "Отменить запрос", "Перевод", "Сортировать",
                            "Жеребьёвка", "\"Шахматка\"", "-", "Словарь..."}));
@@ -54,7 +57,8 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
     EXPECT_TRUE(Form.LoadSB->autoRaise());
     EXPECT_EQ(Form.SaveSB->toolTip(), "Сохранить изменения");
 
-    for (QAction* a : Form.FileMenu->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : Form.FileMenu->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : {Form.EditItem->menuAction(), Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
                        Form.DrawItem, Form.ShowChessItem, Form.PreviewItem, Form.PopupMenegerCallItem})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
@@ -239,6 +243,7 @@ TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
     EXPECT_TRUE(second.AnotherIsRunning());
     QElapsedTimer t;
     t.start();
-    while (activated == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (activated == 0 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(activated, 1);
 }

@@ -9,11 +9,14 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QStringList Names(const TWorkFile& w) {
     QStringList n;
-    for (const auto& c : w.Categories) n.append(c->Name);
+    for (const auto& c : w.Categories)
+        n.append(c->Name);
     return n;
 }
 
@@ -231,7 +234,8 @@ TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
     {
         SCOPED_TRACE("200,000 lines");
         QByteArray bytes = "WEIGHT BEGIN\r\n60\r\n  CHESS BEGIN\r\n";
-        for (int i = 0; i < 200000; ++i) bytes += "    nil;\r\n";
+        for (int i = 0; i < 200000; ++i)
+            bytes += "    nil;\r\n";
         dir.Write("cup.wrk", bytes);
         TWorkFile w;
         w.SetFileName(dir.Path("cup.wrk"));
@@ -245,7 +249,8 @@ TEST(WorkFile, FailedWriteKeepsThePreviousFileAndTellsTheDesk) {
     dir.Write("cup.wrk", Cp(CupFile));
     TWorkFile w;
     w.SetFileName(dir.Path("cup.wrk"));
-    for (int i = 0; i < 100; ++i) w.GetChessLines(U("73 кг")).append(U("Сидоров О. ;2   /   1;"));
+    for (int i = 0; i < 100; ++i)
+        w.GetChessLines(U("73 кг")).append(U("Сидоров О. ;2   /   1;"));
     bool saved = true;
     {
         FileSizeLimit full(1024); // the disk is full after 1 KB

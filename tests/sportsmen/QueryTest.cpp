@@ -9,19 +9,25 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
-QStringList Cells(const char* line) { return U(line).split(u'|'); }
+QStringList Cells(const char* line) {
+    return U(line).split(u'|');
+}
 
 QList<QStringList> RowsOf(const TKelGrid& g) {
     QList<QStringList> rows;
-    for (int r = 1; r < g.RowCount(); ++r) rows.append(g.RowValues(r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        rows.append(g.RowValues(r));
     return rows;
 }
 
 QStringList ColumnOf(const TKelGrid& g, int col) {
     QStringList v;
-    for (int r = 1; r < g.RowCount(); ++r) v.append(g.Cell(col, r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        v.append(g.Cell(col, r));
     return v;
 }
 
@@ -52,7 +58,8 @@ struct FakeCard : ICard {
 
 struct Desk {
     Desk(const QList<QStringList>& rows) {
-        for (const QStringList& r : rows) View.Base->AppendRow(r);
+        for (const QStringList& r : rows)
+            View.Base->AppendRow(r);
         View.Base->Card = &Card;
         View.Base->ShowAll();
     }
@@ -87,19 +94,19 @@ TEST(Query, ConditionsCompareTrimmedCellsAsCodePageText) {
         const char* value;
         const char* numbers; // start numbers of the rows that pass
     } cases[] = {
-        {ColBirthYear, CondGreater, "1980", "34"},  // 199 > 1980 as text
+        {ColBirthYear, CondGreater, "1980", "34"}, // 199 > 1980 as text
         {ColBirthYear, CondGreaterEqual, "1980", "2345"},
         {ColBirthYear, CondEqual, "1980", "25"},    // " 1980 " is trimmed
         {ColBirthYear, CondEqual, " 1980\t", "25"}, // and so is the value
         {ColBirthYear, CondLessEqual, "1980", "1256"},
-        {ColBirthYear, CondLess, "1980", "16"},     // a blank cell is less than anything
+        {ColBirthYear, CondLess, "1980", "16"}, // a blank cell is less than anything
         {ColBirthYear, CondNotEqual, "1980", "1346"},
-        {ColTeam, CondEqual, "Динамо", "15"},       // letter case matters: ДИНАМО is not Динамо
-        {ColTeam, CondNotEqual, "Динамо", "2346"},  // the blank teams are picked as well
-        {ColTeam, CondGreater, "Динамо", "3"},      // С after Д; Д of ДИНАМО before д
-        {ColTeam, 6, "Динамо", ""},                 // a code outside 0..5 lets no row pass
+        {ColTeam, CondEqual, "Динамо", "15"},      // letter case matters: ДИНАМО is not Динамо
+        {ColTeam, CondNotEqual, "Динамо", "2346"}, // the blank teams are picked as well
+        {ColTeam, CondGreater, "Динамо", "3"},     // С after Д; Д of ДИНАМО before д
+        {ColTeam, 6, "Динамо", ""},                // a code outside 0..5 lets no row pass
         {ColTeam, -1, "Динамо", ""},
-        {ColTeam, CondNotEqual, " ", "123456"},     // a blank value sets no condition at all
+        {ColTeam, CondNotEqual, " ", "123456"}, // a blank value sets no condition at all
         {ColTeam, 6, "", "123456"},
     };
     for (const auto& c : cases) {
@@ -174,7 +181,8 @@ TEST(Query, SelectionsOfTheManagerSetTheirColumnsOnly) {
     EXPECT_EQ(d.View.ViewCount(), 6);
     EXPECT_EQ(d.Card.SetQueries.size(), 2);
     EXPECT_TRUE(b.IsQueryEmpty());
-    for (int c : b.QueryConditions) EXPECT_EQ(c, CondEqual);
+    for (int c : b.QueryConditions)
+        EXPECT_EQ(c, CondEqual);
 }
 
 TEST(Query, QueryOfAllBlankValuesShowsEveryRowWhateverTheConditions) {
@@ -227,7 +235,8 @@ TEST(Query, MergeViewReplacesOnlyTheRowsInsideTheQuery) {
         Cells("6|Титов|Глеб| |СКА|73 кг| |1|Белов|б/м"),
     };
     TKelStrGrid view;
-    for (const QStringList& r : base) view.Base->InsertRow(view.Base->RowCount(), r);
+    for (const QStringList& r : base)
+        view.Base->InsertRow(view.Base->RowCount(), r);
     view.Base->DeleteRow(1);
     TKelBaseGrid& b = *view.Base;
     b.QueryValues[ColBirthYear] = "1980";
@@ -246,7 +255,10 @@ TEST(Query, MergeViewReplacesOnlyTheRowsInsideTheQuery) {
     b.MergeView();
 
     EXPECT_EQ(RowsOf(b), (QList<QStringList>{
-                             base[0], base[2], base[4], base[6], // outside rows, untouched and in place
+                             base[0],
+                             base[2],
+                             base[4],
+                             base[6], // outside rows, untouched and in place
                              Cells("5|Жуков|Илья|Динамо|СКА|60 кг|1985|1|Белов|б/м"),
                              Cells("7|Новиков|Иван|Юг|СКА|60 кг|2001|1|Белов|б/м"),
                              Cells("4|Орлов|Юрий|Спартак|СКА|66 кг|1999|1|Белов|1"),

@@ -4,14 +4,16 @@
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QStringList Row(const char* number, const char* surname, const char* name, const char* team = "Север",
                 const char* society = "Старт") {
@@ -22,7 +24,8 @@ QStringList Row(const char* number, const char* surname, const char* name, const
 // A view holding the given rows, with its sportsman list rebuilt.
 struct ViewWith {
     explicit ViewWith(const QList<QStringList>& rows) {
-        for (const QStringList& r : rows) View.AppendRow(r);
+        for (const QStringList& r : rows)
+            View.AppendRow(r);
         View.Sportsmen->MakeList();
     }
     TSp* Sp(int i) const { return View.Sportsmen->Items(i); }
@@ -35,7 +38,8 @@ TEST(Sportsman, RoundsForGivesTheBracketSize) {
     const std::pair<int, int> cases[] = {{0, 0},  {1, 0},  {2, 1},  {3, 2},  {4, 2},
                                          {5, 3},  {8, 3},  {9, 4},  {16, 4}, {17, 5},
                                          {32, 5}, {33, 6}, {64, 6}, {65, 7}, {500, 7}};
-    for (auto [n, k] : cases) EXPECT_EQ(RoundsFor(n), k) << "n = " << n;
+    for (auto [n, k] : cases)
+        EXPECT_EQ(RoundsFor(n), k) << "n = " << n;
     EXPECT_EQ(PowersOfTwo, (std::array<int, 7>{1, 2, 4, 8, 16, 32, 64}));
 }
 
@@ -49,8 +53,8 @@ TEST(Sportsman, ShortNameCapitalisesOnlyLatinInitials) {
         {"Иванов", "пётр", "Иванов п. "}, // a small Cyrillic initial stays small
         {"Smith", "john", "Smith J. "},   // a small Latin one becomes a capital
         {"Ёлкин", "ёжик", "Ёлкин ё. "},
-        {"Иванов", "", "Иванов  . "},     // an empty name counts as a blank
-        {"Иванов", " ", "Иванов  . "},    // as the file reader stores it
+        {"Иванов", "", "Иванов  . "},  // an empty name counts as a blank
+        {"Иванов", " ", "Иванов  . "}, // as the file reader stores it
         {"O'Neil", "1x", "O'Neil 1. "},
     };
     for (const auto& c : cases) {
@@ -66,17 +70,12 @@ TEST(Sportsman, CaptionHasTheStartNumberOnlyWhenItIsNotZero) {
         int value;
         const char* caption;
     } cases[] = {
-        {"7", 7, "7. Иванов П.  [Север  Старт]"},
-        {"12", 12, "12. Иванов П.  [Север  Старт]"},
+        {"7", 7, "7. Иванов П.  [Север  Старт]"},        {"12", 12, "12. Иванов П.  [Север  Старт]"},
         {" 12", 12, "12. Иванов П.  [Север  Старт]"}, // leading blanks are allowed
-        {"+5", 5, "5. Иванов П.  [Север  Старт]"},
-        {"-3", -3, "-3. Иванов П.  [Север  Старт]"},
-        {"0", 0, "Иванов П.  [Север  Старт]"},
-        {"", 0, "Иванов П.  [Север  Старт]"},
-        {" ", 0, "Иванов П.  [Север  Старт]"},
-        {"abc", 0, "Иванов П.  [Север  Старт]"},
-        {"12 ", 0, "Иванов П.  [Север  Старт]"},
-        {"1a", 0, "Иванов П.  [Север  Старт]"},
+        {"+5", 5, "5. Иванов П.  [Север  Старт]"},       {"-3", -3, "-3. Иванов П.  [Север  Старт]"},
+        {"0", 0, "Иванов П.  [Север  Старт]"},           {"", 0, "Иванов П.  [Север  Старт]"},
+        {" ", 0, "Иванов П.  [Север  Старт]"},           {"abc", 0, "Иванов П.  [Север  Старт]"},
+        {"12 ", 0, "Иванов П.  [Север  Старт]"},         {"1a", 0, "Иванов П.  [Север  Старт]"},
         {"99999999999", 0, "Иванов П.  [Север  Старт]"},
     };
     for (const auto& c : cases) {
@@ -106,7 +105,8 @@ TEST(Sportsman, ListOfTheViewHasOneItemPerRowAlsoForAnEmptyView) {
 
     ViewWith v({Row("1", "А", "Б"), Row("2", "В", "Г"), Row("3", "Д", "Е")});
     ASSERT_EQ(v.View.Sportsmen->Count(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(v.Sp(i)->Row, i + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(v.Sp(i)->Row, i + 1);
     v.View.Sportsmen->MakeList(); // rebuilding frees the old items and makes new ones
     EXPECT_EQ(v.View.Sportsmen->Count(), 3);
 }
@@ -200,8 +200,10 @@ void LiteralSumWeightSort(std::vector<TSp*>& a, int lo, int hi) {
     const int p = a[(lo + hi) / 2]->SumWeight();
     int i = lo, j = hi;
     do {
-        while (a[i]->SumWeight() > p) ++i;
-        while (a[j]->SumWeight() < p) --j;
+        while (a[i]->SumWeight() > p)
+            ++i;
+        while (a[j]->SumWeight() < p)
+            --j;
         if (i <= j) {
             std::swap(a[i], a[j]);
             ++i;
@@ -236,7 +238,8 @@ TEST(Sportsman, SortBySumWeightOfShortListsChangesNothing) {
 
 TEST(Sportsman, SortBySumWeightIsDescending) {
     QList<QStringList> rows;
-    for (int i = 0; i < 4; ++i) rows.append(Row("0", "С", "И"));
+    for (int i = 0; i < 4; ++i)
+        rows.append(Row("0", "С", "И"));
     ViewWith v(rows);
     PairWeights w;
     // 1-2 weighs 3, 3-4 weighs 10, 2-4 weighs 1: sums 3, 4, 10, 11.
@@ -252,7 +255,8 @@ TEST(Sportsman, SortBySumWeightIsDescending) {
     list.AddAll(*v.View.Sportsmen);
     list.SortBySumWeight();
     std::vector<int> rowsInOrder;
-    for (int i = 0; i < list.Count(); ++i) rowsInOrder.push_back(list.Items(i)->Row);
+    for (int i = 0; i < list.Count(); ++i)
+        rowsInOrder.push_back(list.Items(i)->Row);
     EXPECT_EQ(rowsInOrder, (std::vector<int>{4, 3, 2, 1}));
 }
 
@@ -261,7 +265,8 @@ TEST(Sportsman, SortBySumWeightLeavesEqualSumsInTheOrderOfTheQuicksortSteps) {
     for (int round = 0; round < 40; ++round) {
         const int n = 2 + int(random() % 64);
         QList<QStringList> rows;
-        for (int i = 0; i < n; ++i) rows.append(Row("0", "С", "И"));
+        for (int i = 0; i < n; ++i)
+            rows.append(Row("0", "С", "И"));
         ViewWith v(rows);
         PairWeights w;
         // Few pairs and small weights: most sums are equal.
@@ -275,10 +280,12 @@ TEST(Sportsman, SortBySumWeightLeavesEqualSumsInTheOrderOfTheQuicksortSteps) {
         }
         // The draw sorts the sportsmen of a knot in whatever order it holds them.
         std::vector<TSp*> expected;
-        for (int i = 0; i < n; ++i) expected.push_back(v.Sp(i));
+        for (int i = 0; i < n; ++i)
+            expected.push_back(v.Sp(i));
         std::shuffle(expected.begin(), expected.end(), random);
         TSportsmenList list;
-        for (TSp* sp : expected) list.Add(sp);
+        for (TSp* sp : expected)
+            list.Add(sp);
         list.SortBySumWeight();
         LiteralSumWeightSort(expected, 0, int(expected.size()) - 1);
         ASSERT_EQ(list.Count(), int(expected.size()));

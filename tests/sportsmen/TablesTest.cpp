@@ -10,24 +10,30 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QStringList Row(std::initializer_list<const char*> cells) {
     QStringList r;
-    for (const char* c : cells) r.append(U(c));
-    while (r.size() < ColumnCount) r.append(QString());
+    for (const char* c : cells)
+        r.append(U(c));
+    while (r.size() < ColumnCount)
+        r.append(QString());
     return r;
 }
 
 QList<QStringList> RowsOf(const TKelGrid& g) {
     QList<QStringList> rows;
-    for (int r = 1; r < g.RowCount(); ++r) rows.append(g.RowValues(r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        rows.append(g.RowValues(r));
     return rows;
 }
 
 void Fill(TKelGrid& g, const QList<QStringList>& rows) {
     g.ClearRows();
-    for (const QStringList& r : rows) g.InsertRow(g.RowCount(), r);
+    for (const QStringList& r : rows)
+        g.InsertRow(g.RowCount(), r);
     if (!rows.isEmpty()) g.DeleteRow(1); // the blank row ClearRows leaves
 }
 
@@ -56,9 +62,9 @@ TEST(Tables, NewTableHasTheHeadingsAndOneEmptyRow) {
     TKelGrid g;
     ASSERT_EQ(g.RowCount(), 2);
     EXPECT_EQ(g.RowValues(0), ColumnHeadings());
-    EXPECT_EQ(ColumnHeadings(), (QStringList{U("№j"), U("Фамилия"), U("Имя"), U("Команда"), U("Общество"),
-                                             U("Весовая категория"), U("Г.Р."), U("Разряд"), U("Тренер"),
-                                             U("Место")}));
+    EXPECT_EQ(ColumnHeadings(),
+              (QStringList{U("№j"), U("Фамилия"), U("Имя"), U("Команда"), U("Общество"),
+                           U("Весовая категория"), U("Г.Р."), U("Разряд"), U("Тренер"), U("Место")}));
     EXPECT_TRUE(g.IsRowEmpty(1));
     EXPECT_TRUE(g.AreAllRowsEmpty());
     EXPECT_EQ(g.ViewCount(), 0);
@@ -82,7 +88,8 @@ TEST(Tables, RowIndexOutsideTheTableRaisesTheRowError) {
         {[&] { g.Cell(0, 3); }, 3},
         {[&] { g.SetCell(0, -1, "x"); }, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), RowError(c.index)) << "index " << c.index;
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf(c.call), RowError(c.index)) << "index " << c.index;
     EXPECT_EQ(g.RowCount(), 3); // nothing happened
     EXPECT_EQ(ErrorOf([&] { g.InsertRow(3, Row({"3", "В"})); }), QStringLiteral("no error"));
     EXPECT_EQ(g.Cell(1, 3), U("В"));
@@ -96,7 +103,7 @@ TEST(Tables, InsertAppendAndDeleteRows) {
     g.InsertRow(1, Row({"0", "Я"})); // row 1 and those below move down
     EXPECT_EQ(RowsOf(g), (QList<QStringList>{Row({"0", "Я"}), Row({"1", "А"}), Row({"2", "Б"})}));
     g.InsertRow(g.RowCount(), Row({})); // an empty last row...
-    g.AppendRow(Row({"3", "В"}));      // ...is taken by the next append
+    g.AppendRow(Row({"3", "В"}));       // ...is taken by the next append
     EXPECT_EQ(g.RowCount(), 5);
     EXPECT_EQ(g.Cell(1, 4), U("В"));
     g.CursorRow = 2;
@@ -151,8 +158,10 @@ void LiteralRemoveEmptyAndDuplicateRows(TKelGrid& g) {
         }
         int j = i + 1;
         while (j < g.RowCount()) {
-            if (g.RowsEqual(i, j)) g.DeleteRow(j);
-            else ++j;
+            if (g.RowsEqual(i, j))
+                g.DeleteRow(j);
+            else
+                ++j;
         }
         ++i;
     }
@@ -163,7 +172,8 @@ void LiteralRemoveEmptyAndDuplicateRows(TKelGrid& g) {
 QList<QStringList> RandomRows(std::mt19937& random, int n, int alphabet, bool shared) {
     static const char* const texts[] = {"", " ", "А", " А", "А ", "а", "Б", "АБ", "1", "10", "9", "2"};
     QStringList pool;
-    for (const char* t : texts) pool.append(U(t));
+    for (const char* t : texts)
+        pool.append(U(t));
     QList<QStringList> rows;
     for (int i = 0; i < n; ++i) {
         QStringList r;
@@ -190,7 +200,8 @@ TEST(Tables, RemoveEmptyAndDuplicateRowsGivesWhatRowByRowDeletionGives) {
         const QString none, blank = QStringLiteral(" ");
         for (TKelGrid* g : {&fast, &literal})
             for (int r = 1; r < g->RowCount(); ++r)
-                for (int c = 3; c < ColumnCount; ++c) g->SetCell(c, r, g->Cell(c, r).isEmpty() ? none : blank);
+                for (int c = 3; c < ColumnCount; ++c)
+                    g->SetCell(c, r, g->Cell(c, r).isEmpty() ? none : blank);
         fast.RemoveEmptyAndDuplicateRows();
         LiteralRemoveEmptyAndDuplicateRows(literal);
         ASSERT_EQ(RowsOf(fast), RowsOf(literal)) << "round " << round;
@@ -208,8 +219,8 @@ TEST(Tables, StartNumberSortIsNumericUnlessACellIsNoNumber) {
     EXPECT_EQ(RowsOf(g), (QList<QStringList>{Row({" ", "В"}), Row({"10", "А"}), Row({"9", "Б"})}));
     Fill(g, {Row({"10", "А"}), Row({"-1", "Б"}), Row({" 3", "В"}), Row({"+2", "Г"})});
     g.SortByColumn(ColStartNumber);
-    EXPECT_EQ(RowsOf(g), (QList<QStringList>{Row({"-1", "Б"}), Row({"+2", "Г"}), Row({" 3", "В"}),
-                                             Row({"10", "А"})}));
+    EXPECT_EQ(RowsOf(g),
+              (QList<QStringList>{Row({"-1", "Б"}), Row({"+2", "Г"}), Row({" 3", "В"}), Row({"10", "А"})}));
     EXPECT_EQ(marks.Checked, (QList<int>{0, 0, 0}));
 }
 
@@ -220,7 +231,8 @@ TEST(Tables, OtherColumnsSortByTextInCodePageOrder) {
              Row({"3", "", "", "", "", "", "1980"}), Row({"4", "", "", "", "", "", "20"})});
     g.SortByColumn(ColBirthYear);
     QStringList years;
-    for (int r = 1; r < g.RowCount(); ++r) years.append(g.Cell(ColBirthYear, r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        years.append(g.Cell(ColBirthYear, r));
     EXPECT_EQ(years, (QStringList{"1980", "1985", "199", "20"}));
 
     // Code page 1251 bytes: Ё (A8) before А (C0), capitals before small letters, Latin before Cyrillic.
@@ -229,7 +241,8 @@ TEST(Tables, OtherColumnsSortByTextInCodePageOrder) {
              Row({"", "", "", "", "", "", "", "", "А"})});
     g.SortByColumn(ColCoach);
     QStringList coaches;
-    for (int r = 1; r < g.RowCount(); ++r) coaches.append(g.Cell(ColCoach, r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        coaches.append(g.Cell(ColCoach, r));
     EXPECT_EQ(coaches, (QStringList{"Z", U("Ё"), U("А"), U("Б"), U("а")}));
     EXPECT_EQ(marks.Checked, (QList<int>{ColBirthYear, ColCoach}));
 }
@@ -243,7 +256,8 @@ TEST(Tables, SurnameAndTeamSortsUseTheJoinedKeys) {
         Row({"5", "Иванов", "Юрий", "А", "Z"})};
     auto order = [&] {
         QString s;
-        for (int r = 1; r < g.RowCount(); ++r) s += g.Cell(ColStartNumber, r);
+        for (int r = 1; r < g.RowCount(); ++r)
+            s += g.Cell(ColStartNumber, r);
         return s;
     };
     Fill(g, rows);
@@ -275,8 +289,10 @@ void LiteralSortRows(QList<QStringList>& rows, int lo, int hi, const RowCompare&
     const QStringList pivot = rows[(lo + hi) / 2];
     int i = lo, j = hi;
     do {
-        while (cmp(rows[i], pivot) < 0) ++i;
-        while (cmp(rows[j], pivot) > 0) --j;
+        while (cmp(rows[i], pivot) < 0)
+            ++i;
+        while (cmp(rows[j], pivot) > 0)
+            --j;
         if (i <= j) {
             const QStringList scratch = rows[i];
             rows[i] = rows[j];
@@ -350,9 +366,12 @@ TEST(Tables, EveryRowSortLeavesEqualKeysInTheOrderOfTheQuicksortSteps) {
         for (int column = -2; column < ColumnCount; ++column) {
             TKelGrid g;
             Fill(g, rows);
-            if (column == -1) g.SortByKey(0);
-            else if (column == -2) g.SortByKey(1);
-            else g.SortByColumn(column);
+            if (column == -1)
+                g.SortByKey(0);
+            else if (column == -2)
+                g.SortByKey(1);
+            else
+                g.SortByColumn(column);
             ASSERT_EQ(RowsOf(g), LiteralSort(rows, column)) << "round " << round << ", column " << column;
         }
     }
@@ -361,7 +380,8 @@ TEST(Tables, EveryRowSortLeavesEqualKeysInTheOrderOfTheQuicksortSteps) {
 TEST(Tables, StartNumbersCompleteNeedsAWeightCategoryQueryAndEveryNumber) {
     TKelStrGrid view;
     const char* const cat = "60 кг";
-    for (const char* n : {"1", "2", "4"}) view.Base->AppendRow(Row({n, "А", "Б", "Север", "", cat}));
+    for (const char* n : {"1", "2", "4"})
+        view.Base->AppendRow(Row({n, "А", "Б", "Север", "", cat}));
     view.Base->AppendRow(Row({"3", "В", "Г", "Юг", "", "66 кг"}));
     view.Base->SelectWeightCategory(U(cat));
     EXPECT_TRUE(view.IsWeightCategoryQuery());

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QByteArray DataFile(const char* name) {
     QFile f(QStringLiteral(VALDOR_TEST_DATA "/") + QLatin1String(name));
@@ -22,11 +24,14 @@ QByteArray DataFile(const char* name) {
 
 QList<QStringList> RowsOf(const TKelGrid& g) {
     QList<QStringList> rows;
-    for (int r = 1; r < g.RowCount(); ++r) rows.append(g.RowValues(r));
+    for (int r = 1; r < g.RowCount(); ++r)
+        rows.append(g.RowValues(r));
     return rows;
 }
 
-QStringList Cells(const char* line) { return U(line).split(u'|'); }
+QStringList Cells(const char* line) {
+    return U(line).split(u'|');
+}
 
 struct Hooks : IMainWindowHooks {
     Hooks() { SetMainHooks(this); }
@@ -96,7 +101,8 @@ TEST(TournamentFile, ReadingAWholeTextGivesWhatReadingItLineByLineGives) {
         }
         TKelGrid whole, byLine;
         whole.AppendLines(text);
-        for (const QString& line : Text::SplitLines(text)) byLine.AppendLine(line);
+        for (const QString& line : Text::SplitLines(text))
+            byLine.AppendLine(line);
         ASSERT_EQ(RowsOf(whole), RowsOf(byLine)) << "round " << round;
     }
 }
@@ -131,7 +137,8 @@ TEST(TournamentFile, EmptyTournamentIsSavedAsExactlyOneLine) {
         const QList<QByteArray> fields = saved.chopped(2).split(';');
         ASSERT_EQ(fields.size(), 11) << saved.constData(); // ten fields, each followed by ";"
         EXPECT_TRUE(fields.last().isEmpty());
-        for (const QByteArray& f : fields) EXPECT_TRUE(f.isEmpty() || f == " ") << saved.constData();
+        for (const QByteArray& f : fields)
+            EXPECT_TRUE(f.isEmpty() || f == " ") << saved.constData();
         EXPECT_EQ(saved.count("\r\n"), 1);
     }
 }
@@ -207,7 +214,8 @@ TEST(TournamentFile, AddToFilePutsTheTargetsRowsFirstAndWritesOnlyTheTarget) {
     EXPECT_EQ(d.Dir.Read("source.trn"), source);
     EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("target.trn"));
     QStringList surnames;
-    for (int r = 1; r < d.View.RowCount(); ++r) surnames.append(d.View.Cell(ColSurname, r));
+    for (int r = 1; r < d.View.RowCount(); ++r)
+        surnames.append(d.View.Cell(ColSurname, r));
     EXPECT_EQ(surnames, (QStringList{U("Я"), U("Б"), U("А"), U("В")}));
     // Later saves go to the target.
     d.View.SetCell(ColPlace, 1, "1");
@@ -244,7 +252,8 @@ TEST(TournamentFile, AddFromFileAppendsTheNewSportsmenAndSavesWithAutoSave) {
         d.Answers.FileNames = {d.Dir.Path("other.trn")};
         ASSERT_TRUE(d.View.AddFromFile());
         QStringList surnames;
-        for (int r = 1; r < d.View.RowCount(); ++r) surnames.append(d.View.Cell(ColSurname, r));
+        for (int r = 1; r < d.View.RowCount(); ++r)
+            surnames.append(d.View.Cell(ColSurname, r));
         EXPECT_EQ(surnames, (QStringList{U("А"), U("Б"), U("Д")}));
         EXPECT_EQ(d.Dir.Read("own.trn"),
                   autoSave ? Cp("1;А;а; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n5;Д;д; ; ; ; ; ; ; ;\r\n")
@@ -289,7 +298,8 @@ TEST(TournamentFile, FailedWriteKeepsThePreviousFileAndTellsTheDesk) {
     ASSERT_TRUE(d.Open("cup.trn", previous));
     ASSERT_EQ(d.View.ViewCount(), 2);
     previous = d.Dir.Read("cup.trn");
-    for (int r = 0; r < 200; ++r) d.View.AppendRow({QString::number(r + 3), U("Новиков")});
+    for (int r = 0; r < 200; ++r)
+        d.View.AppendRow({QString::number(r + 3), U("Новиков")});
     bool saved = true;
     {
         FileSizeLimit full(1024); // the disk is full after 1 KB
@@ -369,7 +379,8 @@ TEST(TournamentFile, DamagedFilesOpenWithoutHarm) {
         SCOPED_TRACE("10 MB of separators and line ends");
         Desk d;
         QByteArray bytes;
-        for (int i = 0; i < 3500000; ++i) bytes += i % 7 ? ";;;" : "\r\r\n\n";
+        for (int i = 0; i < 3500000; ++i)
+            bytes += i % 7 ? ";;;" : "\r\r\n\n";
         ASSERT_TRUE(d.Open("t.trn", bytes));
         EXPECT_EQ(d.View.ViewCount(), 0);
         EXPECT_EQ(d.View.Base->RowCount(), 2);

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-QStringList Cells(const char* line) { return U(line).split(u'|'); }
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+QStringList Cells(const char* line) {
+    return U(line).split(u'|');
+}
 } // namespace
 
 TEST(Transliteration, LetterByLetter) {

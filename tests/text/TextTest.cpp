@@ -1,6 +1,6 @@
+#include "text/Text.h"
 #include "TestSupport.h"
 #include "text/CommaText.h"
-#include "text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ TEST(Text, Cp1251RoundTripOfCyrillicSignsAndLatin) {
     const QString s = QString::fromUtf8("Ёж ёлка №7 Ivan Петров’");
     QByteArray b;
     ASSERT_TRUE(ToCp1251(s, b));
-    EXPECT_EQ(b, QByteArray("\xA8\xE6 \xB8\xEB\xEA\xE0 \xB9" "7 Ivan \xCF\xE5\xF2\xF0\xEE\xE2\x92"));
+    EXPECT_EQ(b, QByteArray("\xA8\xE6 \xB8\xEB\xEA\xE0 \xB9"
+                            "7 Ivan \xCF\xE5\xF2\xF0\xEE\xE2\x92"));
     EXPECT_EQ(FromCp1251(b), s);
 }
 
@@ -46,14 +47,13 @@ TEST(Text, ByteOrderComparisonFollowsTheCodePage) {
         const char* b;
         int sign;
     } cases[] = {
-        {"Ё", "А", -1},      // 0xA8 < 0xC0, although U+0401 < U+0410 too
-        {"ё", "а", -1},      // 0xB8 < 0xE0; in Unicode U+0451 > U+0430
-        {"№", "Я", -1},      // 0xB9 < 0xDF; in Unicode U+2116 > U+042F
-        {"Z", "А", -1},      // Latin before Cyrillic
-        {"а", "Б", 1},       // small after capital: case matters
-        {"199", "1980", 1},  // numbers as text
-        {"Петр", "Петров", -1},
-        {"Динамо", "Динамо", 0},
+        {"Ё", "А", -1},     // 0xA8 < 0xC0, although U+0401 < U+0410 too
+        {"ё", "а", -1},     // 0xB8 < 0xE0; in Unicode U+0451 > U+0430
+        {"№", "Я", -1},     // 0xB9 < 0xDF; in Unicode U+2116 > U+042F
+        {"Z", "А", -1},     // Latin before Cyrillic
+        {"а", "Б", 1},      // small after capital: case matters
+        {"199", "1980", 1}, // numbers as text
+        {"Петр", "Петров", -1}, {"Динамо", "Динамо", 0},
     };
     for (const Case& c : cases) {
         const int r = CompareCp1251(QString::fromUtf8(c.a), QString::fromUtf8(c.b));

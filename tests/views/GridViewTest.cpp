@@ -46,13 +46,16 @@ struct GridViewTest : ::testing::Test {
 
     void SetUp() override {
         Grid.Base->Card = &Card;
-        for (const char* s : {"Петров", "Иванов", "Сидоров"}) Grid.Base->AppendRow(Sportsman(s));
+        for (const char* s : {"Петров", "Иванов", "Сидоров"})
+            Grid.Base->AppendRow(Sportsman(s));
         Grid.Base->ShowAll();
         View.resize(800, 400);
         View.show();
         View.setFocus();
     }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&View, Qt::Key(key), mods); }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(&View, Qt::Key(key), mods);
+    }
     QString Surname(int modelRow) { return View.model()->index(modelRow, ColSurname).data().toString(); }
 };
 
