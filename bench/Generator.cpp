@@ -2,6 +2,9 @@
 
 #include "text/Text.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
 #include <random>
 
 namespace {
@@ -117,4 +120,21 @@ QByteArray GenerateTournamentFile(const TournamentSetup& setup) {
         out += "\r\n";
     }
     return out;
+}
+
+QString GeneratedTournamentPath(int rows, unsigned seed) {
+    static QTemporaryDir folder;
+    static std::map<std::pair<int, unsigned>, QString> files;
+    auto it = files.find({rows, seed});
+    if (it != files.end()) return it->second;
+    TournamentSetup cup;
+    cup.Rows = rows;
+    cup.Seed = seed;
+    const QString path = folder.filePath(QStringLiteral("cup_%1_%2.trn").arg(rows).arg(seed));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(GenerateTournamentFile(cup));
+    f.close();
+    files[{rows, seed}] = path;
+    return path;
 }

@@ -20,5 +20,7 @@ struct TournamentSetup {
 QStringList GenerateTournamentLines(const TournamentSetup& setup);
 // The file's bytes: code page 1251, CR LF.
 QByteArray GenerateTournamentFile(const TournamentSetup& setup);
+// The path of a generated tournament file of `rows` rows in a temporary folder; written once per run.
+QString GeneratedTournamentPath(int rows, unsigned seed = 7);
 // The weight categories the generator uses, in order.
 QStringList GeneratedCategories(int count);

@@ -23,26 +23,10 @@
 
 namespace {
 
+// Where the benchmarks write their own files.
 QTemporaryDir& Folder() {
     static QTemporaryDir dir;
     return dir;
-}
-
-// The generated tournament of `rows` rows (seed picks one of several different files), written once.
-QString TournamentFile(int rows, unsigned seed = 7) {
-    static std::map<std::pair<int, unsigned>, QString> files;
-    auto it = files.find({rows, seed});
-    if (it != files.end()) return it->second;
-    TournamentSetup cup;
-    cup.Rows = rows;
-    cup.Seed = seed;
-    const QString path = Folder().filePath(QStringLiteral("cup_%1_%2.trn").arg(rows).arg(seed));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(GenerateTournamentFile(cup));
-    f.close();
-    files[{rows, seed}] = path;
-    return path;
 }
 
 void Rows(benchmark::internal::Benchmark* b) {
@@ -56,7 +40,7 @@ void SetRowsCounter(benchmark::State& state) {
 
 // The floor: reading the file's bytes and decoding them, nothing more.
 void BM_ReadAndDecode(benchmark::State& state) {
-    const QString path = TournamentFile(int(state.range(0)));
+    const QString path = GeneratedTournamentPath(int(state.range(0)));
     for (auto _ : state) {
         QString text;
         Text::ReadCp1251(path, text);
@@ -67,7 +51,7 @@ void BM_ReadAndDecode(benchmark::State& state) {
 BENCHMARK(BM_ReadAndDecode)->Apply(Rows)->Complexity();
 
 void BM_OpenTournamentFile(benchmark::State& state) {
-    const QString path = TournamentFile(int(state.range(0)));
+    const QString path = GeneratedTournamentPath(int(state.range(0)));
     ScopedScriptedPrompts prompts;
     TKelStrGrid view;
     for (auto _ : state) {
@@ -81,7 +65,7 @@ BENCHMARK(BM_OpenTournamentFile)->Apply(Rows)->Complexity();
 
 // The first opening in a run: a new view, so no text has been measured for the column widths yet.
 void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
-    const QString path = TournamentFile(int(state.range(0)));
+    const QString path = GeneratedTournamentPath(int(state.range(0)));
     ScopedScriptedPrompts prompts;
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,7 +82,7 @@ void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
 BENCHMARK(BM_OpenTournamentFileFirstTime)->Apply(Rows)->Complexity();
 
 void BM_SelectWeightCategory(benchmark::State& state) {
-    const QString path = TournamentFile(int(state.range(0)));
+    const QString path = GeneratedTournamentPath(int(state.range(0)));
     ScopedScriptedPrompts prompts;
     TKelStrGrid view;
     view.OpenTournamentFile(path);
@@ -117,7 +101,7 @@ BENCHMARK(BM_SelectWeightCategory)->Apply(Rows)->Complexity();
 void SaveAfterOneChange(benchmark::State& state, bool category) {
     const int rows = int(state.range(0));
     QFile::remove(Folder().filePath(QStringLiteral("save.trn")));
-    QFile::copy(TournamentFile(rows), Folder().filePath(QStringLiteral("save.trn")));
+    QFile::copy(GeneratedTournamentPath(rows), Folder().filePath(QStringLiteral("save.trn")));
     ScopedScriptedPrompts prompts;
     TKelStrGrid view;
     view.OpenTournamentFile(Folder().filePath(QStringLiteral("save.trn")));
@@ -143,14 +127,14 @@ BENCHMARK(BM_SaveCategoryView)->Apply(Rows)->Complexity();
 void BM_AddFromFile(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QString own = Folder().filePath(QStringLiteral("own.trn"));
-    const QString other = TournamentFile(rows, 11);
+    const QString other = GeneratedTournamentPath(rows, 11);
     ScopedScriptedPrompts prompts;
     TKelStrGrid view;
     view.AutoSave = true;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(own);
-        QFile::copy(TournamentFile(rows), own);
+        QFile::copy(GeneratedTournamentPath(rows), own);
         view.OpenTournamentFile(own);
         prompts.FileNames = {other};
         state.ResumeTiming();
@@ -176,7 +160,7 @@ long StatusKb(const char* field) {
 
 // Opens one tournament in a fresh process and prints what it costs to keep it open.
 int MeasureMemory(int rows) {
-    const QString path = TournamentFile(rows);
+    const QString path = GeneratedTournamentPath(rows);
     // The generator's own memory is handed back first, so "before" is the program without a tournament.
     malloc_trim(0);
     const long before = StatusKb("VmRSS:");

@@ -6,9 +6,7 @@
 #include "text/Text.h"
 #include "text/TextFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -25,33 +23,13 @@ public:
     const QList<QStringList>& AllRows() const { return Rows; }
 };
 
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString TournamentFile(int rows) {
-    static std::map<int, QString> files;
-    auto it = files.find(rows);
-    if (it != files.end()) return it->second;
-    TournamentSetup cup;
-    cup.Rows = rows;
-    cup.Seed = 7;
-    const QString path = Folder().filePath(QStringLiteral("cup_%1.trn").arg(rows));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(GenerateTournamentFile(cup));
-    files[rows] = path;
-    return path;
-}
-
 // The rows as the reader leaves them before it removes empty and repeated rows.
 const QList<QStringList>& RawRows(int rows) {
     static std::map<int, QList<QStringList>> cache;
     auto it = cache.find(rows);
     if (it != cache.end()) return it->second;
     QString text;
-    Text::ReadCp1251(TournamentFile(rows), text);
+    Text::ReadCp1251(GeneratedTournamentPath(rows), text);
     BenchGrid g;
     g.AppendLines(text);
     return cache[rows] = g.AllRows();
@@ -63,7 +41,7 @@ const QList<QStringList>& UnsharedRawRows(int rows) {
     auto it = cache.find(rows);
     if (it != cache.end()) return it->second;
     QString text;
-    Text::ReadCp1251(TournamentFile(rows), text);
+    Text::ReadCp1251(GeneratedTournamentPath(rows), text);
     BenchGrid g;
     for (const QString& line : Text::SplitLines(text))
         g.AppendLine(line);
@@ -86,7 +64,7 @@ void Rows(benchmark::internal::Benchmark* b) {
 }
 
 void BM_ReadAndDecode(benchmark::State& state) {
-    const QString path = TournamentFile(int(state.range(0)));
+    const QString path = GeneratedTournamentPath(int(state.range(0)));
     for (auto _ : state) {
         QString text;
         Text::ReadCp1251(path, text);

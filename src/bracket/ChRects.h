@@ -27,16 +27,8 @@ const QList<int>& RepechageRows(int rounds);
 // Rows the repechage area needs: the rows its fixed cells use.
 int RepechageRowCount(int rounds);
 
-// The panel's metrics and the rectangles it keeps after a layout.
-struct TChessRects {
-    int RowH = 0;  // text height of "M" x 8 div 7
-    int CellW = 0; // text width of twelve "W"
-    int Gap = 10;
-    int MarginX = 10;
-    int MarginY = 10;
-    int Rounds = 0;
-    bool LaidOut = false;
-
+// The areas and captions of a bracket, on the panel of the window or on the printed sheet.
+struct TBracketAreas {
     TCellRect MainRect;
     TCellRect RepechageRect;
     TCellRect PrizeRect;
@@ -46,6 +38,17 @@ struct TChessRects {
     TCellRect RepechageBCaption;
     TCellRect WinnerCaption;
     TCellRect PrizeCaption;
+};
+
+// The panel's metrics and the rectangles it keeps after a layout.
+struct TChessRects : TBracketAreas {
+    int RowH = 0;  // text height of "M" x 8 div 7
+    int CellW = 0; // text width of twelve "W"
+    int Gap = 10;
+    int MarginX = 10;
+    int MarginY = 10;
+    int Rounds = 0;
+    bool LaidOut = false;
 
     // Scrolling: the panel is exactly this large.
     int HorzRange = 0;
@@ -58,22 +61,11 @@ struct TChessRects {
 void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& rects);
 
 // The printed sheet's metrics and rectangles; the cells get their PrintRect.
-struct TSheetRects {
+struct TSheetRects : TBracketAreas {
     int RH = 0; // text height of "Try" in the rows font
     int TH = 0; // the same in the titles font
     int CW = 0; // the width of one of the 2 x Rounds + 3 columns
     int Rounds = 0;
-
-    TCellRect MainRect;
-    TCellRect RepechageRect;
-    TCellRect PrizeRect;
-    TCellRect GroupACaption;
-    TCellRect GroupBCaption;
-    TCellRect RepechageACaption;
-    TCellRect RepechageBCaption;
-    TCellRect WinnerCaption;
-    TCellRect PrizeCaption;
-
     int Bottom = 0; // the y below the sheet
 };
 
