@@ -23,8 +23,11 @@ public:
     virtual ~IPrompts() = default;
     // A plain message with OK, the application title as caption, no icon.
     virtual void Message(const QString& text) = 0;
-    // A message box with an icon, a caption and buttons; returns the button pressed.
-    virtual Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) = 0;
+    // A message box with an icon, a caption and buttons; returns the button pressed. `defaultButton` is the
+    // button Enter presses; one that is not among the buttons leaves the box's usual default (the first).
+    // Esc answers Cancel, or No when there is no Cancel.
+    virtual Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                       Answer defaultButton = Answer::Ok) = 0;
     // An input box; false on Cancel. `value` holds the initial text and receives the answer.
     virtual bool Input(const QString& caption, const QString& prompt, QString& value) = 0;
     // File dialogs; an empty result means the person chose nothing.

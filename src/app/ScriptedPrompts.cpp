@@ -6,8 +6,9 @@ void ScriptedPrompts::Message(const QString& text) {
     if (OnShow) OnShow(s);
 }
 
-Answer ScriptedPrompts::Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) {
-    Shown s{caption, text, icon, buttons};
+Answer ScriptedPrompts::Box(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                            Answer defaultButton) {
+    Shown s{caption, text, icon, buttons, defaultButton};
     Log.append(s);
     if (OnShow) OnShow(s);
     if (!Answers.empty()) {

@@ -14,6 +14,7 @@ public:
         QString Text;
         Icon IconKind = Icon::None;
         Buttons ButtonSet = Buttons::Ok;
+        Answer DefaultButton = Answer::Ok;
     };
 
     std::deque<Answer> Answers;    // for Box
@@ -24,7 +25,8 @@ public:
     std::function<void(const Shown&)> OnShow;
 
     void Message(const QString& text) override;
-    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
+    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+               Answer defaultButton = Answer::Ok) override;
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFileName(FileDialogSetup& setup) override;
     QString SaveFileName(FileDialogSetup& setup) override;

@@ -28,7 +28,8 @@ void QtPrompts::Message(const QString& text) {
     box.exec();
 }
 
-Answer QtPrompts::Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) {
+Answer QtPrompts::Box(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+                      Answer defaultButton) {
     QMessageBox::Icon qi = QMessageBox::NoIcon;
     switch (icon) {
     case Icon::None:
@@ -52,6 +53,11 @@ Answer QtPrompts::Box(const QString& caption, const QString& text, Icon icon, Bu
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Отмена"));
     if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Да"));
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Нет"));
+    const QMessageBox::StandardButton def = defaultButton == Answer::Yes  ? QMessageBox::Yes
+                                            : defaultButton == Answer::No ? QMessageBox::No
+                                            : defaultButton == Answer::Cancel ? QMessageBox::Cancel
+                                                                              : QMessageBox::Ok;
+    if (box.button(def)) box.setDefaultButton(def);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

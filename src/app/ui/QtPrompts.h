@@ -7,7 +7,8 @@ class QWidget;
 class QtPrompts : public IPrompts {
 public:
     void Message(const QString& text) override;
-    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
+    Answer Box(const QString& caption, const QString& text, Icon icon, Buttons buttons,
+               Answer defaultButton = Answer::Ok) override;
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFileName(FileDialogSetup& setup) override;
     QString SaveFileName(FileDialogSetup& setup) override;
