@@ -214,10 +214,9 @@ TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
     TempAppDir dir;
     {
         SCOPED_TRACE("NUL bytes and undefined bytes");
-        dir.Write("cup.wrk",
-                  QByteArray("WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n  CHESS END\r\n"
-                             "WEIGHT END\r\n",
-                             77));
+        static const char damaged[] =
+            "WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n  CHESS END\r\nWEIGHT END\r\n";
+        dir.Write("cup.wrk", QByteArray(damaged, sizeof(damaged) - 1));
         TWorkFile w;
         w.SetFileName(dir.Path("cup.wrk"));
         ASSERT_EQ(w.Categories.size(), 1);
