@@ -37,3 +37,27 @@ QString BoutEntryMessage(TBoutEntryError error) {
     }
     return QString();
 }
+
+namespace {
+
+// "1 схватки", "21 схватки", but "11 схваток", "2 схваток", "5 схваток": the results "of n bouts".
+bool SingularBouts(int n) {
+    return n % 10 == 1 && n % 100 != 11;
+}
+
+} // namespace
+
+QString ClearBoutQuestionText(int later) {
+    if (later <= 0) return ClearBoutQuestion;
+    const QString tail = SingularBouts(later) ? QStringLiteral("будет отменён результат ещё %1 схватки.")
+                                              : QStringLiteral("будут отменены результаты ещё %1 схваток.");
+    return ClearBoutQuestion + QStringLiteral("\r\nВместе с ним ") + tail.arg(later);
+}
+
+QString ChangeResultQuestion(int later) {
+    const QString text =
+        SingularBouts(later)
+            ? QStringLiteral("Изменение результата отменит результат ещё %1 схватки. Продолжить?")
+            : QStringLiteral("Изменение результата отменит результаты ещё %1 схваток. Продолжить?");
+    return text.arg(later);
+}

@@ -23,3 +23,8 @@ TBoutEntryError CheckBoutEntry(int firstScore, int secondScore, int winner);
 QString BoutEntryMessage(TBoutEntryError error);
 
 inline const QString ClearBoutQuestion = QStringLiteral("Отменить результат схватки?");
+// The cancel question for a bout whose result `later` fought bouts above it depend on: it says how many
+// results go with it.
+QString ClearBoutQuestionText(int later);
+// Asked before a new winner of a bout takes back the results of `later` fought bouts above it.
+QString ChangeResultQuestion(int later);

@@ -20,6 +20,7 @@ struct TBoutQuestion {
     TSp* First = nullptr;       // the contestant of the bout's first child cell
     TSp* Second = nullptr;      // the contestant of the second child cell
     const TSpR* Cell = nullptr; // the cell the winner goes to
+    int LaterResults = 0;       // fought bouts above that cancelling this result takes back
 };
 
 struct TBoutAnswer {

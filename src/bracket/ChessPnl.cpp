@@ -1,6 +1,7 @@
 #include "bracket/ChessPnl.h"
 
 #include "app/Common.h"
+#include "bracket/BoutEntry.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "text/Text.h"
@@ -518,24 +519,42 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
     if (!first || !second) return TBoutOutcome::None;
 
     const int generation = Generation;
-    const TBoutAnswer answer = ResultPrompt->AskBoutResult({BoutCaption(cell), first, second, cell});
+    const TBoutAnswer answer =
+        ResultPrompt->AskBoutResult({BoutCaption(cell), first, second, cell, CountLaterResults(*this, cell)});
     // A bracket built anew while the question was open has other cells.
     if (generation != Generation) return TBoutOutcome::None;
 
     TBatch batch(*this);
     switch (answer.Outcome) {
-    case TBoutOutcome::Result:
+    case TBoutOutcome::Result: {
         if (answer.Winner != first && answer.Winner != second) return TBoutOutcome::None;
+        // A new winner: what the old one reached above (the bouts he went on to, the ladders his victims
+        // entered, his prize line) no longer stands.
+        const bool changed = cell->Decided && cell->Sportsman != answer.Winner;
+        const int later = changed ? CountLaterResults(*this, cell) : 0;
+        if (later > 0 && (Prompts().Box(QString(), ChangeResultQuestion(later), Icon::Question,
+                                        Buttons::YesNo, Answer::No) != Answer::Yes ||
+                          generation != Generation))
+            return TBoutOutcome::None;
+        History.Record(*this);
+        if (changed) {
+            TAutoUpdateOff off;
+            ClearResult(cell);
+        }
         cell->Score1 = Max(answer.FirstScore, answer.SecondScore);
         cell->Score2 = Min(answer.FirstScore, answer.SecondScore);
         Assign(cell, answer.Winner);
+        History.DropIfUnchanged(*this);
         return TBoutOutcome::Result;
+    }
     case TBoutOutcome::Clear: {
+        History.Record(*this);
         {
             TAutoUpdateOff off;
             ClearResult(cell);
         }
         Refresh();
+        History.DropIfUnchanged(*this);
         return TBoutOutcome::Clear;
     }
     case TBoutOutcome::None:

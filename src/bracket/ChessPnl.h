@@ -7,6 +7,7 @@
 // This is the bracket's data and rules only. The bracket window lays the cells out and paints them; it learns
 // of changes through IChessView and asks a person for bout results through IBoutResultPrompt.
 #include "bracket/BoutPrompt.h"
+#include "bracket/BracketHistory.h"
 #include "sportsmen/Lists.h"
 
 #include <QHash>
@@ -129,8 +130,14 @@ public:
     // False when the work file holds no usable block for the category; the bracket is then fresh again.
     bool RestoreFromWorkFile();
     void ResetPrizeList();
-    // Asks for the result of the bout whose winner goes to `cell` and applies the answer.
+    // Asks for the result of the bout whose winner goes to `cell` and applies the answer. A new winner
+    // empties what the old one had reached; when that takes back fought bouts, the person is asked first.
     TBoutOutcome DecideBout(TSpR* cell);
+
+    // The decisions and cancellations of DecideBout since the last Build, to be taken back the last first.
+    TBracketHistory History;
+    bool CanUndo() const { return History.CanUndo(*this); }
+    bool Undo() { return History.Undo(*this); }
 
     // The caption of the result dialog for the bout of the cell.
     QString BoutCaption(const TSpR* cell) const;
@@ -142,6 +149,7 @@ public:
 private:
     class TBatch;
     friend class TBatch;
+    friend class TBracketHistory;
 
     void DestroyCells();
     void CreateCells();

@@ -229,19 +229,30 @@ TEST_F(BracketEightTest, ClearingAFirstRoundBoutEmptiesItsPathAndLadders) {
     EXPECT_EQ(OpenBouts(), std::vector<std::string>({"M1.1", "A2.1"}));
 }
 
-TEST_F(BracketEightTest, DecidingAgainKeepsTheCellsAbove) {
+TEST_F(BracketEightTest, DecidingAgainWithAnotherWinnerEmptiesTheCellsAbove) {
     Win(M(2, 1), 1, 3, 0);
     Win(M(2, 3), 3, 3, 0);
     Win(M(1, 1), 1, 3, 0);
     ASSERT_EQ(NumberIn(R(1, 3, 1)), 5);
+    // The semifinal 1 won goes after a question.
     Win(M(2, 1), 5, 9, 7);
+    ASSERT_EQ(Said.Log.size(), 1);
+    EXPECT_EQ(Said.LastText(), "Изменение результата отменит результат ещё 1 схватки. Продолжить?");
     EXPECT_EQ(NumberIn(M(2, 1)), 5);
     EXPECT_EQ(M(2, 1)->Score1, 9);
     EXPECT_EQ(M(2, 1)->Score2, 7);
-    EXPECT_EQ(NumberIn(M(1, 1)), 1);
-    EXPECT_EQ(M(1, 1)->Score1, 3);
+    EXPECT_EQ(M(1, 1)->Sportsman, nullptr);
+    EXPECT_FALSE(M(1, 1)->Decided);
     // The new semifinalist's ladder entrant is the one he beat.
     EXPECT_EQ(NumberIn(R(1, 3, 1)), 1);
+    EXPECT_EQ(OpenBouts(), std::vector<std::string>({"M1.1", "M2.2", "M2.4", "A2.1"}));
+
+    // The same winner with other scores keeps what stands above.
+    Win(M(1, 1), 5, 3, 1);
+    Win(M(2, 1), 5, 5, 0);
+    EXPECT_EQ(Said.Log.size(), 1);
+    EXPECT_EQ(M(2, 1)->Score1, 5);
+    EXPECT_EQ(NumberIn(M(1, 1)), 5);
 }
 
 TEST_F(BracketTest, PlacesFollowTheFinalDecidedAgain) {
@@ -252,12 +263,15 @@ TEST_F(BracketTest, PlacesFollowTheFinalDecidedAgain) {
     Win(M(0, 1), 2, 3, 0);
     EXPECT_EQ(Place(2), "1");
     EXPECT_EQ(Place(1), "2");
-    // Semifinal A decided again for 3; the final between 3 and 2 decided again: 1 no longer stands on a
-    // prize line and loses his "2".
+    // Semifinal A decided again for 3 takes the final back; the final between 3 and 2: 1 no longer stands
+    // on a prize line and loses his "2".
     Win(M(1, 1), 3, 5, 4);
-    EXPECT_EQ(NumberIn(M(0, 1)), 2);
+    EXPECT_EQ(M(0, 1)->Sportsman, nullptr);
+    EXPECT_EQ(Place(2), "б/м");
+    EXPECT_EQ(Place(1), "б/м");
     Win(M(0, 1), 2, 3, 1);
-    EXPECT_EQ(Panel.PrizeList, Prize({{"1.", 2}, {"2.", 3}, {"3.", 0}, {"3.", 0}, {"5.", 0}, {"5.", 0}}));
+    // Group B's lines were emptied with the semifinal loser's entry.
+    EXPECT_EQ(Panel.PrizeList, Prize({{"1.", 2}, {"2.", 3}, {"3.", 0}, {"3.", -1}, {"5.", 0}, {"5.", -1}}));
     EXPECT_EQ(Place(2), "1");
     EXPECT_EQ(Place(3), "2");
     EXPECT_EQ(Place(1), "б/м");

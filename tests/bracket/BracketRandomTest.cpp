@@ -1,5 +1,6 @@
 // Whole tournaments of every size, played in random order with random winners and scores.
 #include "BracketFixture.h"
+#include "bracket/BracketHistory.h"
 
 #include <random>
 
@@ -123,5 +124,53 @@ TEST_F(BracketRandomTest, EverySizeToTheEnd) {
             CheckRestore();
             if (HasFailure()) return;
         }
+    }
+}
+
+// Finished tournaments whose fought bouts are given to the other contestant at random, then played to the
+// end again: every place is still given once, and taking every step back gives the first result again.
+TEST_F(BracketRandomTest, WinnersChangedAfterLaterBouts) {
+    for (int n : {3, 5, 8, 9, 13, 16, 17, 24, 33, 64}) {
+        SCOPED_TRACE(testing::Message() << n << " sportsmen");
+        MakeCategory(n);
+        BuildPlaced();
+        Editable = false;
+        PlayRandomly();
+        const QStringList chess = Panel.ChessLines();
+        const QStringList prize = Panel.PrizeList;
+        QStringList places;
+        for (int i = 0; i < View.Sportsmen->Count(); ++i)
+            places.append(View.Sportsmen->Items(i)->GetPlace());
+        const int recorded = Panel.History.Size();
+
+        for (int change = 0; change < 6; ++change) {
+            std::vector<TSpR*> fought;
+            for (TSpR* c : Panel.CellList)
+                if (IsFoughtBout(c)) fought.push_back(c);
+            ASSERT_FALSE(fought.empty());
+            TSpR* c = fought[size_t(Below(int(fought.size())))];
+            SCOPED_TRACE(Label(c));
+            const int later = CountLaterResults(Panel, c);
+            TSp* other = c->Sportsman == c->Child1->Sportsman ? c->Child2->Sportsman : c->Child1->Sportsman;
+            Said.Log.clear();
+            Results.Answers.push_back(ScriptedBoutResultPrompt::Win(other, 4, 4));
+            ASSERT_EQ(Panel.DecideBout(c), TBoutOutcome::Result);
+            EXPECT_EQ(Said.Log.size(), later > 0 ? 1 : 0);
+            EXPECT_EQ(c->Sportsman, other);
+            PlayRandomly();
+            CheckFinished(n);
+            if (HasFailure()) return;
+        }
+
+        while (Panel.History.Size() > recorded)
+            ASSERT_TRUE(Panel.Undo());
+        EXPECT_EQ(Panel.ChessLines(), chess);
+        EXPECT_EQ(Panel.PrizeList, prize);
+        for (int i = 0; i < View.Sportsmen->Count(); ++i)
+            EXPECT_EQ(View.Sportsmen->Items(i)->GetPlace(), places[i]);
+        Editable = true;
+        Said.Log.clear();
+        CheckRestore();
+        if (HasFailure()) return;
     }
 }

@@ -68,7 +68,7 @@ TEST_F(ChessWindowTest, CellsAreControlsOnThePanel) {
     QStringList menu;
     for (QAction* a : Win.PopupMenu->actions())
         menu.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(menu, (QStringList{"Показать задание", "-", "Закрыть"}));
+    EXPECT_EQ(menu, (QStringList{"Отменить последнее действие", "-", "Показать задание", "-", "Закрыть"}));
 
     // A new build replaces the controls; the old ones no longer show a cell.
     QPointer<TSpRControl> old = Control(WM(3, 1));
@@ -109,6 +109,67 @@ TEST_F(ChessWindowTest, BoutsAreDecidedByMouseAndKeyboard) {
     QTest::keyClick(Control(WM(0, 1)), Qt::Key_Escape);
     EXPECT_FALSE(Win.isVisible());
     EXPECT_EQ(Closed, 1);
+}
+
+// "Отменить последнее действие": a button beside "Закрыть", a pop-up item and Ctrl+Z, offered while this
+// showing of the bracket has a step to take back.
+TEST_F(ChessWindowTest, UndoByButtonMenuAndKeyboard) {
+    MakeCategory(FivePeople());
+    Win.ShowAfterDraw(View.Sportsmen);
+    QPushButton* button = Win.UndoButton;
+    EXPECT_EQ(button->text(), "Отменить последнее действие");
+    EXPECT_EQ(Win.UndoItem->text(), "Отменить последнее действие");
+    EXPECT_EQ(Win.UndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Beside the close button, as high, and wide enough for its text.
+    EXPECT_EQ(button->y(), 0);
+    EXPECT_EQ(button->height(), Win.CloseButton->height());
+    EXPECT_GT(button->x(), Win.CloseButton->geometry().right());
+    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16);
+    EXPECT_LE(button->geometry().right(), Win.PanelWidget->width());
+    for (const QWidget* c : Win.Controls())
+        EXPECT_FALSE(c->geometry().intersects(button->geometry()));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(Win.UndoItem->isEnabled());
+
+    const QStringList placed = DiskChess();
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(5), 0, 3));
+    Win.DecideBout(WM(2, 1));
+    const QStringList first = DiskChess();
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(3), 1, 5));
+    Win.DecideBout(WM(1, 1));
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(2), 7, 7));
+    Win.DecideBout(WM(1, 2));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(Win.UndoItem->isEnabled());
+
+    // Ctrl+Z in a cell, the button, the pop-up item.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Win));
+    TSpRControl* cell = Control(WM(2, 1));
+    cell->setFocus();
+    QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(WM(1, 2)->Sportsman, nullptr);
+    EXPECT_EQ(NumberIn(WM(1, 1)), 3);
+    button->click();
+    EXPECT_EQ(WM(1, 1)->Sportsman, nullptr);
+    EXPECT_EQ(DiskChess(), first);
+    EXPECT_FALSE(Control(WM(0, 1))->isEnabled());
+    Win.UndoItem->trigger();
+    EXPECT_EQ(WM(2, 1)->Sportsman, nullptr);
+    EXPECT_TRUE(Control(WM(2, 1))->isEnabled());
+    EXPECT_EQ(DiskChess(), placed);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(Win.UndoItem->isEnabled());
+    QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(DiskChess(), placed);
+    EXPECT_TRUE(Win.isVisible());
+    EXPECT_TRUE(Said.Log.isEmpty());
+
+    // The next showing starts with nothing to take back.
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(5), 0, 3));
+    Win.DecideBout(WM(2, 1));
+    EXPECT_TRUE(button->isEnabled());
+    Win.ShowAfterDraw(View.Sportsmen);
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(ChessWindowTest, ShownModallyRestoredFromTheWorkFile) {

@@ -125,6 +125,16 @@ TEST_F(ResultDialogTest, ClearAsksAndCancelDecidesNothing) {
     EXPECT_EQ(Said.Log[0].ButtonSet, Buttons::YesNo);
     EXPECT_EQ(Dialog.LastAnswer.Outcome, TBoutOutcome::None);
 
+    // A bout with fought bouts above says how many results go with it.
+    TBoutQuestion quarterfinal = Bout(1, 5);
+    quarterfinal.LaterResults = 5;
+    Dialog.Prepare(quarterfinal);
+    Said.Answers.push_back(Answer::Yes);
+    Dialog.ClearClick();
+    EXPECT_EQ(Said.LastText(),
+              "Отменить результат схватки?\r\nВместе с ним будут отменены результаты ещё 5 схваток.");
+    EXPECT_EQ(Dialog.LastAnswer.Outcome, TBoutOutcome::Clear);
+
     Dialog.Prepare(Bout(1, 5));
     Enter("5", "0", 0);
     Dialog.CancelClick();

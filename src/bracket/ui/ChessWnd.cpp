@@ -5,6 +5,7 @@
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
@@ -141,8 +142,30 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
     CloseButton->installEventFilter(this);
     connect(CloseButton, &QPushButton::clicked, this, [this] { reject(); });
 
+    // The undo command: one action for the menu and Ctrl+Z, and a button that leaves the focus on the cells.
+    const QString undoText = QStringLiteral("Отменить последнее действие");
+    UndoItem = new QAction(undoText, this);
+    UndoItem->setObjectName(QStringLiteral("UndoItem"));
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    UndoItem->setShortcutContext(Qt::WindowShortcut);
+    UndoItem->setEnabled(false);
+    addAction(UndoItem);
+    connect(UndoItem, &QAction::triggered, this, [this] { UndoLast(); });
+    UndoButton = new QPushButton(undoText, PanelWidget);
+    UndoButton->setObjectName(QStringLiteral("UndoButton"));
+    UndoButton->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    UndoButton->setToolTip(undoText + QStringLiteral(" (Ctrl+Z)"));
+    UndoButton->setAutoDefault(false);
+    UndoButton->setFocusPolicy(Qt::NoFocus);
+    UndoButton->setGeometry(CloseButton->geometry().right() + 5, 0, UndoButton->sizeHint().width(), 25);
+    UndoButton->setEnabled(false);
+    connect(UndoButton, &QPushButton::clicked, UndoItem, &QAction::trigger);
+
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu->addAction(UndoItem);
+    N2 = PopupMenu->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
     TaskShowItem = PopupMenu->addAction(QStringLiteral("Показать задание"));
     TaskShowItem->setObjectName(QStringLiteral("TaskShowItem"));
     N1 = PopupMenu->addSeparator();
@@ -189,7 +212,9 @@ void TChessWin::LayOut(TChessPanel& panel) {
         ControlByCell.insert(cell, c);
     }
     CloseButton->raise();
-    PanelWidget->setFixedSize(Rects.HorzRange, Rects.VertRange);
+    UndoButton->raise();
+    // A small bracket still shows both buttons whole.
+    PanelWidget->setFixedSize(Max(Rects.HorzRange, UndoButton->geometry().right() + 1), Rects.VertRange);
     ChessBox->horizontalScrollBar()->setSingleStep(Rects.HorzIncrement);
     ChessBox->verticalScrollBar()->setSingleStep(Rects.VertIncrement);
     ChessBox->horizontalScrollBar()->setValue(0);
@@ -204,6 +229,9 @@ void TChessWin::CellChanged(TSpR& cell) {
 void TChessWin::BracketChanged(TChessPanel& panel) {
     for (TSpRControl* c : CellControls)
         if (c->Cell) c->setEnabled(c->Cell->Enabled && panel.Interactive);
+    const bool undo = panel.CanUndo();
+    UndoItem->setEnabled(undo);
+    UndoButton->setEnabled(undo);
     PanelWidget->update();
 }
 
@@ -212,6 +240,15 @@ void TChessWin::DecideBout(TSpR* cell) {
     QPointer<TSpRControl> control = ControlOf(cell);
     Panel.DecideBout(cell);
     if (control && control->Cell) control->update();
+}
+
+void TChessWin::UndoLast() {
+    if (!Panel.Interactive || !Panel.Undo()) return;
+    // Scores and decided cells change without a new text: every cell is painted again.
+    for (TSpRControl* c : CellControls)
+        c->update();
+    QWidget* focus = focusWidget();
+    if (isVisible() && (!focus || !focus->isEnabled())) FocusFirstBout();
 }
 
 // Showing

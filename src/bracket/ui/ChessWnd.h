@@ -68,7 +68,11 @@ public:
     QScrollArea* ChessBox;
     TChessPanelWidget* PanelWidget;
     QPushButton* CloseButton;
+    // "Отменить последнее действие": beside the close button, in the pop-up menu and on Ctrl+Z.
+    QPushButton* UndoButton;
     QMenu* PopupMenu;
+    QAction* UndoItem;
+    QAction* N2;
     QAction* TaskShowItem;
     QAction* N1;
     QAction* CloseItem;
@@ -99,6 +103,8 @@ public:
 
     // The bout whose winner goes to the cell.
     void DecideBout(TSpR* cell);
+    // Takes back the last decision or cancellation of this showing of the bracket.
+    void UndoLast();
     TSpRControl* ControlOf(const TSpR* cell) const;
     QList<TSpRControl*> Controls() const { return CellControls; }
 

@@ -76,6 +76,7 @@ TSetWinner::TSetWinner(QWidget* parent) : QDialog(parent) {
 void TSetWinner::Prepare(const TBoutQuestion& question) {
     First = question.First;
     Second = question.Second;
+    LaterResults = question.LaterResults;
     LastAnswer = TBoutAnswer();
     setWindowTitle(question.Caption);
     ComboBox1->setEditText(QStringLiteral("0"));
@@ -128,7 +129,7 @@ void TSetWinner::OkClick() {
 
 void TSetWinner::ClearClick() {
     LastAnswer = TBoutAnswer();
-    if (ShowInfoBox(ClearBoutQuestion, Buttons::YesNo) == ::Answer::Yes)
+    if (ShowInfoBox(ClearBoutQuestionText(LaterResults), Buttons::YesNo) == ::Answer::Yes)
         LastAnswer.Outcome = TBoutOutcome::Clear;
     QDialog::done(LastAnswer.Outcome == TBoutOutcome::Clear ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -54,4 +54,5 @@ private:
     QButtonGroup* Items;
     TSp* First = nullptr;
     TSp* Second = nullptr;
+    int LaterResults = 0; // the results above that a cancellation takes back with this one
 };
