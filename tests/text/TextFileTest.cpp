@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <optional>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace Text;
 
@@ -24,6 +28,45 @@ struct FailingSync {
     ~FailingSync() { SetSyncFunction(Previous); }
     static inline int Error = 0;
     SyncFunction Previous;
+};
+
+// A folder nobody may write in while it lives: without the write permission, or for the superuser, who
+// writes anyway, immutable. `Done` is false where neither can be had.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(const QString& path) : Path(path) {
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::ExeOwner);
+        if (!Writable()) {
+            Done = true;
+            return;
+        }
+        Immutable = SetImmutable(true);
+        Done = Immutable && !Writable();
+    }
+    ~ReadOnlyFolder() {
+        if (Immutable) SetImmutable(false);
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool Writable() const {
+        QFile probe(Path + "/probe");
+        const bool ok = probe.open(QIODevice::WriteOnly);
+        if (ok) probe.remove();
+        return ok;
+    }
+    bool SetImmutable(bool on) const {
+        const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString Path;
+    bool Immutable = false;
+    bool Done = false;
 };
 
 QByteArray Utf16Le(const char* utf8, bool bom) {
@@ -245,6 +288,24 @@ TEST(TextFileWrite, TheReasonSaysWhatWentWrong) {
         EXPECT_EQ(answers.LastText(), expected);
     }
     EXPECT_EQ(dir.Read("old.trn"), QByteArray("old\r\n"));
+}
+
+TEST(TextFileWrite, AReadOnlyFolderIsToldAsNoRightToWrite) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    QDir(dir.Path("")).mkdir("ro");
+    dir.Write("ro/cup.trn", "old\r\n");
+    bool written = true;
+    {
+        const ReadOnlyFolder ro(dir.Path("ro"));
+        if (!ro.Done) GTEST_SKIP() << "no folder can be made read-only here";
+        written = WriteLinesCp1251(dir.Path("ro/cup.trn"), {"new"});
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(dir.Read("ro/cup.trn"), QByteArray("old\r\n"));
+    EXPECT_EQ(answers.LastText(), U("Не удалось записать файл \"") + dir.Path("ro/cup.trn") +
+                                      U("\": нет права на запись в папку или в файл.\r\nПрежнее содержимое "
+                                        "файла сохранено."));
 }
 
 TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
