@@ -35,7 +35,7 @@ TEST_F(EncodingDesk, Utf16AndBinaryFilesAreRefusedNamingTheFileAndNothingOpens) 
         const char* Says;
     } cases[] = {
         {"u16.trn", Utf16(U(Rows)), "записан в кодировке UTF-16"},
-        {"data.trn", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16) + QByteArray(200, 'z'),
+        {"data.trn", QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14) + QByteArray(200, 'z'),
          "не является текстовым файлом"},
     };
     for (const auto& c : cases) {
