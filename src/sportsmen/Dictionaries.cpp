@@ -26,17 +26,17 @@ QString DictionaryPath(int number) {
 bool ReadDictionary(const QString& path, QStringList& entries) {
     entries.clear();
     QString text;
-    if (Text::ReadCp1251(path, text) != Text::ReadStatus::Ok) return false;
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0) text.truncate(nul);
+    // The card reads the dictionaries each time it is shown: a refused file is named the first time only.
+    if (Text::ReadCp1251(path, text, true) != Text::ReadStatus::Ok) return false;
     entries = Text::SplitLines(text);
     return true;
 }
 
 bool WriteDictionary(const QString& path, const QStringList& entries) {
-    // Written on every close of the card: a message from here could itself take the activation away and
-    // start the next write, so a failure is passed over silently, as the desk always had it.
-    return Text::WriteLinesCp1251(path, entries, false);
+    // A dictionary that could not be read was named when it was read; it is kept as it is, without a
+    // message at every close of the card.
+    if (Text::IsRefused(path)) return false;
+    return Text::WriteLinesCp1251(path, entries);
 }
 
 void SortNoCase(QStringList& list) {

@@ -12,10 +12,12 @@ QString DictionaryFileName(int number);
 QString DictionaryPath(int number);
 
 // Reads the entries of a dictionary file. Lines end with CR, LF or CR LF; a line end after the last entry
-// adds no empty entry; a NUL ends the reading; an empty line is an empty entry. False when the file is
-// missing or cannot be read; `entries` then holds nothing.
+// adds no empty entry; a NUL is dropped; an empty line is an empty entry. False when the file is missing,
+// cannot be read or is refused (not code page 1251 text, named to the desk the first time); `entries` then
+// holds nothing.
 bool ReadDictionary(const QString& path, QStringList& entries);
-// Writes the entries one per line (CR LF), through a safe save. False on failure; nothing is shown.
+// Writes the entries one per line (CR LF), through a safe save. False on failure, which the desk is told;
+// a refused dictionary is not written, silently.
 bool WriteDictionary(const QString& path, const QStringList& entries);
 
 // The lists shown to the desk are ordered ignoring letter case in the user's locale; duplicates are kept.
@@ -36,6 +38,6 @@ public:
     // The entry goes to its sorted place; returns that place.
     int Add(const QString& text);
     void Remove(int index);
-    // Writes the shown dictionary to its file; nothing happens while none is shown. Errors are passed over.
+    // Writes the shown dictionary to its file; nothing happens while none is shown. A failure is told.
     void Save();
 };

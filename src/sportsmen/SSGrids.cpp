@@ -857,12 +857,13 @@ void TKelBaseGrid::ClearAll() {
 
 bool TKelBaseGrid::ReadFile(const QString& name) {
     QString text;
-    const Text::ReadStatus st = Text::ReadCp1251(name, text);
+    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(name, text);
     BeginUpdate();
     if (st == Text::ReadStatus::Ok) AppendLines(text);
     text = QString();
     RemoveEmptyAndDuplicateRows();
     EndUpdate();
+    if (st == Text::ReadStatus::Refused) return false; // the reader has said why
     if (st != Text::ReadStatus::Ok) {
         ShowInfoBox(QStringLiteral("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
                                    "приложением.")

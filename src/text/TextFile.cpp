@@ -1,27 +1,402 @@
 #include "text/TextFile.h"
 
+#include "app/Common.h"
 #include "app/Prompts.h"
 #include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
-#include <QStringEncoder>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace Text {
+namespace {
 
-ReadStatus ReadCp1251(const QString& path, QString& text) {
-    text.clear();
-    QFile f(path);
+// Files refused by a reader, by their absolute path: no write replaces them until they are read.
+QSet<QString>& Refused() {
+    static QSet<QString> files;
+    return files;
+}
+
+QString Key(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+bool ValidUtf8WithMultiByte(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool multi = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else
+            return false;
+        if (i + len > n) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (int k = 2; k < len; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        multi = true;
+        i += len;
+    }
+    return multi;
+}
+
+void DropNul(QByteArray& bytes) {
+    if (!bytes.contains('\0')) return;
+    bytes.removeIf([](char c) { return c == '\0'; });
+}
+
+ReadStatus ReadBytes(const QString& path, QByteArray& bytes) {
+    bytes.clear();
     if (!QFileInfo(path).isFile()) return ReadStatus::Missing;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
-    const QByteArray bytes = f.readAll();
+    bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return ReadStatus::Failed;
+    return ReadStatus::Ok;
+}
+
+const QString& KeepsNote() {
+    static const QString note = QStringLiteral("\r\nФайлы программы записаны в кодировке Windows-1251. "
+                                               "Этот файл программа не изменит.");
+    return note;
+}
+
+// Tells the desk that the file is not read and keeps it from being written over.
+ReadStatus Refuse(const QString& path, FileKind kind, bool tellOnce) {
+    const QString key = Key(path);
+    const bool told = Refused().contains(key);
+    Refused().insert(key);
+    if (tellOnce && told) return ReadStatus::Refused;
+    switch (kind) {
+    case FileKind::Utf16:
+        ShowInfoBox(
+            QStringLiteral("Файл \"%1\" записан в кодировке UTF-16 и не может быть прочитан.").arg(path) +
+            KeepsNote());
+        break;
+    case FileKind::Utf8:
+        ShowInfoBox(
+            QStringLiteral("Файл \"%1\" записан в кодировке UTF-8 и не может быть прочитан.").arg(path) +
+            KeepsNote());
+        break;
+    default:
+        ShowInfoBox(
+            QStringLiteral("Файл \"%1\" не является текстовым файлом и не может быть прочитан.").arg(path) +
+            KeepsNote());
+        break;
+    }
+    return ReadStatus::Refused;
+}
+
+QString NameOfCharacter(char32_t c) {
+    return QString::fromUcs4(&c, 1) + QStringLiteral(" (U+%1)").arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+}
+
+// "строка 3: 😀 (U+1F600), ..." for every row that holds characters code page 1251 cannot carry; empty when
+// there is none.
+QStringList RowsWithUnencodable(const QString& text) {
+    const int maxRows = 10, maxPerRow = 5;
+    QStringList rows;
+    int row = 1, moreRows = 0;
+    QList<char32_t> found;
+    auto endRow = [&] {
+        if (!found.isEmpty()) {
+            if (rows.size() < maxRows) {
+                QStringList names;
+                for (char32_t c : found)
+                    names.append(NameOfCharacter(c));
+                rows.append(QStringLiteral("строка %1: %2").arg(row).arg(names.join(QStringLiteral(", "))));
+            } else
+                ++moreRows;
+        }
+        found.clear();
+        ++row;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+            endRow();
+            continue;
+        }
+        if (Cp1251Code(c) >= 0) continue;
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            ++i;
+        }
+        if (found.size() < maxPerRow && !found.contains(code)) found.append(code);
+    }
+    endRow();
+    if (moreRows > 0) rows.append(QStringLiteral("и ещё строк: %1").arg(moreRows));
+    return rows;
+}
+
+// Write failures.
+
+struct Failure {
+    QString Path;
+    QString Reason;
+    bool Existed = false;
+};
+
+int ScopeDepth = 0;
+bool ShowingFailure = false;
+QList<Failure> Pending;
+SyncFunction Sync = nullptr;
+
+void ShowFailures(const QList<Failure>& failures) {
+    QStringList parts;
+    for (const Failure& f : failures) {
+        QString part = QStringLiteral("Не удалось записать файл \"%1\": %2.").arg(f.Path, f.Reason);
+        if (f.Existed) part += QStringLiteral("\r\nПрежнее содержимое файла сохранено.");
+        parts.append(part);
+    }
+    // The message may take the activation from a window that writes when it loses it: what fails then is
+    // not shown over this message.
+    ShowingFailure = true;
+    struct Reset {
+        ~Reset() { ShowingFailure = false; }
+    } reset;
+    Prompts().Message(parts.join(QStringLiteral("\r\n\r\n")));
+}
+
+void ReportFailure(const Failure& failure) {
+    if (ShowingFailure) return;
+    if (ScopeDepth > 0) {
+        for (const Failure& f : Pending)
+            if (f.Path == failure.Path) return;
+        Pending.append(failure);
+        return;
+    }
+    ShowFailures({failure});
+}
+
+// The reason of a failure that left no errno value behind.
+QString ReasonOf(const QFileDevice& f, const QFileInfo& info) {
+    if (info.exists() && !info.isWritable()) return QStringLiteral("файл защищён от записи");
+    switch (f.error()) {
+    case QFileDevice::ResourceError:
+        return WriteErrorReason(ENOSPC);
+    case QFileDevice::PermissionsError:
+        return WriteErrorReason(EACCES);
+    default:
+        return QStringLiteral("ошибка записи на диск");
+    }
+}
+
+QString Reason(int error, const QFileDevice& f, const QFileInfo& info) {
+    return error ? WriteErrorReason(error) : ReasonOf(f, info);
+}
+
+} // namespace
+
+FileKind DetectFileKind(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) return FileKind::Utf16;
+    const qsizetype k = std::min<qsizetype>(n, 1024);
+    if (k >= 2) {
+        bool evenNul = true, oddNul = true, evenText = false, oddText = false;
+        for (qsizetype i = 0; i < k; ++i) {
+            const bool nul = p[i] == 0;
+            if (i % 2 == 0) {
+                evenNul = evenNul && nul;
+                evenText = evenText || !nul;
+            } else {
+                oddNul = oddNul && nul;
+                oddText = oddText || !nul;
+            }
+        }
+        if ((evenNul && oddText) || (oddNul && evenText)) return FileKind::Utf16;
+    }
+    const qsizetype m = std::min<qsizetype>(n, 4096);
+    qsizetype controls = 0;
+    for (qsizetype i = 0; i < m; ++i)
+        if ((p[i] < 32 && p[i] != '\r' && p[i] != '\n' && p[i] != '\t') || p[i] == 127) ++controls;
+    if (controls * 100 > m) return FileKind::Binary;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return FileKind::Utf8;
+    if (ValidUtf8WithMultiByte(bytes)) return FileKind::Utf8;
+    return FileKind::Cp1251;
+}
+
+ReadStatus ReadCp1251(const QString& path, QString& text, bool tellOnce) {
+    text.clear();
+    QByteArray bytes;
+    const ReadStatus st = ReadBytes(path, bytes);
+    if (st != ReadStatus::Ok) return st;
+    const FileKind kind = DetectFileKind(bytes);
+    if (kind != FileKind::Cp1251) return Refuse(path, kind, tellOnce);
+    Refused().remove(Key(path));
+    DropNul(bytes);
     text = FromCp1251(bytes);
     return ReadStatus::Ok;
 }
 
-bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool reportFailure) {
+ReadStatus ReadCp1251OrUtf8(const QString& path, QString& text) {
+    text.clear();
+    QByteArray bytes;
+    const ReadStatus st = ReadBytes(path, bytes);
+    if (st != ReadStatus::Ok) return st;
+    const FileKind kind = DetectFileKind(bytes);
+    if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(path, kind, false);
+    if (kind == FileKind::Cp1251) {
+        Refused().remove(Key(path));
+        DropNul(bytes);
+        text = FromCp1251(bytes);
+        return ReadStatus::Ok;
+    }
+    Refused().insert(Key(path));
+    if (Prompts().Box(
+            QString::fromUtf8(ApplicationTitle),
+            QStringLiteral("Файл \"%1\" записан в кодировке UTF-8.\r\nПрочитать его в этой кодировке?")
+                .arg(path),
+            Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
+        return ReadStatus::Refused;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    DropNul(bytes);
+    QString decoded = QString::fromUtf8(bytes);
+    const QStringList rows = RowsWithUnencodable(decoded);
+    if (!rows.isEmpty()) {
+        ShowInfoBox(QStringLiteral("Файл \"%1\" не открыт: в нём есть знаки, которых нет в кодировке "
+                                   "Windows-1251.\r\n")
+                        .arg(path) +
+                    rows.join(QStringLiteral("\r\n")));
+        return ReadStatus::Refused;
+    }
+    Refused().remove(Key(path));
+    text = std::move(decoded);
+    return ReadStatus::Ok;
+}
+
+bool IsRefused(const QString& path) {
+    return !Refused().isEmpty() && Refused().contains(Key(path));
+}
+
+QString WriteErrorReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диске нет места");
+    case EFBIG:
+        return QStringLiteral("файл слишком велик для диска");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет права на запись в папку или в файл");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case EISDIR:
+        return QStringLiteral("это имя папки, а не файла");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("папка файла не найдена");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла");
+    case EINVAL:
+        return QStringLiteral("недопустимое имя файла");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят другим приложением");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода диска");
+    default:
+        return QStringLiteral("ошибка записи на диск (код %1)").arg(error);
+    }
+}
+
+int SyncToDisk(int fd) {
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+SyncFunction SetSyncFunction(SyncFunction sync) {
+    const SyncFunction previous = Sync ? Sync : SyncToDisk;
+    Sync = sync;
+    return previous;
+}
+
+WriteFailureScope::WriteFailureScope() {
+    ++ScopeDepth;
+}
+
+WriteFailureScope::~WriteFailureScope() {
+    if (--ScopeDepth > 0 || Pending.isEmpty()) return;
+    const QList<Failure> failures = std::move(Pending);
+    Pending.clear();
+    try {
+        ShowFailures(failures);
+    } catch (...) {
+        // A message that fails to show must not end the program from a destructor.
+    }
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    Failure failure{path, QString(), info.isFile()};
+    if (IsRefused(path)) {
+        failure.Reason = QStringLiteral("файл не был прочитан, так как он не в кодировке Windows-1251");
+    } else if (info.isDir()) {
+        failure.Reason = WriteErrorReason(EISDIR);
+        failure.Existed = false;
+    } else {
+        QSaveFile f(path);
+        errno = 0;
+        bool ok = f.open(QIODevice::WriteOnly);
+        int error = ok ? 0 : errno;
+        if (ok) {
+            errno = 0;
+            ok = f.write(bytes) == bytes.size();
+            if (!ok) error = errno;
+        }
+        // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final
+        // write (a full disk), and it does not sync, so a failed sync would pass for a written file.
+        if (ok) {
+            errno = 0;
+            ok = f.flush();
+            if (!ok) error = errno;
+        }
+        if (ok) {
+            error = (Sync ? Sync : SyncToDisk)(f.handle());
+            ok = error == 0;
+        }
+        if (ok) {
+            errno = 0;
+            ok = f.commit();
+            if (!ok) error = errno;
+        } else {
+            f.cancelWriting();
+        }
+        if (ok) return true;
+        failure.Reason = Reason(error, f, info);
+    }
+    ReportFailure(failure);
+    return false;
+}
+
+bool WriteLinesCp1251(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     qsizetype size = 0;
     for (const QString& l : lines)
@@ -36,21 +411,7 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool report
         }
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) ok = f.write(bytes) == bytes.size();
-    // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final
-    // write (a full disk) and would put a cut-off file in place of the previous one.
-    if (ok) ok = f.flush();
-    if (ok)
-        ok = f.commit();
-    else
-        f.cancelWriting();
-    if (!ok && reportFailure)
-        Prompts().Message(
-            QStringLiteral("Не удалось записать файл \"%1\".\r\nПрежнее содержимое файла сохранено.")
-                .arg(path));
-    return ok;
+    return WriteBytes(path, bytes);
 }
 
 } // namespace Text

@@ -1,18 +1,63 @@
 #pragma once
-// Reading and writing the desk's text files: code page 1251, lines ending CR LF, written through QSaveFile so
-// that a failed write keeps the previous file whole.
+// Reading and writing the desk's text files: code page 1251, lines ending CR LF. A write goes to a temporary
+// file that is synced to the disk before it replaces the previous file, so a failed write keeps that file
+// whole and the desk is told which file failed and why. A read refuses what is not code page 1251 text.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 namespace Text {
 
-enum class ReadStatus { Ok, Missing, Failed };
+// What a file's bytes hold.
+enum class FileKind { Cp1251, Utf8, Utf16, Binary };
+// UTF-16: a UTF-16 byte order mark, or a NUL in every second byte of the first kilobyte. Binary: more than
+// 1 % NUL or other control bytes (not CR, LF, Tab) in the first 4 KB. UTF-8: the UTF-8 byte order mark, or
+// valid UTF-8 holding at least one multi-byte character. Anything else is taken for code page 1251.
+FileKind DetectFileKind(QByteArrayView bytes);
 
-// Reads the whole file and decodes it. `Missing` when it does not exist, `Failed` when it cannot be read.
-ReadStatus ReadCp1251(const QString& path, QString& text);
+enum class ReadStatus { Ok, Missing, Failed, Refused };
 
-// Writes every line followed by CR LF. On failure the previous file stays as it was, the user is told which
-// file could not be written (through the prompts), and false is returned.
-bool WriteLinesCp1251(const QString& path, const QStringList& lines, bool reportFailure = true);
+// Reads the whole file and decodes it from code page 1251; NUL bytes are dropped. `Missing` when it does not
+// exist, `Failed` when it cannot be read, `Refused` when it is UTF-16, binary or UTF-8: the desk is told,
+// naming the file (with `tellOnce` only when the file was not refused already), and until the file is read
+// again no write replaces it.
+ReadStatus ReadCp1251(const QString& path, QString& text, bool tellOnce = false);
+
+// Reads a tournament file. A UTF-8 file asks whether to read it as UTF-8; "Нет" refuses it. Read so, it is
+// refused when it holds characters that code page 1251 cannot carry, which are named with their rows.
+// Otherwise as ReadCp1251.
+ReadStatus ReadCp1251OrUtf8(const QString& path, QString& text);
+
+// True for a file a reader refused and that has not been read since.
+bool IsRefused(const QString& path);
+
+// Writes every line followed by CR LF. On failure the previous file stays as it was, the desk is told which
+// file could not be written and why (at once, or at the end of the command's WriteFailureScope), and false
+// is returned.
+bool WriteLinesCp1251(const QString& path, const QStringList& lines);
+// Writes the bytes the same way: a temporary file, flushed and synced, then put in place of the old one.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+
+// A command that writes several files: while one lives, write failures are collected and the outermost
+// scope shows them in one message when it ends (a file that fails twice is named once). Outside any scope a
+// failure is shown at once. A failure while such a message is on screen is not shown again.
+class WriteFailureScope {
+public:
+    WriteFailureScope();
+    ~WriteFailureScope();
+    WriteFailureScope(const WriteFailureScope&) = delete;
+    WriteFailureScope& operator=(const WriteFailureScope&) = delete;
+};
+
+// The reason of a failed write for an errno value, in Russian ("на диске нет места", ...).
+QString WriteErrorReason(int error);
+
+// Syncs an open file's data to the disk: 0, or the errno value of the failure.
+int SyncToDisk(int fd);
+// The sync every write uses; tests put in one that fails, benchmarks may put in one that does nothing.
+// nullptr restores SyncToDisk. Returns the previous one.
+using SyncFunction = int (*)(int fd);
+SyncFunction SetSyncFunction(SyncFunction sync);
 
 } // namespace Text

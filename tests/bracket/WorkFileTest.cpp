@@ -213,15 +213,18 @@ TEST(WorkFile, SwitchingFilesReloadsOnlyForAnotherName) {
 TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
     TempAppDir dir;
     {
-        SCOPED_TRACE("NUL bytes and undefined bytes");
-        static const char damaged[] =
-            "WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n  CHESS END\r\nWEIGHT END\r\n";
-        dir.Write("cup.wrk", QByteArray(damaged, sizeof(damaged) - 1));
+        SCOPED_TRACE("a few NUL bytes, dropped, and undefined bytes");
+        QByteArray bytes("WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n", 44);
+        for (int i = 0; i < 20; ++i)
+            bytes += "    nil;\r\n";
+        bytes += "  CHESS END\r\nWEIGHT END\r\n";
+        dir.Write("cup.wrk", bytes);
         TWorkFile w;
         w.SetFileName(dir.Path("cup.wrk"));
         ASSERT_EQ(w.Categories.size(), 1);
+        EXPECT_EQ(w.Categories[0]->Name, QString::fromUtf8("6\u0098"));
         ASSERT_TRUE(w.Save());
-        EXPECT_TRUE(dir.Read("cup.wrk").contains(QByteArray("    \x98;\0;\r\n", 10)));
+        EXPECT_TRUE(dir.Read("cup.wrk").contains(QByteArray("    \x98;;\r\n")));
     }
     {
         SCOPED_TRACE("a single line of 10 MB");

@@ -149,11 +149,17 @@ TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasRead) {
     for (int b = 1; b < 256; ++b)
         if (b != ';' && b != '\r' && b != '\n') cell += char(b);
     const QByteArray line = "1;" + cell + ";" + cell.right(64) + "; ; ; ; ; ; ; ;\r\n";
-    ASSERT_TRUE(d.Open("t.trn", line));
-    EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), cell.size());
-    d.View.SetCell(ColStartNumber, 1, "2");
+    // After 4 KB of ordinary rows: control bytes at the start would mark the file as binary.
+    QByteArray rows;
+    for (int r = 0; rows.size() < 4096; ++r)
+        rows += Cp("%1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n")
+                    .replace("%1", QByteArray::number(r + 2));
+    ASSERT_TRUE(d.Open("t.trn", rows + line));
+    const int last = d.View.RowCount() - 1;
+    EXPECT_EQ(d.View.Cell(ColSurname, last).size(), cell.size());
+    d.View.SetCell(ColStartNumber, last, "0");
     ASSERT_TRUE(d.View.Save());
-    EXPECT_EQ(d.Dir.Read("t.trn"), "2" + line.mid(1));
+    EXPECT_EQ(d.Dir.Read("t.trn"), rows + "0" + line.mid(1));
     EXPECT_TRUE(d.Answers.Log.isEmpty());
 }
 
@@ -344,14 +350,18 @@ TEST(TournamentFile, FailedWriteInAReadOnlyFolderKeepsThePreviousFile) {
 
 TEST(TournamentFile, DamagedFilesOpenWithoutHarm) {
     {
-        SCOPED_TRACE("NUL bytes");
+        SCOPED_TRACE("a few NUL bytes are dropped");
         Desk d;
-        const QByteArray bytes("1;\xcf\xe5\0\xf2;\0;\r\n\0\0\0\r\n2;B;b;\r\n", 24);
+        QByteArray bytes("1;\xcf\xe5\0\xf2;\0;\r\n\0\r\n", 14);
+        for (int r = 2; r < 20; ++r)
+            bytes += Cp("%1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n")
+                         .replace("%1", QByteArray::number(r));
         ASSERT_TRUE(d.Open("t.trn", bytes));
-        EXPECT_EQ(d.View.ViewCount(), 2); // the line of NULs counts as blank
-        EXPECT_EQ(d.View.Cell(ColSurname, 1).size(), 4);
+        EXPECT_EQ(d.View.ViewCount(), 19); // the line of a NUL counts as blank
+        EXPECT_EQ(d.View.Cell(ColSurname, 1), U("Пет"));
         ASSERT_TRUE(d.View.Save());
-        EXPECT_TRUE(d.Dir.Read("t.trn").startsWith(QByteArray("1;\xcf\xe5\0\xf2;\0; ; ; ; ; ; ; ;\r\n", 25)));
+        EXPECT_TRUE(d.Dir.Read("t.trn").startsWith(Cp("1;Пет; ; ; ; ; ; ; ; ;\r\n")));
+        EXPECT_TRUE(d.Answers.Log.isEmpty());
     }
     {
         SCOPED_TRACE("bytes the code page leaves undefined");

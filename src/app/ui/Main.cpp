@@ -99,7 +99,10 @@ void TMainForm::CreateMenus() {
         a->setObjectName(QString::fromLatin1(name));
         a->setStatusTip(hint);
         if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        connect(a, &QAction::triggered, this, [this, slot] {
+            const Text::WriteFailureScope writes; // the files a command fails to write, told once
+            (this->*slot)();
+        });
         return a;
     };
     QMenuBar* bar = menuBar();
@@ -233,7 +236,10 @@ void TMainForm::CreateSpeedBar() {
         b->setIcon(icon);
         b->setToolTip(hint);
         b->setStatusTip(hint);
-        connect(b, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+        connect(b, &QToolButton::clicked, this, [this, slot] {
+            const Text::WriteFailureScope writes;
+            (this->*slot)();
+        });
         row->addWidget(b);
         return b;
     };
@@ -333,7 +339,10 @@ void TMainForm::FormActivate() {
     if (FirstActivation) {
         // Cleared before the list opens: its own closing activates the window again.
         FirstActivation = false;
-        QTimer::singleShot(0, this, [this] { FileOpen(); });
+        QTimer::singleShot(0, this, [this] {
+            const Text::WriteFailureScope writes;
+            FileOpen();
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "bracket/ChessPaint.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "text/TextFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,6 +340,7 @@ void TChessWin::changeEvent(QEvent* event) {
 void TChessWin::SaveOnDeactivation() {
     // Only a bracket built for work is saved: it is the one the window shows.
     if (!isVisible() || !Panel.Interactive || !Panel.IsBuilt()) return;
+    const Text::WriteFailureScope writes; // two files, one message
     Panel.SaveToWorkFile();
     View->Save();
 }

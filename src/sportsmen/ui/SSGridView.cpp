@@ -1,5 +1,7 @@
 #include "sportsmen/ui/SSGridView.h"
 
+#include "text/TextFile.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -170,6 +172,7 @@ void TSSGridView::mousePressEvent(QMouseEvent* e) {
 }
 
 void TSSGridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    const Text::WriteFailureScope writes; // the card's dictionaries and the tournament file, told once
     const QModelIndex i = indexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && i.isValid() && LastPressRow > 0) {
         Grid->SetCursorRow(i.row() + 1);
@@ -180,6 +183,7 @@ void TSSGridView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TSSGridView::keyPressEvent(QKeyEvent* e) {
+    const Text::WriteFailureScope writes;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
     case Qt::Key_Return:

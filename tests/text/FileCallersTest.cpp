@@ -1,0 +1,187 @@
+// The desk's readers and writers of files on top of the text file layer: what each tells when a write fails
+// and when a file is not code page 1251 text.
+#include "TestSupport.h"
+#include "app/ui/Main.h"
+#include "bracket/WFile.h"
+#include "sportsmen/Dictionaries.h"
+#include "sportsmen/SSGrids.h"
+#include "text/TextFile.h"
+#include "tournaments/Registry.h"
+#include "tournaments/TrnFields.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+struct FailingSync {
+    FailingSync() {
+        Previous = Text::SetSyncFunction([](int) { return EIO; });
+    }
+    ~FailingSync() { Text::SetSyncFunction(Previous); }
+    Text::SyncFunction Previous;
+};
+
+struct CupForm : ITrnCreateForm {
+    QString File;
+    bool ShowModal() override {
+        File = QStringLiteral("cup");
+        return true;
+    }
+    void SetValues(const QString&, const QString&, const QString&, const QString&,
+                   const QString& file) override {
+        File = file;
+    }
+    QString FileText() const override { return File; }
+    void SetFileText(const QString& file) override { File = file; }
+    QStringList ReadFields() const override {
+        return ComposeRegistryFields(U("Кубок"), QString(), QString(), QString(), File);
+    }
+};
+
+const QByteArray OldTournament = Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов;б/м;\r\n");
+const QByteArray OldWork =
+    Cp("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\nWEIGHT END\r\n");
+const QByteArray OldRegistry = Cp("Кубок;01.05.97 - 03.05.97;Москва;cup.trn;\r\n");
+const QByteArray OldDictionary = Cp("Динамо\r\nСпартак\r\n");
+
+} // namespace
+
+TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
+    const struct {
+        const char* File;
+        QByteArray Old; // empty: the file does not exist before
+        std::function<bool(TempAppDir&)> Write;
+    } writers[] = {
+        {"cup.trn", OldTournament,
+         [](TempAppDir& dir) {
+             TKelStrGrid view;
+             {
+                 ScopedScriptedPrompts quiet;
+                 view.OpenTournamentFile(dir.Path("cup.trn"));
+             }
+             view.SetCell(ColPlace, 1, "1");
+             return view.Save();
+         }},
+        {"cup.wrk", OldWork,
+         [](TempAppDir& dir) {
+             TWorkFile work;
+             work.SetFileName(dir.Path("cup.wrk"));
+             work.GetChessLines(U("60 кг")).append(U("Петров И. ;2   /   1;"));
+             return work.Save();
+         }},
+        {"TrnList.TL", OldRegistry,
+         [](TempAppDir&) {
+             TTournamentRegistry reg;
+             reg.Begin();
+             reg.Grid.SetCell(RegPlace, 1, U("Тула"));
+             return reg.Save();
+         }},
+        {"cup.trn", QByteArray(),
+         [](TempAppDir&) {
+             TTournamentRegistry reg;
+             CupForm form;
+             const bool ok = reg.NewTournament(form);
+             EXPECT_EQ(reg.Grid.RowCount(), 2); // no entry for a tournament without a file
+             EXPECT_TRUE(reg.Grid.IsRowEmpty(1));
+             return ok;
+         }},
+        {"TrnList.TL", QByteArray(),
+         [](TempAppDir&) {
+             TMainForm form;
+             int listShown = 0;
+             form.ChooseTournament = [&] { return ++listShown, 0; };
+             form.FileOpen(); // the missing registry is created: Yes
+             return listShown > 0;
+         }},
+        {"Command.lst", OldDictionary,
+         [](TempAppDir& dir) {
+             TDictionaryEditor editor;
+             editor.Switch(DictTeams);
+             editor.Add(U("Заря"));
+             editor.Switch(DictSocieties); // the dictionary dialog saves the one it showed
+             return dir.Read("Command.lst").contains(Cp("Заря"));
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.File);
+        TempAppDir dir;
+        if (!w.Old.isEmpty()) dir.Write(w.File, w.Old);
+        if (QByteArray(w.File) != "TrnList.TL") dir.Write("TrnList.TL", OldRegistry);
+        ScopedScriptedPrompts answers;
+        bool written = true;
+        {
+            FailingSync sync;
+            written = w.Write(dir);
+        }
+        EXPECT_FALSE(written);
+        if (w.Old.isEmpty())
+            EXPECT_FALSE(dir.Exists(w.File));
+        else
+            EXPECT_EQ(dir.Read(w.File), w.Old);
+        QStringList failures;
+        for (const QString& t : answers.Texts())
+            if (t.startsWith(U("Не удалось записать файл"))) failures.append(t);
+        ASSERT_EQ(failures.size(), 1) << answers.Texts().join("|").toStdString();
+        EXPECT_TRUE(failures[0].contains(QString::fromUtf8(w.File) + U("\": ошибка ввода-вывода диска.")))
+            << failures[0].toStdString();
+        EXPECT_EQ(failures[0].contains(U("Прежнее содержимое файла сохранено.")), !w.Old.isEmpty());
+    }
+}
+
+TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    const QByteArray registry = U("Кубок;01.05.97 - 03.05.97;Москва;cup.trn;\r\n").toUtf8();
+    const QByteArray work =
+        U("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\nWEIGHT END\r\n").toUtf8();
+    const QByteArray teams = U("Динамо\r\n").toUtf8();
+    dir.Write("TrnList.TL", registry);
+    dir.Write("cup.wrk", work);
+    dir.Write("Command.lst", teams);
+    auto refused = [&](const char* file) {
+        return answers.LastText() == U("Файл \"") + dir.Path(file) +
+                                         U("\" записан в кодировке UTF-8 и не может быть прочитан.\r\nФайлы "
+                                           "программы записаны в кодировке Windows-1251. Этот файл программа "
+                                           "не изменит.");
+    };
+
+    TTournamentRegistry reg;
+    reg.Begin();
+    EXPECT_TRUE(reg.Grid.IsRowEmpty(1));
+    ASSERT_EQ(answers.Log.size(), 1);
+    EXPECT_TRUE(refused("TrnList.TL")) << answers.LastText().toStdString();
+    EXPECT_FALSE(reg.Save()); // the registry dialog writes after every action: not over this file
+    EXPECT_EQ(dir.Read("TrnList.TL"), registry);
+
+    TWorkFile w;
+    w.SetFileName(dir.Path("cup.wrk"));
+    EXPECT_TRUE(w.Categories.isEmpty());
+    EXPECT_TRUE(refused("cup.wrk"));
+    w.GetChessLines(U("70 кг")).append("nil;");
+    EXPECT_FALSE(w.Save());
+    EXPECT_EQ(dir.Read("cup.wrk"), work);
+    EXPECT_TRUE(answers.LastText().contains(U("не в кодировке Windows-1251")))
+        << answers.LastText().toStdString();
+
+    // The card reads the dictionaries at every showing and writes them at every closing: the refusal is
+    // told once, and the file stays.
+    answers.Log.clear();
+    QStringList entries;
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictTeams), entries));
+    EXPECT_TRUE(refused("Command.lst"));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictTeams), entries));
+    EXPECT_FALSE(WriteDictionary(DictionaryPath(DictTeams), {U("Заря")}));
+    EXPECT_EQ(answers.Log.size(), 1);
+    EXPECT_EQ(dir.Read("Command.lst"), teams);
+
+    // A small file with a NUL in it is binary.
+    dir.Write("Weight.lst", QByteArray("60\r\n7\0\r\n", 8));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictWeights), entries));
+    EXPECT_TRUE(answers.LastText().contains(U("не является текстовым файлом")));
+}

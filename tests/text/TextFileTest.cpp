@@ -1,0 +1,353 @@
+#include "text/TextFile.h"
+#include "TestSupport.h"
+#include "text/Text.h"
+
+#include <QDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace Text;
+
+namespace {
+
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// While it lives every sync of a written file fails with the given errno value.
+struct FailingSync {
+    explicit FailingSync(int error) {
+        Error = error;
+        Previous = SetSyncFunction([](int) { return Error; });
+    }
+    ~FailingSync() { SetSyncFunction(Previous); }
+    static inline int Error = 0;
+    SyncFunction Previous;
+};
+
+// A folder nobody may write in while it lives: without the write permission, or for the superuser, who
+// writes anyway, immutable. `Done` is false where neither can be had.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(const QString& path) : Path(path) {
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::ExeOwner);
+        if (!Writable()) {
+            Done = true;
+            return;
+        }
+        Immutable = SetImmutable(true);
+        Done = Immutable && !Writable();
+    }
+    ~ReadOnlyFolder() {
+        if (Immutable) SetImmutable(false);
+        QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool Writable() const {
+        QFile probe(Path + "/probe");
+        const bool ok = probe.open(QIODevice::WriteOnly);
+        if (ok) probe.remove();
+        return ok;
+    }
+    bool SetImmutable(bool on) const {
+        const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString Path;
+    bool Immutable = false;
+    bool Done = false;
+};
+
+QByteArray Utf16Le(const char* utf8, bool bom) {
+    const QString s = QString::fromUtf8(utf8);
+    QByteArray b = bom ? QByteArray("\xFF\xFE") : QByteArray();
+    b.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    return b;
+}
+
+} // namespace
+
+TEST(FileKind, IsToldByTheFirstBytes) {
+    QByteArray fewNuls = Cp("1;Петров;Иван;Юг;\r\n").repeated(20);
+    fewNuls[5] = '\0';
+    QByteArray manyControls = Cp("1;Петров;Иван;Юг;\r\n").repeated(5);
+    manyControls[3] = '\x01';
+    manyControls[30] = '\x1b';
+    QByteArray controlsAfter4K = QByteArray(4096, 'a') + QByteArray(100, '\x02');
+    const struct {
+        const char* Trace;
+        QByteArray Bytes;
+        FileKind Kind;
+    } cases[] = {
+        {"empty", QByteArray(), FileKind::Cp1251},
+        {"code page 1251", Cp("1;Петров;Иван;«Юг»;№ 5;\r\n"), FileKind::Cp1251},
+        {"ASCII only", "1;Ivanov;\r\n\t\r\n", FileKind::Cp1251},
+        {"UTF-16 LE with its mark", Utf16Le("1;Петров;", true), FileKind::Utf16},
+        {"UTF-16 BE mark", QByteArray("\xFE\xFF\0a", 4), FileKind::Utf16},
+        {"UTF-16 without a mark, Latin", Utf16Le("1;Ivanov;Ivan;\r\n", false), FileKind::Utf16},
+        {"UTF-16 without a mark, Cyrillic", Utf16Le("1;Петров;Иван;\r\n", false), FileKind::Binary},
+        {"one NUL in 380 bytes", fewNuls, FileKind::Cp1251},
+        {"two controls in 95 bytes", manyControls, FileKind::Binary},
+        {"controls after the first 4 KB", controlsAfter4K, FileKind::Cp1251},
+        {"only NULs", QByteArray(50, '\0'), FileKind::Binary},
+        {"UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "1;Ivanov;\r\n",
+         FileKind::Utf8},
+        {"UTF-8 Cyrillic", "1;\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2;\r\n", FileKind::Utf8},
+        {"cut UTF-8 at the end", "1;\xD0\x9F\xD0", FileKind::Cp1251},
+        {"1251 pair that looks like UTF-8 is not enough", Cp("Р«x Петров"), FileKind::Cp1251},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectFileKind(c.Bytes), c.Kind) << c.Trace;
+}
+
+TEST(TextFileRead, FilesThatAreNotCp1251TextAreRefusedNamingTheFileAndKeptAsTheyAre) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Says;
+    } cases[] = {
+        {"u16.lst", Utf16Le("Динамо\r\n", true), "в кодировке UTF-16"},
+        {"u16b.lst", Utf16Le("Dinamo\r\nStart\r\n", false), "в кодировке UTF-16"},
+        {"bin.lst",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                    16),
+         "не является текстовым файлом"},
+        {"u8.lst", QByteArray("\xD0\x94\xD0\xB8\xD0\xBD\xD0\xB0\xD0\xBC\xD0\xBE\r\n"), "в кодировке UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        answers.Log.clear();
+        dir.Write(c.Name, c.Bytes);
+        QString text = QStringLiteral("stale");
+        EXPECT_EQ(ReadCp1251(dir.Path(c.Name), text), ReadStatus::Refused);
+        EXPECT_TRUE(text.isEmpty());
+        ASSERT_EQ(answers.Log.size(), 1);
+        EXPECT_TRUE(answers.LastText().contains("\"" + dir.Path(c.Name) + "\""));
+        EXPECT_TRUE(answers.LastText().contains(U(c.Says))) << answers.LastText().toStdString();
+        EXPECT_TRUE(IsRefused(dir.Path(c.Name)));
+
+        // Until it is read, no write replaces it.
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path(c.Name), {QStringLiteral("new")}));
+        EXPECT_EQ(dir.Read(c.Name), c.Bytes);
+        ASSERT_EQ(answers.Log.size(), 2);
+        EXPECT_TRUE(answers.LastText().contains(U("Прежнее содержимое файла сохранено.")));
+    }
+
+    // Put right by hand and read again, the file is the desk's once more.
+    dir.Write("u8.lst", Cp("Динамо\r\n"));
+    QString text;
+    EXPECT_EQ(ReadCp1251(dir.Path("u8.lst"), text), ReadStatus::Ok);
+    EXPECT_EQ(text, U("Динамо\r\n"));
+    EXPECT_TRUE(WriteLinesCp1251(dir.Path("u8.lst"), {U("Спартак")}));
+    EXPECT_EQ(dir.Read("u8.lst"), Cp("Спартак\r\n"));
+
+    // Told once when asked to.
+    answers.Log.clear();
+    EXPECT_EQ(ReadCp1251(dir.Path("bin.lst"), text, true), ReadStatus::Refused);
+    EXPECT_TRUE(answers.Log.isEmpty());
+}
+
+TEST(TextFileRead, AFewNulBytesAreDroppedAndMissingIsNotRefused) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    const QByteArray bytes = Cp("Дин") + QByteArray(1, '\0') + Cp("амо\r\n") + Cp("Спартак\r\n").repeated(20);
+    dir.Write("a.lst", bytes);
+    QString text;
+    ASSERT_EQ(ReadCp1251(dir.Path("a.lst"), text), ReadStatus::Ok);
+    EXPECT_TRUE(text.startsWith(U("Динамо\r\nСпартак\r\n")));
+    EXPECT_EQ(ReadCp1251(dir.Path("none.lst"), text), ReadStatus::Missing);
+    EXPECT_FALSE(IsRefused(dir.Path("none.lst")));
+    EXPECT_TRUE(answers.Log.isEmpty());
+}
+
+TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFits) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    const QByteArray fits = QString::fromUtf8("\xEF\xBB\xBF"
+                                              "1;Петров;Иван;«Юг»;\r\n")
+                                .toUtf8();
+    dir.Write("fits.trn", fits);
+
+    answers.Answers = {Answer::No};
+    QString text;
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("fits.trn"), text), ReadStatus::Refused);
+    EXPECT_TRUE(text.isEmpty());
+    ASSERT_EQ(answers.Log.size(), 1);
+    EXPECT_EQ(answers.Log[0].Text, U("Файл \"") + dir.Path("fits.trn") +
+                                       U("\" записан в кодировке UTF-8.\r\nПрочитать его в этой кодировке?"));
+    EXPECT_EQ(answers.Log[0].IconKind, Icon::Question);
+    EXPECT_EQ(answers.Log[0].ButtonSet, Buttons::YesNo);
+
+    answers.Answers = {Answer::Yes};
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("fits.trn"), text), ReadStatus::Ok);
+    EXPECT_EQ(text, U("1;Петров;Иван;«Юг»;\r\n"));
+    EXPECT_FALSE(IsRefused(dir.Path("fits.trn")));
+    EXPECT_EQ(dir.Read("fits.trn"), fits); // reading writes nothing
+
+    // Characters the code page cannot carry are named, whole, with their rows; nothing is read.
+    const QByteArray bytes = U("1;Петров;\r\n2;Ли 李;Ян 李;😀;\n3;Сидоров;\r4;Zoë Łukasz;\r\n").toUtf8();
+    dir.Write("wide.trn", bytes);
+    answers.Log.clear();
+    answers.Answers = {Answer::Yes};
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("wide.trn"), text), ReadStatus::Refused);
+    EXPECT_TRUE(text.isEmpty());
+    ASSERT_EQ(answers.Log.size(), 2);
+    EXPECT_EQ(answers.Log[1].Text,
+              U("Файл \"") + dir.Path("wide.trn") +
+                  U("\" не открыт: в нём есть знаки, которых нет в кодировке Windows-1251.\r\n"
+                    "строка 2: 李 (U+674E), 😀 (U+1F600)\r\n"
+                    "строка 4: ë (U+00EB), Ł (U+0141)"));
+    EXPECT_EQ(dir.Read("wide.trn"), bytes);
+    EXPECT_TRUE(IsRefused(dir.Path("wide.trn")));
+
+    // A code page 1251 file is not asked about.
+    dir.Write("cp.trn", Cp("1;Петров;\r\n"));
+    answers.Log.clear();
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("cp.trn"), text), ReadStatus::Ok);
+    EXPECT_EQ(text, U("1;Петров;\r\n"));
+    EXPECT_TRUE(answers.Log.isEmpty());
+}
+
+TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    dir.Write("cup.trn", Cp("1;Петров;\r\n"));
+    {
+        FailingSync sync(EIO);
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.trn"), {U("2;Сидоров;")}));
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path("new.trn"), {U("2;Сидоров;")}));
+    }
+    EXPECT_EQ(dir.Read("cup.trn"), Cp("1;Петров;\r\n"));
+    EXPECT_FALSE(dir.Exists("new.trn"));
+    EXPECT_EQ(QDir(dir.Path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"cup.trn"});
+    ASSERT_EQ(answers.Log.size(), 2);
+    EXPECT_EQ(answers.Log[0].Text,
+              U("Не удалось записать файл \"") + dir.Path("cup.trn") +
+                  U("\": ошибка ввода-вывода диска.\r\nПрежнее содержимое файла сохранено."));
+    EXPECT_EQ(answers.Log[1].Text,
+              U("Не удалось записать файл \"") + dir.Path("new.trn") + U("\": ошибка ввода-вывода диска."));
+
+    // With the sync working again the same write goes through.
+    EXPECT_TRUE(WriteLinesCp1251(dir.Path("cup.trn"), {U("2;Сидоров;")}));
+    EXPECT_EQ(dir.Read("cup.trn"), Cp("2;Сидоров;\r\n"));
+}
+
+TEST(TextFileWrite, TheReasonSaysWhatWentWrong) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    QDir(dir.Path("")).mkpath("folder.trn");
+    dir.Write("plain", "x");
+    dir.Write("old.trn", "old\r\n");
+    const struct {
+        const char* Trace;
+        QString Path;
+        int SyncError;
+        bool Full;
+        const char* Reason;
+        bool Existed;
+    } cases[] = {
+        {"a folder of that name", dir.Path("folder.trn"), 0, false, "это имя папки, а не файла", false},
+        {"no such folder", dir.Path("none/cup.trn"), 0, false, "папка файла не найдена", false},
+        {"a file for a folder", dir.Path("plain/cup.trn"), 0, false, "папка файла не найдена", false},
+        {"the disk full", dir.Path("old.trn"), 0, true, "файл слишком велик для диска", true},
+        {"no space at the sync", dir.Path("old.trn"), ENOSPC, false, "на диске нет места", true},
+        {"a read-only disk", dir.Path("old.trn"), EROFS, false, "диск доступен только для чтения", true},
+        {"no right", dir.Path("old.trn"), EACCES, false, "нет права на запись в папку или в файл", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Trace);
+        answers.Log.clear();
+        bool ok = true;
+        {
+            std::optional<FailingSync> sync;
+            if (c.SyncError) sync.emplace(c.SyncError);
+            std::optional<FileSizeLimit> full;
+            if (c.Full) full.emplace(100);
+            ok = WriteLinesCp1251(c.Path, {QString(300, u'x')});
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(answers.Log.size(), 1);
+        QString expected = U("Не удалось записать файл \"") + c.Path + "\": " + U(c.Reason) + ".";
+        if (c.Existed) expected += U("\r\nПрежнее содержимое файла сохранено.");
+        EXPECT_EQ(answers.LastText(), expected);
+    }
+    EXPECT_EQ(dir.Read("old.trn"), QByteArray("old\r\n"));
+}
+
+TEST(TextFileWrite, AReadOnlyFolderIsToldAsNoRightToWrite) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    QDir(dir.Path("")).mkdir("ro");
+    dir.Write("ro/cup.trn", "old\r\n");
+    bool written = true;
+    {
+        const ReadOnlyFolder ro(dir.Path("ro"));
+        if (!ro.Done) GTEST_SKIP() << "no folder can be made read-only here";
+        written = WriteLinesCp1251(dir.Path("ro/cup.trn"), {"new"});
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(dir.Read("ro/cup.trn"), QByteArray("old\r\n"));
+    EXPECT_EQ(answers.LastText(), U("Не удалось записать файл \"") + dir.Path("ro/cup.trn") +
+                                      U("\": нет права на запись в папку или в файл.\r\nПрежнее содержимое "
+                                        "файла сохранено."));
+}
+
+TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    dir.Write("cup.trn", "old\r\n");
+    FailingSync sync(EROFS);
+    {
+        const WriteFailureScope command;
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"a"}));
+        {
+            const WriteFailureScope inner; // a part of the command
+            EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.trn"), {"b"}));
+        }
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"c"})); // the same file again
+        EXPECT_TRUE(answers.Log.isEmpty());
+    }
+    ASSERT_EQ(answers.Log.size(), 1);
+    EXPECT_EQ(answers.LastText(),
+              U("Не удалось записать файл \"") + dir.Path("cup.wrk") +
+                  U("\": диск доступен только для чтения.\r\n\r\nНе удалось записать файл \"") +
+                  dir.Path("cup.trn") +
+                  U("\": диск доступен только для чтения.\r\nПрежнее содержимое файла сохранено."));
+
+    // Outside a command each failure is told at once; a scope without failures says nothing.
+    { const WriteFailureScope nothing; }
+    EXPECT_EQ(answers.Log.size(), 1);
+    EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"a"}));
+    EXPECT_EQ(answers.Log.size(), 2);
+}
+
+TEST(TextFileWrite, AWriteFailingWhileTheMessageIsShownIsNotToldOverIt) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    FailingSync sync(EIO);
+    // The message takes the activation away from a window that writes when it loses it.
+    int nested = 0;
+    answers.OnShow = [&](const ScriptedPrompts::Shown&) {
+        ++nested;
+        EXPECT_FALSE(WriteLinesCp1251(dir.Path("Command.lst"), {"a"}));
+    };
+    EXPECT_FALSE(WriteLinesCp1251(dir.Path("Command.lst"), {"a"}));
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(answers.Log.size(), 1);
+}
