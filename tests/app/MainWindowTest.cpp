@@ -247,3 +247,85 @@ TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(activated, 1);
 }
+
+namespace {
+// Every command of a tournament: the menu items, the tool buttons and the pop-up items of both states.
+QList<QAction*> TournamentActions(TMainForm& f) {
+    return {f.EditItem->menuAction(),
+            f.AddRecordtem,
+            f.InsertRecordItem,
+            f.DeleteRecordItem,
+            f.TournamentItem->menuAction(),
+            f.MenegerCallItem,
+            f.QueryItem,
+            f.TranslateItem,
+            f.SortItem->menuAction(),
+            f.DrawItem,
+            f.ShowChessItem,
+            f.DictItem,
+            f.PrintItem->menuAction(),
+            f.PreviewItem,
+            f.BeginPrintItem,
+            f.FontItem,
+            f.AutoSaveItem,
+            f.PopupMenegerCallItem,
+            f.PopupDrawItem,
+            f.PopupShowChessItem,
+            f.PopupPreviewItem};
+}
+QList<QToolButton*> TournamentButtons(TMainForm& f) {
+    return {f.SaveSB, f.ResetSB, f.ShowChessSB, f.BeginDrawSB, f.PreviewSB, f.PrintSB};
+}
+// The names of those enabled, for a readable failure.
+std::string EnabledCommands(TMainForm& f) {
+    QStringList on;
+    for (QAction* a : TournamentActions(f))
+        if (a->isEnabled()) on.append(a->objectName().isEmpty() ? a->text() : a->objectName());
+    for (QToolButton* b : TournamentButtons(f))
+        if (b->isEnabled()) on.append(b->objectName());
+    return on.join(QStringLiteral(", ")).toStdString();
+}
+} // namespace
+
+TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEither) {
+    Dir.Write("TrnList.TL", QByteArray());
+    WriteTournament(Dir, "cup.trn");
+    int brackets = 0, draws = 0;
+    Form.ChooseTournament = [] { return 2; };
+    Form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
+    Form.OpenManager = [&] { Form.View->Base->SelectWeightCategory("60 кг"); };
+    Form.OpenBracketWindow = [&] { ++brackets; };
+    Form.ShowDrawTask = [&] { ++draws; };
+    Form.FileOpen();
+    ASSERT_TRUE(Form.TournamentOpen);
+    ASSERT_TRUE(Form.WeightCategoryChosen);
+    ASSERT_TRUE(Form.ShowChessSB->isEnabled());
+
+    // The file is moved away on another desk; the same tournament is opened again.
+    ASSERT_TRUE(QFile::remove(Dir.Path("cup.trn")));
+    std::string enabledWhileTold = "not shown";
+    Prompts.OnShow = [&](const ScriptedPrompts::Shown&) { enabledWhileTold = EnabledCommands(Form); };
+    Form.FileOpen();
+    EXPECT_EQ(Prompts.LastText(), "Файл \"" + Dir.Path("cup.trn") + "\" не найден.");
+    EXPECT_EQ(enabledWhileTold, "");
+    EXPECT_EQ(EnabledCommands(Form), "");
+    EXPECT_FALSE(Form.TournamentOpen);
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+    EXPECT_EQ(CurrentWeightCategory, QString());
+
+    // Neither the buttons nor the handlers behind them build anything from the emptied table.
+    Form.ShowChessSB->click();
+    Form.BeginDrawSB->click();
+    Form.ShowChess();
+    Form.DrawItemClick();
+    EXPECT_EQ(brackets, 0);
+    EXPECT_EQ(draws, 0);
+
+    // Deleting the open tournament in the list leaves the same state.
+    WriteTournament(Dir, "cup.trn");
+    Form.FileOpen();
+    ASSERT_TRUE(Form.WeightCategoryChosen);
+    Form.FileNew();
+    EXPECT_EQ(EnabledCommands(Form), "");
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+}

@@ -275,7 +275,8 @@ void TMainForm::UpdateCommands() {
         a->setEnabled(t);
     for (QToolButton* b : {SaveSB, ResetSB, PreviewSB, PrintSB})
         b->setEnabled(t);
-    const bool w = WeightCategoryChosen;
+    // A category is only ever chosen inside an open tournament.
+    const bool w = t && WeightCategoryChosen;
     for (QAction* a : {DrawItem, ShowChessItem, PopupDrawItem, PopupShowChessItem})
         a->setEnabled(w);
     for (QToolButton* b : {ShowChessSB, BeginDrawSB})
@@ -285,6 +286,13 @@ void TMainForm::UpdateCommands() {
 void TMainForm::SetTournamentOpen(bool open) {
     if (open == TournamentOpen) return;
     TournamentOpen = open;
+    UpdateCommands();
+}
+
+void TMainForm::ClearTournamentStates() {
+    TournamentOpen = false;
+    WeightCategoryChosen = false;
+    CurrentWeightCategory.clear();
     UpdateCommands();
 }
 
@@ -356,13 +364,17 @@ void TMainForm::FileOpen() {
     // The file of the tournament: a name relative to the program's folder, or a full path as chosen.
     QString file = ChosenTournamentFile ? ChosenTournamentFile() : QString();
     if (QFileInfo(file).isRelative()) file = AppDir() + file;
+    // Loading empties the tables first: until it succeeds no tournament and no category is chosen, so a
+    // failed load leaves no command that would work on the emptied table (a bracket built from it would be
+    // saved over the category's block).
+    ClearTournamentStates();
     SetTournamentOpen(View->OpenTournamentFile(file));
     if (TournamentOpen && View->ViewCount() > 0 && OpenManager) OpenManager();
 }
 
 void TMainForm::FileNew() {
     View->CloseTable();
-    SetTournamentOpen(false);
+    ClearTournamentStates();
 }
 
 // Commands.
@@ -419,6 +431,7 @@ void TMainForm::Sort(int tag) {
 }
 
 void TMainForm::DrawItemClick() {
+    if (!TournamentOpen || !WeightCategoryChosen) return;
     View->SortByKey(1);
     if (ShowDrawTask) ShowDrawTask();
 }
@@ -428,7 +441,7 @@ void TMainForm::ShowChess() {
 }
 
 void TMainForm::ShowBracket(bool show) {
-    if (show == BracketShown || !WeightCategoryChosen) return;
+    if (show == BracketShown || (show && (!TournamentOpen || !WeightCategoryChosen))) return;
     BracketShown = show;
     UpdateCommands();
     if (!show || DrawDialogOpen) return;

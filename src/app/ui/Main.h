@@ -31,6 +31,9 @@ public:
 
     void UpdateCommands();
     void SetTournamentOpen(bool open);
+    // No tournament and no category: both states false, the current category forgotten, every command of
+    // a tournament disabled.
+    void ClearTournamentStates();
     void ShowBracket(bool show);
 
     // What the tables tell the window.
