@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -226,7 +227,8 @@ TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(grid.Cell(ColSurname, 1), "Иванов");
 }
 
-TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
+TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
+    ScopedScriptedPrompts prompts;
     const QString name = QStringLiteral("ValdorTest-%1").arg(QCoreApplication::applicationPid());
     // A socket left by a crashed program does not block.
     {
@@ -241,11 +243,47 @@ TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
 
     TSingleInstance second(name);
     EXPECT_TRUE(second.AnotherIsRunning());
-    QElapsedTimer t;
-    t.start();
-    while (activated == 0 && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(activated, 1);
+    EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+}
+
+TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns) {
+    const QString name = QStringLiteral("ValdorTest-%1-b").arg(QCoreApplication::applicationPid());
+    TSingleInstance first(name);
+    first.Display = QStringLiteral(":75");
+    first.Pid = 4321;
+    ASSERT_TRUE(first.Listen());
+    int activated = 0;
+    first.OnActivate = [&] { ++activated; };
+
+    {
+        // Another display: the running copy answers and stays where it is.
+        ScopedScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Display = QStringLiteral(":76");
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_EQ(activated, 0);
+        ASSERT_EQ(prompts.Log.size(), 1);
+        EXPECT_EQ(prompts.Log[0].Text, "Valdor уже запущен (дисплей :75, процесс 4321)");
+        EXPECT_EQ(prompts.Log[0].Caption, "Valdor 97");
+    }
+    {
+        // A hung copy: its socket takes the connection, nothing answers.
+        QLocalServer::removeServer(name);
+        QLocalServer hung;
+        ASSERT_TRUE(hung.listen(name));
+        ScopedScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Display = QStringLiteral(":75");
+        second.ReplyTimeoutMs = 300;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_GE(t.elapsed(), 290);
+        EXPECT_EQ(activated, 0);
+        EXPECT_EQ(prompts.LastText(), "Valdor уже запущен (дисплей :75, процесс 4321)");
+    }
+    EXPECT_EQ(TSingleInstance(name).ReplyTimeoutMs, 2000);
 }
 
 namespace {
