@@ -339,12 +339,17 @@ TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEit
     ASSERT_TRUE(Form.WeightCategoryChosen);
     ASSERT_TRUE(Form.ShowChessSB->isEnabled());
 
-    // The file is moved away on another desk; the same tournament is opened again.
+    // The file is moved away on another desk; the same tournament is opened again. The desk holds the only
+    // copy now and offers to write it; the secretary declines.
     ASSERT_TRUE(QFile::remove(Dir.Path("cup.trn")));
     std::string enabledWhileTold = "not shown";
-    Prompts.OnShow = [&](const ScriptedPrompts::Shown&) { enabledWhileTold = EnabledCommands(Form); };
+    Prompts.OnShow = [&](const ScriptedPrompts::Shown& s) {
+        if (s.Text.endsWith("не найден.")) enabledWhileTold = EnabledCommands(Form);
+    };
+    Prompts.Answers = {Answer::No};
     Form.FileOpen();
-    EXPECT_EQ(Prompts.LastText(), "Файл \"" + Dir.Path("cup.trn") + "\" не найден.");
+    EXPECT_EQ(Prompts.Texts(), (QStringList{"Сохранить изменения в файле " + Dir.Path("cup.trn") + "?",
+                                            "Файл \"" + Dir.Path("cup.trn") + "\" не найден."}));
     EXPECT_EQ(enabledWhileTold, "");
     EXPECT_EQ(EnabledCommands(Form), "");
     EXPECT_FALSE(Form.TournamentOpen);

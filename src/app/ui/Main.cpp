@@ -346,11 +346,31 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Ending && !ConfirmUnsaved()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    qApp->quit();
+    Ending = true;
+    if (EndApplication) EndApplication();
+}
+
+bool TMainForm::ConfirmUnsaved() {
+    if (!TournamentOpen || !View->Base->HasUnsavedChanges()) return true;
+    const QString file = View->Base->CurrentFile;
+    switch (Prompts().Box(windowTitle(), QStringLiteral("Сохранить изменения в файле %1?").arg(file),
+                          Icon::Question, Buttons::YesNoCancel, Answer::Yes)) {
+    case Answer::Yes:
+        return View->Save();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMainForm::FileOpen() {
+    if (!ConfirmUnsaved()) return;
     QDir::setCurrent(AppDir());
     if (!QFileInfo::exists(RegistryFileName())) {
         if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл TrnList.TL)\r\n Создать новый ?"),
@@ -386,13 +406,17 @@ void TMainForm::FileSaveAs() {
     View->SaveAs();
 }
 void TMainForm::AddBaseTo() {
+    // The other file gets the tournament as saved, and the tournament is read again afterwards.
+    if (!ConfirmUnsaved()) return;
     View->AddToFile();
 }
 void TMainForm::AddFromFileItemClick() {
     View->AddFromFile();
 }
 void TMainForm::FileExit() {
-    qApp->quit();
+    if (!ConfirmUnsaved()) return;
+    Ending = true;
+    if (EndApplication) EndApplication();
 }
 void TMainForm::AddRecord() {
     View->AddSportsman();
@@ -414,8 +438,8 @@ void TMainForm::SelectItemClick() {
 }
 
 void TMainForm::ResetSBClick() {
+    if (!View->ResetQuery()) return;
     TranslateItem->setEnabled(true);
-    View->ResetQuery();
     SetWeightCategoryChosen(false);
 }
 
