@@ -964,33 +964,59 @@ bool TKelBaseGrid::ViewEdited() const {
     // there) and brings back a row of the base that the view was built with and no longer shows (deleted
     // or changed). The order of the rows is no edit. Cells are compared as they read back from a file,
     // where an empty cell is a blank.
-    static const QString blank = QStringLiteral(" ");
-    const auto key = [](const QStringList& row) {
-        QString k;
-        for (const QString& c : row) {
-            const QString& cell = c.isEmpty() ? blank : c;
-            k += QString::number(cell.size()) + u':' + cell;
-        }
-        return k;
-    };
     const QList<QStringList>& rows = std::as_const(Rows);
-    QSet<QString> inBase;
-    inBase.reserve(rows.size());
-    for (qsizetype r = 1; r < rows.size(); ++r)
-        if (!IsRowEmpty(int(r))) inBase.insert(key(rows[r]));
     const QList<QStringList>& view = std::as_const(View->Rows);
-    QSet<QString> inView;
-    inView.reserve(view.size());
-    for (qsizetype r = 1; r < view.size(); ++r) {
-        if (View->IsRowEmpty(int(r))) continue;
-        QString k = key(view[r]);
-        if (!inBase.contains(k)) return true;
-        inView.insert(std::move(k));
-    }
     const bool all = AllBlank(AppliedValues);
     const QueryTerms applied(AppliedValues, AppliedConditions);
+    const auto inQuery = [&](qsizetype r) { return !IsRowEmpty(int(r)) && (all || applied.Passes(rows[r])); };
+    const auto stored = [](const QString& c) { return c.isEmpty() ? QStringView(u" ") : QStringView(c); };
+    const auto same = [&](const QStringList& a, const QStringList& b) {
+        if (a.constData() == b.constData()) return true; // the view's untouched rows share the base's
+        for (int c = 0; c < ColumnCount; ++c)
+            if (stored(a[c]) != stored(b[c])) return false;
+        return true;
+    };
+
+    // Mostly the view shows the rows of its query in the base's order, as it was built.
+    {
+        qsizetype v = 1, r = 1;
+        for (;; ++v, ++r) {
+            while (v < view.size() && View->IsRowEmpty(int(v)))
+                ++v;
+            while (r < rows.size() && !inQuery(r))
+                ++r;
+            if (v == view.size() || r == rows.size() || !same(view[v], rows[r])) break;
+        }
+        if (v == view.size() && r == rows.size()) return false;
+    }
+
+    // Otherwise as sets of rows.
+    ByPlace<quint64> cellHashes;
+    const auto hash = [&](const QStringList& row) {
+        quint64 h = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const quint64 ch = cellHashes.Get(row[c], [&](const QString& t) { return HashText(stored(t)); });
+            h = (h ^ ch) * 0x9E3779B97F4A7C15ull + quint64(c);
+        }
+        return h ^ (h >> 31);
+    };
+    HashIndex inBase(rows.size()), inView(view.size());
     for (qsizetype r = 1; r < rows.size(); ++r)
-        if ((all || applied.Passes(rows[r])) && !IsRowEmpty(int(r)) && !inView.contains(key(rows[r])))
+        if (!IsRowEmpty(int(r)))
+            inBase.FindOrAdd(hash(rows[r]), int(r), [&](int k) { return same(rows[k], rows[r]); });
+    for (qsizetype v = 1; v < view.size(); ++v) {
+        if (View->IsRowEmpty(int(v))) continue;
+        const quint64 h = hash(view[v]);
+        // Looking a row up adds it when it is missing; then the answer is known anyway.
+        if (inBase.FindOrAdd(h, int(rows.size() + v),
+                             [&](int k) { return k < rows.size() && same(rows[k], view[v]); }) < 0)
+            return true;
+        inView.FindOrAdd(h, int(v), [&](int k) { return same(view[k], view[v]); });
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (inQuery(r) && inView.FindOrAdd(hash(rows[r]), int(r) + int(view.size()), [&](int k) {
+                return k < view.size() && same(view[k], rows[r]);
+            }) < 0)
             return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
@@ -371,4 +372,122 @@ TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEit
     Form.FileNew();
     EXPECT_EQ(EnabledCommands(Form), "");
     EXPECT_FALSE(Form.WeightCategoryChosen);
+}
+
+TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped) {
+    const QString question = "Сохранить изменения в файле " + Dir.Path("cup.trn") + "?";
+    Dir.Write("TrnList.TL", QByteArray());
+    int ended = 0, listShown = 0;
+    Form.EndApplication = [&] { ++ended; };
+    Form.ChooseTournament = [&] {
+        ++listShown;
+        return 0;
+    };
+    Form.View->AutoSave = false;
+    auto open = [&] {
+        WriteTournament(Dir, "cup.trn");
+        ASSERT_TRUE(Form.View->OpenTournamentFile(Dir.Path("cup.trn")));
+        Form.SetTournamentOpen(true);
+        Prompts.Log.clear();
+        ended = listShown = 0;
+    };
+    const QByteArray saved = Cp("0;Иванов;Пётр;Север;Старт;60 кг;1980;1;Сидоров;б/м;\r\n"
+                                "0;Сидоров;Олег;Север;Старт;70 кг;1979;КМС;Петров;б/м;\r\n");
+
+    struct Command {
+        const char* name;
+        std::function<bool()> run; // true when the command went on
+    } commands[] = {
+        {"Выход",
+         [&] {
+             Form.FileExit();
+             return ended == 1;
+         }},
+        {"the close box",
+         [&] {
+             const bool closed = Form.close();
+             EXPECT_EQ(closed, ended == 1);
+             return closed;
+         }},
+        {"F3",
+         [&] {
+             Form.FileOpen();
+             return listShown == 1;
+         }},
+        {"Добавить к файлу...",
+         [&] {
+             Prompts.FileNames = {Dir.Path("other.trn")};
+             Dir.Write("other.trn", QByteArray());
+             Form.AddBaseTo();
+             return Dir.Read("other.trn") != QByteArray();
+         }},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        // Nothing unsaved: at once, without a question.
+        open();
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(Prompts.Log.isEmpty()) << Prompts.LastText().toStdString();
+
+        struct Case {
+            Answer answer;
+            bool goesOn;
+            bool savedAfter;
+        } cases[] = {{Answer::Cancel, false, false}, {Answer::No, true, false}, {Answer::Yes, true, true}};
+        for (const Case& k : cases) {
+            open();
+            Form.View->DeleteRow(2); // Петров leaves, not saved
+            Prompts.Answers = {k.answer};
+            EXPECT_EQ(c.run(), k.goesOn) << int(k.answer);
+            ASSERT_FALSE(Prompts.Log.isEmpty());
+            EXPECT_EQ(Prompts.Log[0].Text, question);
+            EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNoCancel);
+            EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Question);
+            EXPECT_EQ(Prompts.Log[0].Caption, Form.windowTitle());
+            EXPECT_EQ(Dir.Read("cup.trn") == saved, k.savedAfter) << int(k.answer);
+        }
+    }
+
+    // A save that fails keeps the desk running.
+    open();
+    Form.View->DeleteRow(2);
+    {
+        FileSizeLimit full(10);
+        Prompts.Answers = {Answer::Yes};
+        Form.FileExit();
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(Prompts.Texts().first(), question);
+    EXPECT_GE(Prompts.Log.size(), 2);
+}
+
+TEST_F(MainWindowTest, EscAndResetAskBeforeDroppingTheTablesEdits) {
+    WriteTournament(Dir, "cup.trn");
+    ASSERT_TRUE(Form.View->OpenTournamentFile(Dir.Path("cup.trn")));
+    Form.SetTournamentOpen(true);
+    Form.View->AutoSave = false;
+    Form.View->Base->SelectWeightCategory("60 кг");
+    // Only looked at: Esc rebuilds at once.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.GridView, &esc);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_EQ(Form.View->ViewCount(), 3);
+
+    Form.View->DeleteRow(1);
+    Prompts.Answers = {Answer::No};
+    QCoreApplication::sendEvent(Form.GridView, &esc);
+    EXPECT_EQ(Prompts.Texts(), QStringList{"Изменения в таблице не сохранены. Отменить их?"});
+    EXPECT_EQ(Prompts.Log[0].DefaultButton, Answer::No);
+    EXPECT_EQ(Form.View->ViewCount(), 2);
+
+    Form.View->Base->SelectWeightCategory("60 кг"); // as the manager would, the desk having agreed
+    Form.View->DeleteRow(1);
+    Prompts.Answers = {Answer::No};
+    Form.ResetSB->click();
+    EXPECT_TRUE(Form.WeightCategoryChosen);
+    EXPECT_EQ(Form.View->ViewCount(), 1);
+    Prompts.Answers = {Answer::Yes};
+    Form.ResetSB->click();
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+    EXPECT_EQ(Form.View->ViewCount(), 3);
 }

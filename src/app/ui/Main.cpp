@@ -351,8 +351,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    EndRun();
+}
+
+void TMainForm::EndRun() {
+    // Quitting closes the windows at once; this window's close then needs no second question.
+    const bool ending = Ending;
     Ending = true;
     if (EndApplication) EndApplication();
+    Ending = ending;
 }
 
 bool TMainForm::ConfirmUnsaved() {
@@ -414,9 +421,7 @@ void TMainForm::AddFromFileItemClick() {
     View->AddFromFile();
 }
 void TMainForm::FileExit() {
-    if (!ConfirmUnsaved()) return;
-    Ending = true;
-    if (EndApplication) EndApplication();
+    if (ConfirmUnsaved()) EndRun();
 }
 void TMainForm::AddRecord() {
     View->AddSportsman();

@@ -127,6 +127,7 @@ protected:
 private:
     // The run is ending: the close that follows needs no second question.
     bool Ending = false;
+    void EndRun();
     void FormCreate();
     void FormActivate();
     void CreateMenus();
