@@ -653,18 +653,14 @@ bool TKelGrid::SameAsFile(const QString& name) const {
     const QFileInfo info(name);
     if (!info.isFile()) return false;
     const QByteArray bytes = FileBytes();
-    QFile f(name);
-    QByteArray disk;
     if (info.size() == bytes.size()) {
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        disk = f.readAll();
-        if (disk == bytes) return true;
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return true;
     }
     // The bytes differ; the tables may not: an empty field reads back as a blank, blank lines and second
     // copies are dropped, short lines are filled up. Both are read as a file is read and compared.
     QString text;
-    if (disk.isEmpty() && Text::ReadCp1251(name, text) != Text::ReadStatus::Ok) return false;
-    if (!disk.isEmpty()) text = Text::FromCp1251(disk);
+    if (Text::ReadCp1251(name, text) != Text::ReadStatus::Ok) return false;
     TKelGrid onDisk, saved;
     onDisk.AppendLines(text);
     text = QString();
