@@ -123,6 +123,45 @@ void BM_SaveCategoryView(benchmark::State& state) {
 BENCHMARK(BM_SaveWholeView)->Apply(Rows)->Complexity();
 BENCHMARK(BM_SaveCategoryView)->Apply(Rows)->Complexity();
 
+// The check before "Выход", the close box and F3 whether anything is unsaved: with nothing changed since
+// opening (the file's bytes as a save would write them), with one weight category shown, and with the file
+// written by another program so that its bytes differ while it reads back alike (empty fields).
+void UnsavedCheck(benchmark::State& state, int mode) {
+    const int rows = int(state.range(0));
+    const QString file = Folder().filePath(QStringLiteral("unsaved.trn"));
+    QFile::remove(file);
+    QFile::copy(GeneratedTournamentPath(rows), file);
+    ScopedScriptedPrompts prompts;
+    TKelStrGrid view;
+    view.OpenTournamentFile(file);
+    if (mode == 2) {
+        QString text;
+        Text::ReadCp1251(file, text);
+        text.replace(QStringLiteral("; ;"), QStringLiteral(";;"));
+        Text::WriteLinesCp1251(file, text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    } else {
+        view.Save();
+    }
+    if (mode == 1) view.Base->SelectWeightCategory(GeneratedCategories(1)[0]);
+    for (auto _ : state) {
+        const bool unsaved = view.Base->HasUnsavedChanges();
+        if (unsaved) state.SkipWithError("reported unsaved");
+    }
+    SetRowsCounter(state);
+}
+void BM_UnsavedCheckAfterSave(benchmark::State& state) {
+    UnsavedCheck(state, 0);
+}
+void BM_UnsavedCheckCategoryView(benchmark::State& state) {
+    UnsavedCheck(state, 1);
+}
+void BM_UnsavedCheckFileReadsAlike(benchmark::State& state) {
+    UnsavedCheck(state, 2);
+}
+BENCHMARK(BM_UnsavedCheckAfterSave)->Apply(Rows)->Complexity();
+BENCHMARK(BM_UnsavedCheckCategoryView)->Apply(Rows)->Complexity();
+BENCHMARK(BM_UnsavedCheckFileReadsAlike)->Apply(Rows)->Complexity();
+
 // "Добавить из файла..." of another tournament of the same size, with the autosave of the main window on.
 void BM_AddFromFile(benchmark::State& state) {
     const int rows = int(state.range(0));

@@ -6,6 +6,7 @@
 #include "text/Text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -615,12 +616,58 @@ void TKelGrid::AppendLines(QStringView text) {
     }
 }
 
-bool TKelGrid::SaveToTextFile(const QString& name) {
+QStringList TKelGrid::FileLines() const {
     QStringList lines;
     lines.reserve(RowCount());
     for (int r = 1; r < RowCount(); ++r)
         lines.append(RowToLine(r));
-    return Text::WriteLinesCp1251(name, lines);
+    return lines;
+}
+
+bool TKelGrid::SaveToTextFile(const QString& name) {
+    return Text::WriteLinesCp1251(name, FileLines());
+}
+
+QByteArray TKelGrid::FileBytes() const {
+    // Encoded as the file writer encodes: one byte a character, a character the code page lacks as its
+    // substitute, CR LF after every line.
+    const QStringList lines = FileLines();
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString& l : lines) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + l.size());
+        if (!Text::EncodeCp1251(l, bytes.data() + at)) {
+            bytes.truncate(at);
+            bytes += Text::ToCp1251(l);
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool TKelGrid::SameAsFile(const QString& name) const {
+    const QFileInfo info(name);
+    if (!info.isFile()) return false;
+    const QByteArray bytes = FileBytes();
+    if (info.size() == bytes.size()) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return true;
+    }
+    // The bytes differ; the tables may not: an empty field reads back as a blank, blank lines and second
+    // copies are dropped, short lines are filled up. Both are read as a file is read and compared.
+    QString text;
+    if (Text::ReadCp1251(name, text) != Text::ReadStatus::Ok) return false;
+    TKelGrid onDisk, saved;
+    onDisk.AppendLines(text);
+    text = QString();
+    onDisk.RemoveEmptyAndDuplicateRows();
+    saved.AppendLines(Text::FromCp1251(bytes));
+    saved.RemoveEmptyAndDuplicateRows();
+    return onDisk.Rows == saved.Rows;
 }
 
 // Transliteration: the 64 Cyrillic letters А..я (code page bytes 192..255) to Latin.
@@ -889,12 +936,91 @@ bool TKelBaseGrid::SaveToFile(const QString& name) {
 }
 
 bool TKelBaseGrid::AddToFile(const QString& name) {
-    const QString source = CurrentFile;
-    bool ok = LoadFile(name);
-    if (ok) ok = ReadFile(source);
-    if (ok) ok = SaveToTextFile(name);
+    // The desk stays on its own tournament: the other file gets the sportsmen of the tournament's file as
+    // it stands on disk after its own (a row it already holds wins), and the tournament is shown as read
+    // from its file. When either file cannot be read nothing is written and the tables stay as they are.
+    TKelBaseGrid target(View), source(View);
+    if (!target.ReadFile(name) || !source.ReadFile(CurrentFile)) return false;
+    target.BeginUpdate();
+    for (qsizetype r = 1; r < source.Rows.size(); ++r)
+        target.AppendRow(source.Rows[r]);
+    target.RemoveEmptyAndDuplicateRows();
+    target.EndUpdate();
+    if (!target.SaveToTextFile(name)) return false;
+    const QString file = CurrentFile;
+    ClearAll();
+    Rows = std::move(source.Rows);
+    NotifyReset();
+    SetCurrentFile(file);
     ShowAll();
-    return ok;
+    return true;
+}
+
+bool TKelBaseGrid::ViewEdited() const {
+    // A rebuild of the view loses a row of the view that the base table does not hold (added or changed
+    // there) and brings back a row of the base that the view was built with and no longer shows (deleted
+    // or changed). The order of the rows is no edit. Cells are compared as they read back from a file,
+    // where an empty cell is a blank.
+    const QList<QStringList>& rows = std::as_const(Rows);
+    const QList<QStringList>& view = std::as_const(View->Rows);
+    const bool all = AllBlank(AppliedValues);
+    const QueryTerms applied(AppliedValues, AppliedConditions);
+    const auto inQuery = [&](qsizetype r) { return !IsRowEmpty(int(r)) && (all || applied.Passes(rows[r])); };
+    const auto stored = [](const QString& c) { return c.isEmpty() ? QStringView(u" ") : QStringView(c); };
+    const auto same = [&](const QStringList& a, const QStringList& b) {
+        if (a.constData() == b.constData()) return true; // the view's untouched rows share the base's
+        for (int c = 0; c < ColumnCount; ++c)
+            if (stored(a[c]) != stored(b[c])) return false;
+        return true;
+    };
+
+    // Mostly the view shows the rows of its query in the base's order, as it was built.
+    {
+        qsizetype v = 1, r = 1;
+        for (;; ++v, ++r) {
+            while (v < view.size() && View->IsRowEmpty(int(v)))
+                ++v;
+            while (r < rows.size() && !inQuery(r))
+                ++r;
+            if (v == view.size() || r == rows.size() || !same(view[v], rows[r])) break;
+        }
+        if (v == view.size() && r == rows.size()) return false;
+    }
+
+    // Otherwise as sets of rows.
+    ByPlace<quint64> cellHashes;
+    const auto hash = [&](const QStringList& row) {
+        quint64 h = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const quint64 ch = cellHashes.Get(row[c], [&](const QString& t) { return HashText(stored(t)); });
+            h = (h ^ ch) * 0x9E3779B97F4A7C15ull + quint64(c);
+        }
+        return h ^ (h >> 31);
+    };
+    HashIndex inBase(rows.size()), inView(view.size());
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (!IsRowEmpty(int(r)))
+            inBase.FindOrAdd(hash(rows[r]), int(r), [&](int k) { return same(rows[k], rows[r]); });
+    for (qsizetype v = 1; v < view.size(); ++v) {
+        if (View->IsRowEmpty(int(v))) continue;
+        const quint64 h = hash(view[v]);
+        // Looking a row up adds it when it is missing; then the answer is known anyway.
+        if (inBase.FindOrAdd(h, int(rows.size() + v),
+                             [&](int k) { return k < rows.size() && same(rows[k], view[v]); }) < 0)
+            return true;
+        inView.FindOrAdd(h, int(v), [&](int k) { return same(view[k], view[v]); });
+    }
+    for (qsizetype r = 1; r < rows.size(); ++r)
+        if (inQuery(r) && inView.FindOrAdd(hash(rows[r]), int(r) + int(view.size()), [&](int k) {
+                return k < view.size() && same(view[k], rows[r]);
+            }) < 0)
+            return true;
+    return false;
+}
+
+bool TKelBaseGrid::HasUnsavedChanges() const {
+    if (CurrentFile.isEmpty()) return false;
+    return ViewEdited() || !SameAsFile(CurrentFile);
 }
 
 void TKelBaseGrid::SetCurrentFile(const QString& name) {
@@ -982,11 +1108,21 @@ bool TKelStrGrid::DeleteSportsman() {
     return true;
 }
 
-void TKelStrGrid::ResetQuery() {
+bool TKelStrGrid::ConfirmDropEdits() {
+    if (!Base->ViewEdited()) return true;
+    return Prompts().Box(QString::fromUtf8(ApplicationTitle),
+                         QStringLiteral("Изменения в таблице не сохранены. Отменить их?"), Icon::Question,
+                         Buttons::YesNo, Answer::No) == Answer::Yes;
+}
+
+bool TKelStrGrid::ResetQuery() {
+    if (!ConfirmDropEdits()) return false;
     Base->ShowAll();
+    return true;
 }
 
 bool TKelStrGrid::RunQuery() {
+    if (!ConfirmDropEdits()) return false;
     return Base->RunQuery();
 }
 
@@ -1043,6 +1179,7 @@ bool TKelStrGrid::SaveAs() {
 }
 
 bool TKelStrGrid::AddToFile() {
+    if (Base->CurrentFile.isEmpty()) return false; // no tournament to add
     const QString name = Prompts().OpenFileName(OpenDialog);
     if (name.isEmpty()) return false;
     return Base->AddToFile(name);

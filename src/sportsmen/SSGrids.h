@@ -79,6 +79,11 @@ public:
     // AppendLine for every line of a text (lines end with CR LF, CR or LF); equal cells share one text.
     void AppendLines(QStringView text);
     bool SaveToTextFile(const QString& name);
+    // The lines and the bytes SaveToTextFile writes.
+    QStringList FileLines() const;
+    QByteArray FileBytes() const;
+    // True when the file holds what SaveToTextFile would write, or reads back as the same table.
+    bool SameAsFile(const QString& name) const;
 
     static QString Transliterate(const QString& text);
     virtual void TransliterateNames();
@@ -144,8 +149,16 @@ public:
     bool ReadFile(const QString& name);
     bool LoadFile(const QString& name);
     bool SaveToFile(const QString& name);
+    // Adds the sportsmen of the current file, as it is on disk, to another file; the tables then show the
+    // current file again. False, with nothing written, when either file cannot be read.
     bool AddToFile(const QString& name);
     void SetCurrentFile(const QString& name);
+    // The view holds edits a rebuild would drop: rows the base table lacks, or base rows of its query it
+    // no longer shows.
+    bool ViewEdited() const;
+    // "Сохранить" would change the current file: the view is edited, or the base table is not what the
+    // file holds. False without a current file.
+    bool HasUnsavedChanges() const;
 
     // Query.
     bool IsQueryEmpty();
@@ -194,8 +207,11 @@ public:
     // Refuses editing while the names are shown transliterated, with a short message.
     bool EditingAllowed() const;
 
-    void ResetQuery();
+    // Both rebuild the view; with unsaved edits in it they ask first. False when nothing was rebuilt.
+    bool ResetQuery();
     bool RunQuery();
+    // True when the view may be rebuilt: it holds no edits, or the person agrees to drop them.
+    bool ConfirmDropEdits();
     bool IsWeightCategoryQuery();
     bool StartNumbersComplete();
     void CloseTable();

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -226,7 +228,8 @@ TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(grid.Cell(ColSurname, 1), "Иванов");
 }
 
-TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
+TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
+    ScopedScriptedPrompts prompts;
     const QString name = QStringLiteral("ValdorTest-%1").arg(QCoreApplication::applicationPid());
     // A socket left by a crashed program does not block.
     {
@@ -241,9 +244,250 @@ TEST(SingleInstance, SecondStartFindsTheFirstAndBringsItForward) {
 
     TSingleInstance second(name);
     EXPECT_TRUE(second.AnotherIsRunning());
-    QElapsedTimer t;
-    t.start();
-    while (activated == 0 && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(activated, 1);
+    EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+}
+
+TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns) {
+    const QString name = QStringLiteral("ValdorTest-%1-b").arg(QCoreApplication::applicationPid());
+    TSingleInstance first(name);
+    first.Display = QStringLiteral(":75");
+    first.Pid = 4321;
+    ASSERT_TRUE(first.Listen());
+    int activated = 0;
+    first.OnActivate = [&] { ++activated; };
+
+    {
+        // Another display: the running copy answers and stays where it is.
+        ScopedScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Display = QStringLiteral(":76");
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_EQ(activated, 0);
+        ASSERT_EQ(prompts.Log.size(), 1);
+        EXPECT_EQ(prompts.Log[0].Text, "Valdor уже запущен (дисплей :75, процесс 4321)");
+        EXPECT_EQ(prompts.Log[0].Caption, "Valdor 97");
+    }
+    {
+        // A hung copy: its socket takes the connection, nothing answers.
+        QLocalServer::removeServer(name);
+        QLocalServer hung;
+        ASSERT_TRUE(hung.listen(name));
+        ScopedScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Display = QStringLiteral(":75");
+        second.ReplyTimeoutMs = 300;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_GE(t.elapsed(), 290);
+        EXPECT_EQ(activated, 0);
+        EXPECT_EQ(prompts.LastText(), "Valdor уже запущен (дисплей :75, процесс 4321)");
+    }
+    EXPECT_EQ(TSingleInstance(name).ReplyTimeoutMs, 2000);
+}
+
+namespace {
+// Every command of a tournament: the menu items, the tool buttons and the pop-up items of both states.
+QList<QAction*> TournamentActions(TMainForm& f) {
+    return {f.EditItem->menuAction(),
+            f.AddRecordtem,
+            f.InsertRecordItem,
+            f.DeleteRecordItem,
+            f.TournamentItem->menuAction(),
+            f.MenegerCallItem,
+            f.QueryItem,
+            f.TranslateItem,
+            f.SortItem->menuAction(),
+            f.DrawItem,
+            f.ShowChessItem,
+            f.DictItem,
+            f.PrintItem->menuAction(),
+            f.PreviewItem,
+            f.BeginPrintItem,
+            f.FontItem,
+            f.AutoSaveItem,
+            f.PopupMenegerCallItem,
+            f.PopupDrawItem,
+            f.PopupShowChessItem,
+            f.PopupPreviewItem};
+}
+QList<QToolButton*> TournamentButtons(TMainForm& f) {
+    return {f.SaveSB, f.ResetSB, f.ShowChessSB, f.BeginDrawSB, f.PreviewSB, f.PrintSB};
+}
+// The names of those enabled, for a readable failure.
+std::string EnabledCommands(TMainForm& f) {
+    QStringList on;
+    for (QAction* a : TournamentActions(f))
+        if (a->isEnabled()) on.append(a->objectName().isEmpty() ? a->text() : a->objectName());
+    for (QToolButton* b : TournamentButtons(f))
+        if (b->isEnabled()) on.append(b->objectName());
+    return on.join(QStringLiteral(", ")).toStdString();
+}
+} // namespace
+
+TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEither) {
+    Dir.Write("TrnList.TL", QByteArray());
+    WriteTournament(Dir, "cup.trn");
+    int brackets = 0, draws = 0;
+    Form.ChooseTournament = [] { return 2; };
+    Form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
+    Form.OpenManager = [&] { Form.View->Base->SelectWeightCategory("60 кг"); };
+    Form.OpenBracketWindow = [&] { ++brackets; };
+    Form.ShowDrawTask = [&] { ++draws; };
+    Form.FileOpen();
+    ASSERT_TRUE(Form.TournamentOpen);
+    ASSERT_TRUE(Form.WeightCategoryChosen);
+    ASSERT_TRUE(Form.ShowChessSB->isEnabled());
+
+    // The file is moved away on another desk; the same tournament is opened again. The desk holds the only
+    // copy now and offers to write it; the secretary declines.
+    ASSERT_TRUE(QFile::remove(Dir.Path("cup.trn")));
+    std::string enabledWhileTold = "not shown";
+    Prompts.OnShow = [&](const ScriptedPrompts::Shown& s) {
+        if (s.Text.endsWith("не найден.")) enabledWhileTold = EnabledCommands(Form);
+    };
+    Prompts.Answers = {Answer::No};
+    Form.FileOpen();
+    EXPECT_EQ(Prompts.Texts(), (QStringList{"Сохранить изменения в файле " + Dir.Path("cup.trn") + "?",
+                                            "Файл \"" + Dir.Path("cup.trn") + "\" не найден."}));
+    EXPECT_EQ(enabledWhileTold, "");
+    EXPECT_EQ(EnabledCommands(Form), "");
+    EXPECT_FALSE(Form.TournamentOpen);
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+    EXPECT_EQ(CurrentWeightCategory, QString());
+
+    // Neither the buttons nor the handlers behind them build anything from the emptied table.
+    Form.ShowChessSB->click();
+    Form.BeginDrawSB->click();
+    Form.ShowChess();
+    Form.DrawItemClick();
+    EXPECT_EQ(brackets, 0);
+    EXPECT_EQ(draws, 0);
+
+    // Deleting the open tournament in the list leaves the same state.
+    WriteTournament(Dir, "cup.trn");
+    Form.FileOpen();
+    ASSERT_TRUE(Form.WeightCategoryChosen);
+    Form.FileNew();
+    EXPECT_EQ(EnabledCommands(Form), "");
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+}
+
+TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped) {
+    const QString question = "Сохранить изменения в файле " + Dir.Path("cup.trn") + "?";
+    Dir.Write("TrnList.TL", QByteArray());
+    int ended = 0, listShown = 0;
+    Form.EndApplication = [&] { ++ended; };
+    Form.ChooseTournament = [&] {
+        ++listShown;
+        return 0;
+    };
+    Form.View->AutoSave = false;
+    auto open = [&] {
+        WriteTournament(Dir, "cup.trn");
+        ASSERT_TRUE(Form.View->OpenTournamentFile(Dir.Path("cup.trn")));
+        Form.SetTournamentOpen(true);
+        Prompts.Log.clear();
+        ended = listShown = 0;
+    };
+    const QByteArray saved = Cp("0;Иванов;Пётр;Север;Старт;60 кг;1980;1;Сидоров;б/м;\r\n"
+                                "0;Сидоров;Олег;Север;Старт;70 кг;1979;КМС;Петров;б/м;\r\n");
+
+    struct Command {
+        const char* name;
+        std::function<bool()> run; // true when the command went on
+    } commands[] = {
+        {"Выход",
+         [&] {
+             Form.FileExit();
+             return ended == 1;
+         }},
+        {"the close box",
+         [&] {
+             const bool closed = Form.close();
+             EXPECT_EQ(closed, ended == 1);
+             return closed;
+         }},
+        {"F3",
+         [&] {
+             Form.FileOpen();
+             return listShown == 1;
+         }},
+        {"Добавить к файлу...",
+         [&] {
+             Prompts.FileNames = {Dir.Path("other.trn")};
+             Dir.Write("other.trn", QByteArray());
+             Form.AddBaseTo();
+             return Dir.Read("other.trn") != QByteArray();
+         }},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        // Nothing unsaved: at once, without a question.
+        open();
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(Prompts.Log.isEmpty()) << Prompts.LastText().toStdString();
+
+        struct Case {
+            Answer answer;
+            bool goesOn;
+            bool savedAfter;
+        } cases[] = {{Answer::Cancel, false, false}, {Answer::No, true, false}, {Answer::Yes, true, true}};
+        for (const Case& k : cases) {
+            open();
+            Form.View->DeleteRow(2); // Петров leaves, not saved
+            Prompts.Answers = {k.answer};
+            EXPECT_EQ(c.run(), k.goesOn) << int(k.answer);
+            ASSERT_FALSE(Prompts.Log.isEmpty());
+            EXPECT_EQ(Prompts.Log[0].Text, question);
+            EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNoCancel);
+            EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Question);
+            EXPECT_EQ(Prompts.Log[0].Caption, Form.windowTitle());
+            EXPECT_EQ(Dir.Read("cup.trn") == saved, k.savedAfter) << int(k.answer);
+        }
+    }
+
+    // A save that fails keeps the desk running.
+    open();
+    Form.View->DeleteRow(2);
+    {
+        FileSizeLimit full(10);
+        Prompts.Answers = {Answer::Yes};
+        Form.FileExit();
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(Prompts.Texts().first(), question);
+    EXPECT_GE(Prompts.Log.size(), 2);
+}
+
+TEST_F(MainWindowTest, EscAndResetAskBeforeDroppingTheTablesEdits) {
+    WriteTournament(Dir, "cup.trn");
+    ASSERT_TRUE(Form.View->OpenTournamentFile(Dir.Path("cup.trn")));
+    Form.SetTournamentOpen(true);
+    Form.View->AutoSave = false;
+    Form.View->Base->SelectWeightCategory("60 кг");
+    // Only looked at: Esc rebuilds at once.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.GridView, &esc);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_EQ(Form.View->ViewCount(), 3);
+
+    Form.View->DeleteRow(1);
+    Prompts.Answers = {Answer::No};
+    QCoreApplication::sendEvent(Form.GridView, &esc);
+    EXPECT_EQ(Prompts.Texts(), QStringList{"Изменения в таблице не сохранены. Отменить их?"});
+    EXPECT_EQ(Prompts.Log[0].DefaultButton, Answer::No);
+    EXPECT_EQ(Form.View->ViewCount(), 2);
+
+    Form.View->Base->SelectWeightCategory("60 кг"); // as the manager would, the desk having agreed
+    Form.View->DeleteRow(1);
+    Prompts.Answers = {Answer::No};
+    Form.ResetSB->click();
+    EXPECT_TRUE(Form.WeightCategoryChosen);
+    EXPECT_EQ(Form.View->ViewCount(), 1);
+    Prompts.Answers = {Answer::Yes};
+    Form.ResetSB->click();
+    EXPECT_FALSE(Form.WeightCategoryChosen);
+    EXPECT_EQ(Form.View->ViewCount(), 3);
 }

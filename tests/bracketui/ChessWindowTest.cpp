@@ -344,6 +344,7 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)
         Form.View->Base->AppendRow(BracketTest::Row(i, BracketTest::Generated(i)));
+    Form.SetTournamentOpen(true);
     Form.View->Base->SelectWeightCategory(Category);
     ASSERT_TRUE(Form.WeightCategoryChosen);
 

@@ -191,3 +191,20 @@ TEST_F(ManagerTest, AnEmptyTournamentGivesEmptyListsAndZeroCounts) {
 }
 
 } // namespace
+
+TEST_F(ManagerTest, ChoosingAsksBeforeDroppingTheViewsEdits) {
+    Tournament({"Иванов;Пётр;Север;Старт;60", "Сидоров;Олег;Север;Старт;70"});
+    ScopedScriptedPrompts prompts;
+    View.DeleteRow(2); // not saved
+    for (Answer a : {Answer::No, Answer::Yes}) {
+        TInformDlg dlg;
+        dlg.Prepare(*View.Base);
+        dlg.InformList->setCurrentRow(Index(ModeWeights, "70"));
+        prompts.Log.clear();
+        prompts.Answers = {a};
+        dlg.InformListDblClick();
+        EXPECT_EQ(prompts.Texts(), QStringList{U("Изменения в таблице не сохранены. Отменить их?")});
+        EXPECT_EQ(ViewSurnames(), QStringList{a == Answer::Yes ? U("Сидоров") : U("Иванов")});
+        EXPECT_EQ(Hooks.WeightCategoryChosen, a == Answer::Yes);
+    }
+}

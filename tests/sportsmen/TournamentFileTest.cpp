@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
@@ -206,46 +207,174 @@ TEST(TournamentFile, SaveWithoutAFileAsksForAName) {
     EXPECT_TRUE(d.View.Base->CurrentFile.isEmpty());
 }
 
-TEST(TournamentFile, AddToFilePutsTheTargetsRowsFirstAndWritesOnlyTheTarget) {
+TEST(TournamentFile, AddToFileWritesTheOtherFileAndTheDeskStaysOnItsTournament) {
     Desk d;
     const QByteArray source = Cp("1;А;а;;;;;;;;\r\n2;Б;б;;;;;;;;\r\n3;В;в;;;;;;;;\r\n");
     ASSERT_TRUE(d.Open("source.trn", source));
+    const QString caption = d.Window.Caption;
+    const int captions = d.Window.TournamentCaptions;
     d.Dir.Write("target.trn", Cp("9;Я;я;;;;;;;;\r\n2;Б;б;;;;;;;;\r\n"));
-    d.View.SetCell(ColSurname, 1, U("Изменён")); // not saved: dropped by the command
+    d.View.SetCell(ColSurname, 1, U("Изменён")); // not saved: the file as it is on disk is added
     d.Answers.FileNames = {d.Dir.Path("target.trn")};
     ASSERT_TRUE(d.View.AddToFile());
     const QByteArray merged = Cp("9;Я;я; ; ; ; ; ; ; ;\r\n2;Б;б; ; ; ; ; ; ; ;\r\n1;А;а; ; ; ; ; ; ; ;\r\n"
                                  "3;В;в; ; ; ; ; ; ; ;\r\n");
     EXPECT_EQ(d.Dir.Read("target.trn"), merged);
     EXPECT_EQ(d.Dir.Read("source.trn"), source);
-    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("target.trn"));
+    // The tournament is shown as its file holds it, under its own name, and stays the current file.
+    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("source.trn"));
+    EXPECT_EQ(d.Window.Caption, caption);
+    EXPECT_EQ(d.Window.TournamentCaptions, captions + 1);
     QStringList surnames;
     for (int r = 1; r < d.View.RowCount(); ++r)
         surnames.append(d.View.Cell(ColSurname, r));
-    EXPECT_EQ(surnames, (QStringList{U("Я"), U("Б"), U("А"), U("В")}));
-    // Later saves go to the target.
+    EXPECT_EQ(surnames, (QStringList{U("А"), U("Б"), U("В")}));
+    // Later saves go to the tournament's file.
     d.View.SetCell(ColPlace, 1, "1");
     ASSERT_TRUE(d.View.Save());
-    EXPECT_TRUE(d.Dir.Read("target.trn").startsWith(Cp("9;Я;я; ; ; ; ; ; ;1;\r\n")));
-    EXPECT_EQ(d.Dir.Read("source.trn"), source);
+    EXPECT_TRUE(d.Dir.Read("source.trn").startsWith(Cp("1;А;а; ; ; ; ; ; ;1;\r\n")));
+    EXPECT_EQ(d.Dir.Read("target.trn"), merged);
     EXPECT_TRUE(d.Answers.Log.isEmpty());
 }
 
-TEST(TournamentFile, AddToFileWithAnUnreadableTargetWritesNothing) {
+TEST(TournamentFile, AddToFileRefusesWhatItCannotReadAndWritesNothing) {
+    const QString readError = U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит "
+                                "другим приложением.");
+    struct Case {
+        const char* what;
+        const char* target; // the file chosen
+        const char* unread; // the file named in the message
+    } cases[] = {{"target is a folder", "folder.trn", "folder.trn"},
+                 {"target is missing", "missing.trn", "missing.trn"},
+                 {"the tournament's own file vanished", "target.trn", "source.trn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk d;
+        const QByteArray source = Cp("1;А;а;;;;;;;;\r\n");
+        const QByteArray target = Cp("9;Я;я;;;;;;;;\r\n");
+        ASSERT_TRUE(d.Open("source.trn", source));
+        QDir(d.Dir.Path("")).mkdir("folder.trn");
+        d.Dir.Write("target.trn", target);
+        if (QLatin1String(c.unread) == QLatin1String("source.trn")) QFile::remove(d.Dir.Path("source.trn"));
+        d.View.SetCell(ColPlace, 1, "1"); // an edit not saved yet stays in the table
+        const QString caption = d.Window.Caption;
+        d.Answers.FileNames = {d.Dir.Path(c.target)};
+        EXPECT_FALSE(d.View.AddToFile());
+        EXPECT_EQ(d.Answers.Texts(), QStringList{readError.arg(d.Dir.Path(c.unread))});
+        EXPECT_EQ(d.View.ViewCount(), 1);
+        EXPECT_EQ(d.View.Cell(ColPlace, 1), "1");
+        EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("source.trn"));
+        EXPECT_EQ(d.Window.Caption, caption);
+        EXPECT_EQ(d.Dir.Read("target.trn"), target);
+        EXPECT_FALSE(d.Dir.Exists("missing.trn"));
+        EXPECT_TRUE(QFileInfo(d.Dir.Path("folder.trn")).isDir());
+    }
+}
+
+TEST(TournamentFile, UnsavedMeansASaveWouldChangeWhatTheFileReadsAs) {
+    // Fields left empty read back as blanks, short lines are filled up, blank lines and second copies are
+    // dropped: none of that is a change. Nor is choosing a category or sorting the view.
+    const QByteArray file = Cp("1;Иванов;Пётр;Север;;60 кг;1980;;;б/м;\r\n2;Петров;Иван;Юг\r\n\r\n"
+                               "3;Сидоров;Олег;Север;Старт;70 кг;1979;КМС;Петров;б/м;\r\n"
+                               "2;Петров;Иван;Юг\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(Desk&)> act;
+        bool unsaved;
+    } cases[] = {
+        {"nothing done", [](Desk&) {}, false},
+        {"a category chosen", [](Desk& d) { d.View.Base->SelectWeightCategory(U("60 кг")); }, false},
+        {"the view sorted", [](Desk& d) { d.View.SortByColumn(ColSurname); }, false},
+        {"saved", [](Desk& d) { ASSERT_TRUE(d.View.Save()); }, false},
+        {"saved with a category chosen",
+         [](Desk& d) {
+             d.View.Base->SelectWeightCategory(U("70 кг"));
+             ASSERT_TRUE(d.View.Save());
+         },
+         false},
+        {"a character the code page lacks, saved",
+         [](Desk& d) {
+             d.View.SetCell(ColCoach, 1, U("Ли 李"));
+             ASSERT_TRUE(d.View.Save());
+         },
+         false},
+        {"a cell edited", [](Desk& d) { d.View.SetCell(ColPlace, 2, "1"); }, true},
+        {"a cell edited in a category",
+         [](Desk& d) {
+             d.View.Base->SelectWeightCategory(U("70 кг"));
+             d.View.SetCell(ColPlace, 1, "1");
+         },
+         true},
+        {"a row deleted", [](Desk& d) { d.View.DeleteRow(2); }, true},
+        {"a row added", [](Desk& d) { d.View.AppendRow(Cells("4|Ким|Ли")); }, true},
+        {"an empty row added", [](Desk& d) { d.View.AppendRow({}); }, false},
+        {"another file appended, not saved",
+         [](Desk& d) {
+             d.View.AutoSave = false;
+             d.Dir.Write("other.trn", Cp("4;Ким;Ли;;;;;;;;\r\n"));
+             d.Answers.FileNames = {d.Dir.Path("other.trn")};
+             ASSERT_TRUE(d.View.AddFromFile());
+         },
+         true},
+        {"the file changed on disk", [](Desk& d) { d.Dir.Write("cup.trn", Cp("1;Иванов;Пётр;;;;;;;;\r\n")); },
+         true},
+        {"the file gone", [](Desk& d) { QFile::remove(d.Dir.Path("cup.trn")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Desk d;
+        ASSERT_TRUE(d.Open("cup.trn", file));
+        c.act(d);
+        EXPECT_EQ(d.View.Base->HasUnsavedChanges(), c.unsaved);
+    }
+    // Nothing is unsaved without a file; a fresh tournament's file of ten separators is saved.
     Desk d;
-    const QByteArray source = Cp("1;А;а;;;;;;;;\r\n");
-    ASSERT_TRUE(d.Open("source.trn", source));
-    QDir(d.Dir.Path("")).mkdir("folder.trn");
-    d.Answers.FileNames = {d.Dir.Path("folder.trn")};
-    EXPECT_FALSE(d.View.AddToFile());
-    EXPECT_EQ(d.Answers.Texts(),
-              QStringList{U("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит "
-                            "другим приложением.")
-                              .arg(d.Dir.Path("folder.trn"))});
-    EXPECT_EQ(d.View.ViewCount(), 0);
-    EXPECT_EQ(d.View.Base->CurrentFile, d.Dir.Path("folder.trn"));
-    EXPECT_EQ(d.Dir.Read("source.trn"), source);
-    EXPECT_TRUE(QFileInfo(d.Dir.Path("folder.trn")).isDir());
+    EXPECT_FALSE(d.View.Base->HasUnsavedChanges());
+    ASSERT_TRUE(d.Open("new.trn", Cp(";;;;;;;;;;\r\n")));
+    EXPECT_FALSE(d.View.Base->HasUnsavedChanges());
+}
+
+TEST(TournamentFile, WhatASaveWouldWriteIsWhatItWrites) {
+    Desk d;
+    ASSERT_TRUE(d.Open("cup.trn", Cp("1;Иванов;Пётр;;;;;;;;\r\n2;Петров;Иван;;;;;;;;\r\n")));
+    d.View.Base->SelectWeightCategory(" ");
+    d.View.Base->ShowAll();
+    d.View.SetCell(ColCoach, 1, U("Ли 李 😀"));
+    d.View.SortByColumn(ColSurname);
+    d.View.Base->MergeView();
+    const QByteArray expected = d.View.Base->FileBytes();
+    ASSERT_TRUE(d.View.Base->SaveToTextFile(d.Dir.Path("cup.trn")));
+    EXPECT_EQ(d.Dir.Read("cup.trn"), expected);
+    EXPECT_TRUE(d.View.Base->SameAsFile(d.Dir.Path("cup.trn")));
+}
+
+TEST(TournamentFile, EditsOfTheViewAreDroppedByARebuildOnlyWhenTheDeskAgrees) {
+    const QString question = U("Изменения в таблице не сохранены. Отменить их?");
+    for (Answer a : {Answer::No, Answer::Yes}) {
+        Desk d;
+        ASSERT_TRUE(d.Open("cup.trn", Cp("1;Иванов;Пётр;;;;;;;;\r\n2;Петров;Иван;;;;;;;;\r\n")));
+        // Nothing edited: no question.
+        EXPECT_TRUE(d.View.ResetQuery());
+        EXPECT_TRUE(d.Answers.Log.isEmpty());
+
+        d.View.DeleteRow(1);
+        d.Answers.Answers = {a};
+        EXPECT_EQ(d.View.ResetQuery(), a == Answer::Yes);
+        ASSERT_EQ(d.Answers.Log.size(), 1);
+        EXPECT_EQ(d.Answers.Log[0].Text, question);
+        EXPECT_EQ(d.Answers.Log[0].ButtonSet, Buttons::YesNo);
+        EXPECT_EQ(d.Answers.Log[0].DefaultButton, Answer::No);
+        EXPECT_EQ(d.View.ViewCount(), a == Answer::Yes ? 2 : 1);
+
+        // A new query asks the same before its card opens.
+        d.Answers.Log.clear();
+        d.View.AppendRow(Cells("3|Ким|Ли"));
+        const int shown = d.View.ViewCount();
+        d.Answers.Answers = {Answer::No};
+        EXPECT_FALSE(d.View.RunQuery());
+        EXPECT_EQ(d.Answers.Texts(), QStringList{question});
+        EXPECT_EQ(d.View.ViewCount(), shown);
+    }
 }
 
 TEST(TournamentFile, AddFromFileAppendsTheNewSportsmenAndSavesWithAutoSave) {

@@ -281,7 +281,8 @@ void TMainForm::UpdateCommands() {
         a->setEnabled(t);
     for (QToolButton* b : {SaveSB, ResetSB, PreviewSB, PrintSB})
         b->setEnabled(t);
-    const bool w = WeightCategoryChosen;
+    // A category is only ever chosen inside an open tournament.
+    const bool w = t && WeightCategoryChosen;
     for (QAction* a : {DrawItem, ShowChessItem, PopupDrawItem, PopupShowChessItem})
         a->setEnabled(w);
     for (QToolButton* b : {ShowChessSB, BeginDrawSB})
@@ -291,6 +292,13 @@ void TMainForm::UpdateCommands() {
 void TMainForm::SetTournamentOpen(bool open) {
     if (open == TournamentOpen) return;
     TournamentOpen = open;
+    UpdateCommands();
+}
+
+void TMainForm::ClearTournamentStates() {
+    TournamentOpen = false;
+    WeightCategoryChosen = false;
+    CurrentWeightCategory.clear();
     UpdateCommands();
 }
 
@@ -347,11 +355,38 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Ending && !ConfirmUnsaved()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    qApp->quit();
+    EndRun();
+}
+
+void TMainForm::EndRun() {
+    // Quitting closes the windows at once; this window's close then needs no second question.
+    const bool ending = Ending;
+    Ending = true;
+    if (EndApplication) EndApplication();
+    Ending = ending;
+}
+
+bool TMainForm::ConfirmUnsaved() {
+    if (!TournamentOpen || !View->Base->HasUnsavedChanges()) return true;
+    const QString file = View->Base->CurrentFile;
+    switch (Prompts().Box(windowTitle(), QStringLiteral("Сохранить изменения в файле %1?").arg(file),
+                          Icon::Question, Buttons::YesNoCancel, Answer::Yes)) {
+    case Answer::Yes:
+        return View->Save();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMainForm::FileOpen() {
+    if (!ConfirmUnsaved()) return;
     QDir::setCurrent(AppDir());
     if (!QFileInfo::exists(RegistryFileName())) {
         if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл TrnList.TL)\r\n Создать новый ?"),
@@ -365,13 +400,17 @@ void TMainForm::FileOpen() {
     // The file of the tournament: a name relative to the program's folder, or a full path as chosen.
     QString file = ChosenTournamentFile ? ChosenTournamentFile() : QString();
     if (QFileInfo(file).isRelative()) file = AppDir() + file;
+    // Loading empties the tables first: until it succeeds no tournament and no category is chosen, so a
+    // failed load leaves no command that would work on the emptied table (a bracket built from it would be
+    // saved over the category's block).
+    ClearTournamentStates();
     SetTournamentOpen(View->OpenTournamentFile(file));
     if (TournamentOpen && View->ViewCount() > 0 && OpenManager) OpenManager();
 }
 
 void TMainForm::FileNew() {
     View->CloseTable();
-    SetTournamentOpen(false);
+    ClearTournamentStates();
 }
 
 // Commands.
@@ -383,13 +422,15 @@ void TMainForm::FileSaveAs() {
     View->SaveAs();
 }
 void TMainForm::AddBaseTo() {
+    // The other file gets the tournament as saved, and the tournament is read again afterwards.
+    if (!ConfirmUnsaved()) return;
     View->AddToFile();
 }
 void TMainForm::AddFromFileItemClick() {
     View->AddFromFile();
 }
 void TMainForm::FileExit() {
-    qApp->quit();
+    if (ConfirmUnsaved()) EndRun();
 }
 void TMainForm::AddRecord() {
     View->AddSportsman();
@@ -411,8 +452,8 @@ void TMainForm::SelectItemClick() {
 }
 
 void TMainForm::ResetSBClick() {
+    if (!View->ResetQuery()) return;
     TranslateItem->setEnabled(true);
-    View->ResetQuery();
     SetWeightCategoryChosen(false);
 }
 
@@ -428,6 +469,7 @@ void TMainForm::Sort(int tag) {
 }
 
 void TMainForm::DrawItemClick() {
+    if (!TournamentOpen || !WeightCategoryChosen) return;
     View->SortByKey(1);
     if (ShowDrawTask) ShowDrawTask();
 }
@@ -437,7 +479,7 @@ void TMainForm::ShowChess() {
 }
 
 void TMainForm::ShowBracket(bool show) {
-    if (show == BracketShown || !WeightCategoryChosen) return;
+    if (show == BracketShown || (show && (!TournamentOpen || !WeightCategoryChosen))) return;
     BracketShown = show;
     UpdateCommands();
     if (!show || DrawDialogOpen) return;

@@ -5,6 +5,7 @@
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <functional>
 
@@ -31,6 +32,9 @@ public:
 
     void UpdateCommands();
     void SetTournamentOpen(bool open);
+    // No tournament and no category: both states false, the current category forgotten, every command of
+    // a tournament disabled.
+    void ClearTournamentStates();
     void ShowBracket(bool show);
 
     // What the tables tell the window.
@@ -41,6 +45,10 @@ public:
     void SetTableHint(const QString& hint) override;
     void FocusView() override;
     void SetViewVisible(bool visible) override;
+
+    // Before a command drops what "Сохранить" would write: "Сохранить изменения в файле <file>?". True
+    // when nothing is unsaved, on "Нет", and on "Да" when the save succeeded.
+    bool ConfirmUnsaved();
 
     // Commands (event handlers).
     void FileOpen();
@@ -89,6 +97,8 @@ public:
     std::function<void(TSpList*)> BuildBracketAfterDraw;
     std::function<void()> ShowBracketModeless;
     std::function<void()> RebuildBracketPanel;
+    // Ends the run once "Выход" or the close box is allowed to (the application's quit; tests count it).
+    std::function<void()> EndApplication = [] { qApp->quit(); };
 
     // Controls, by their names.
     QMenu* FileMenu;
@@ -115,6 +125,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The run is ending: the close that follows needs no second question.
+    bool Ending = false;
+    void EndRun();
     void FormCreate();
     void FormActivate();
     void CreateMenus();

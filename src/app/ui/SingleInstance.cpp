@@ -1,24 +1,96 @@
 #include "app/ui/SingleInstance.h"
 
+#include "app/Common.h"
+#include "text/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+#include <memory>
 #include <unistd.h>
 
-TSingleInstance::TSingleInstance(const QString& name) : Name(name) {}
+namespace {
+// The question of a new start, followed by its display; the answer is two lines, display and process id.
+constexpr char Request[] = "raise ";
 
-TSingleInstance::~TSingleInstance() = default;
+QStringList Lines(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    lines.removeLast(); // what follows the last line end
+    return lines;
+}
+} // namespace
+
+TSingleInstance::TSingleInstance(const QString& name) : Pid(QCoreApplication::applicationPid()), Name(name) {}
+
+TSingleInstance::~TSingleInstance() {
+    if (WroteInfo) QFile::remove(InfoFileName());
+}
 
 QString TSingleInstance::DefaultName() {
     return QStringLiteral("Valdor-TMainForm-%1").arg(getuid());
+}
+
+QString TSingleInstance::CurrentDisplay() {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return qEnvironmentVariable("DISPLAY");
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QGuiApplication::platformName();
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+QString TSingleInstance::RunningMessage(const QString& display, const QString& pid) {
+    return QStringLiteral("Valdor уже запущен (дисплей %1, процесс %2)").arg(display, pid);
+}
+
+QString TSingleInstance::InfoFileName() const {
+    const QString socket = Name.contains(u'/') ? Name : QDir(QDir::tempPath()).filePath(Name);
+    return socket + QStringLiteral(".info");
 }
 
 bool TSingleInstance::AnotherIsRunning() {
     QLocalSocket s;
     s.connectToServer(Name);
     if (!s.waitForConnected(500)) return false;
-    s.write("raise\n");
-    s.waitForBytesWritten(500);
-    s.disconnectFromServer();
+    s.write(Request + Display.toUtf8() + '\n');
+    s.flush();
+
+    // The answer is awaited with the events going on, so that nothing else is held up meanwhile.
+    QByteArray reply;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::readyRead, &loop, [&] {
+        reply += s.readAll();
+        if (reply.count('\n') >= 2) loop.quit();
+    });
+    timer.start(ReplyTimeoutMs);
+    if (s.state() == QLocalSocket::ConnectedState) loop.exec();
+    reply += s.readAll();
+    s.abort();
+
+    QStringList answer = Lines(reply);
+    if (answer.size() >= 2) {
+        if (answer[0] == Display) return true; // it has come to the front
+    } else {
+        // No answer: it hangs. Its display and process are taken from what it left beside the socket.
+        QString text;
+        answer = Text::ReadCp1251(InfoFileName(), text) == Text::ReadStatus::Ok
+                     ? text.split(QStringLiteral("\r\n"))
+                     : QStringList();
+        while (answer.size() < 2)
+            answer.append(QStringLiteral("?"));
+        for (QString& a : answer)
+            if (a.isEmpty()) a = QStringLiteral("?");
+    }
+    Prompts().Box(QString::fromUtf8(ApplicationTitle), RunningMessage(answer[0], answer[1]), Icon::Warning,
+                  Buttons::Ok);
     return true;
 }
 
@@ -28,10 +100,24 @@ bool TSingleInstance::Listen() {
     // Nobody answered: whatever socket file is left belongs to a program that is gone.
     QLocalServer::removeServer(Name);
     if (!Server->listen(Name)) return false;
+    WroteInfo = Text::WriteLinesCp1251(InfoFileName(), {Display, QString::number(Pid)}, false);
     connect(Server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* c = Server->nextPendingConnection()) {
             connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-            if (OnActivate) OnActivate();
+            auto request = std::make_shared<QByteArray>();
+            connect(c, &QLocalSocket::readyRead, this, [this, c, request] {
+                *request += c->readAll();
+                const qsizetype end = request->indexOf('\n');
+                if (end < 0) return;
+                const QString line = QString::fromUtf8(request->left(end));
+                request->clear();
+                c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
+                c->flush();
+                // A start on another display would raise a window nobody there sees.
+                const QString prefix = QString::fromLatin1(Request);
+                const bool sameDisplay = !line.startsWith(prefix) || line.mid(prefix.size()) == Display;
+                if (sameDisplay && OnActivate) OnActivate();
+            });
         }
     });
     return true;

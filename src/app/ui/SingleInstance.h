@@ -1,7 +1,8 @@
 #pragma once
-// One desk, one program: a second start finds the running one through a local socket, asks it to come to
-// the front and ends without a window. A socket left behind by a crashed program does not block the next
-// start.
+// One desk, one program: a second start finds the running one through a local socket and ends without a
+// window. The running copy answers with its display and process id and, when the new start is on the same
+// display, comes to the front; otherwise, or when it does not answer at all (it hangs), the new start tells
+// the person where the desk runs. A socket left behind by a crashed program does not block the next start.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,16 +14,32 @@ public:
     explicit TSingleInstance(const QString& name = DefaultName());
     ~TSingleInstance() override;
 
-    // True when another instance runs; it has been asked to come to the front.
+    // True when another instance runs. On the same display it has been asked to come to the front; on
+    // another display, or without its answer within ReplyTimeoutMs, the person has been told through the
+    // prompts where it runs.
     bool AnotherIsRunning();
     // Starts listening, for later starts to find this one. False when the socket cannot be created.
     bool Listen();
-    // Called in this instance when a later start asks it to come to the front.
+    // Called in this instance when a later start on the same display asks it to come to the front.
     std::function<void()> OnActivate;
 
+    // What this instance tells a later start (and compares with the display of the running one).
+    QString Display = CurrentDisplay();
+    qint64 Pid;
+    int ReplyTimeoutMs = 2000;
+
     static QString DefaultName();
+    // The display the program shows its windows on: WAYLAND_DISPLAY, else DISPLAY, else the name of the
+    // window system platform.
+    static QString CurrentDisplay();
+    // "Valdor уже запущен (дисплей <display>, процесс <pid>)"
+    static QString RunningMessage(const QString& display, const QString& pid);
 
 private:
+    // The file beside the socket that names the display and the process of the running instance, for a
+    // start that gets no answer.
+    QString InfoFileName() const;
     QString Name;
     QLocalServer* Server = nullptr;
+    bool WroteInfo = false;
 };

@@ -75,7 +75,10 @@ int RunValdor(int argc, char* argv[]) {
     RandomSeed(unsigned(QDateTime::currentMSecsSinceEpoch()));
 
     TSingleInstance instance;
-    if (instance.AnotherIsRunning()) return 0;
+    if (instance.AnotherIsRunning()) {
+        SetPrompts(nullptr);
+        return 0;
+    }
     instance.Listen();
 
     auto* splash = new TSpace;

@@ -115,6 +115,8 @@ void TInformDlg::InformListClick() {
 void TInformDlg::InformListDblClick() {
     const int index = SelectedIndex();
     if (index < 0 || !Base) return;
+    // The choice rebuilds the view: its unsaved edits go only when the desk agrees.
+    if (Base->View && !Base->View->ConfirmDropEdits()) return;
     setResult(QDialog::Accepted);
     Lists.Choose(*Base, ListMode, index);
     accept();
