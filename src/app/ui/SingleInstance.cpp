@@ -1,6 +1,7 @@
 #include "app/ui/SingleInstance.h"
 
 #include "app/Common.h"
+#include "text/Text.h"
 #include "text/TextFile.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSaveFile>
 #include <QTimer>
 #include <memory>
 #include <unistd.h>
@@ -100,7 +102,12 @@ bool TSingleInstance::Listen() {
     // Nobody answered: whatever socket file is left belongs to a program that is gone.
     QLocalServer::removeServer(Name);
     if (!Server->listen(Name)) return false;
-    WroteInfo = Text::WriteLinesCp1251(InfoFileName(), {Display, QString::number(Pid)}, false);
+    // Only a hint for a later start beside a hung copy: a failure to write it bothers nobody.
+    QSaveFile info(InfoFileName());
+    WroteInfo = info.open(QIODevice::WriteOnly) &&
+                info.write(Text::ToCp1251(Display + QStringLiteral("\r\n") + QString::number(Pid) +
+                                          QStringLiteral("\r\n"))) >= 0 &&
+                info.commit();
     connect(Server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* c = Server->nextPendingConnection()) {
             connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
