@@ -489,7 +489,9 @@ bool TChessPanel::RestoreFromWorkFile() {
 
     const QStringList empty;
     const QStringList& lines = WorkFile ? WorkFile->GetChessLines(CurrentWeightCategory) : empty;
-    if (lines.isEmpty()) return RestoreFailed(TRestoreReport::TKind::NoBlock, QString());
+    // A category the bracket was never saved for; a PRIZE block without its CHESS lines is damage.
+    if (lines.isEmpty() && (!WorkFile || WorkFile->GetPrizeLines(CurrentWeightCategory).isEmpty()))
+        return RestoreFailed(TRestoreReport::TKind::NoBlock, QString());
 
     // The whole block is read before anything changes.
     QHash<const TSpR*, TChessEntry> entries;
