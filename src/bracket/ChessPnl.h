@@ -148,6 +148,9 @@ public:
     TSp* OpponentAt(const TSp* sportsman, int level) const;
     bool SaveToWorkFile();
     // False when the work file holds no usable block for the category; the bracket is then fresh again.
+    // A saved block that cannot be restored is replaced (at the next save) only when the person agrees and
+    // a copy of the work file was made; otherwise the fresh bracket is ReadOnly. LastRestore says how it
+    // ended.
     bool RestoreFromWorkFile();
     void ResetPrizeList();
     // Asks for the result of the bout whose winner goes to `cell` and applies the answer.
