@@ -3,9 +3,12 @@
 #include "app/Common.h"
 #include "bracket/BoutEntry.h"
 #include "bracket/WFile.h"
+#include "bracket/WorkBackup.h"
+#include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
 #include "text/Text.h"
 
+#include <QSet>
 #include <exception>
 
 bool AutoUpdate = true;
@@ -156,9 +159,22 @@ void TChessPanel::ResetCells() {
     }
 }
 
+// The view holds every number 1..N; a bracket without a view asks its own list.
+bool TChessPanel::FirstRoundFromNumbers() const {
+    if (View) return View->StartNumbersComplete();
+    const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
+    if (n == 0) return false;
+    QList<bool> seen(n + 1, false);
+    for (int i = 0; i < n; ++i) {
+        const int number = BracketSportsmen->Items(i)->GetStartNumber();
+        if (number >= 1 && number <= n) seen[number] = true;
+    }
+    return !seen.mid(1).contains(false);
+}
+
 // The first round from the start numbers, when the view holds every number 1..N.
 void TChessPanel::FillFirstRound() {
-    if (!View || !View->StartNumbersComplete()) return;
+    if (!FirstRoundFromNumbers()) return;
     TAutoUpdateOff off;
     const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
     for (int j = 1 << Rounds; j >= 1; --j)
@@ -172,6 +188,8 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     WrittenPlaces.clear();
     BracketSportsmen = list;
     Interactive = Editable;
+    ReadOnly = false;
+    LastRestore = {};
     const int n = list ? list->Count() : 0;
     if (n > MaxSportsmen) {
         // Refused before any cell exists: nothing is shown and the saved bracket of the category stays.
@@ -373,6 +391,7 @@ void TChessPanel::SetPrizeLine(int index, TSp* sportsman) {
 }
 
 void TChessPanel::WritePlace(TSp* sportsman, int line) {
+    if (ReadOnly) return;
     const QString place = QString::fromLatin1(PrizePlaces[line]);
     if (sportsman->GetPlace() != place) sportsman->SetPlace(place);
     WrittenPlaces[sportsman] = place;
@@ -382,6 +401,7 @@ void TChessPanel::WritePlace(TSp* sportsman, int line) {
 // prize line gets "б/м" back (unless his place was changed by hand since), and one whose written place is
 // not that of a line he stands on gets the place of his best line.
 void TChessPanel::SyncPlaces() {
+    if (ReadOnly) return;
     for (auto it = WrittenPlaces.begin(); it != WrittenPlaces.end();) {
         TSp* sp = it.key();
         QString best;
@@ -423,7 +443,7 @@ void TChessPanel::RequestSave() {
 }
 
 bool TChessPanel::SaveToWorkFile() {
-    if (!WorkFile || !IsBuilt()) return false;
+    if (!WorkFile || !IsBuilt() || ReadOnly) return false;
     WorkFile->GetChessLines(CurrentWeightCategory) = ChessLines();
     WorkFile->GetPrizeLines(CurrentWeightCategory) = PrizeList;
     return WorkFile->Save();
@@ -435,52 +455,180 @@ void TChessPanel::ShowRestoreFailure() const {
                      QStringLiteral("\r\n отсутствует или поврежден."));
 }
 
+namespace {
+
+// One CHESS line as read: a name with its scores, or nothing to restore ("nil;").
+struct TChessEntry {
+    bool Named = false;
+    QString Name;
+    int Score1 = 0;
+    int Score2 = 0;
+};
+
+QString Shown(const QString& shortName) {
+    return Text::Trim(shortName);
+}
+
+} // namespace
+
+// The saved bracket is read against the bracket's own structure, so that a ShortName two sportsmen share
+// never swaps them: the first round comes from the start numbers when they are complete; every later cell
+// holds one of the two sportsmen of its children, the saved name choosing between them; a repechage entry
+// slot holds the sportsman the progression puts there. A saved name that fits none of those fails the
+// restore: the cell's sportsman is not the one the bracket was saved with.
 bool TChessPanel::RestoreFromWorkFile() {
-    if (!IsBuilt()) return false;
+    LastRestore = {};
+    PlacesBeforeRestore.clear();
+    WrittenBeforeRestore.clear();
+    if (!IsBuilt()) {
+        LastRestore.Kind = TRestoreReport::TKind::NoBlock;
+        return false;
+    }
     TBatch batch(*this);
     TAutoUpdateOff off;
+    const QString category = Text::Trim(CurrentWeightCategory);
 
-    // The whole block is read before anything changes, so a damaged block leaves no half-restored bracket.
-    struct Entry {
-        TSpR* Cell;
-        QString Name;
-        int Score1;
-        int Score2;
-    };
-    QList<Entry> entries;
-    bool ok = WorkFile != nullptr;
     const QStringList empty;
     const QStringList& lines = WorkFile ? WorkFile->GetChessLines(CurrentWeightCategory) : empty;
-    if (lines.size() < CellList.size()) ok = false;
-    for (qsizetype i = 0; ok && i < CellList.size(); ++i) {
+    // A category the bracket was never saved for; a PRIZE block without its CHESS lines is damage.
+    if (lines.isEmpty() && (!WorkFile || WorkFile->GetPrizeLines(CurrentWeightCategory).isEmpty()))
+        return RestoreFailed(TRestoreReport::TKind::NoBlock, QString());
+
+    // The whole block is read before anything changes.
+    QHash<const TSpR*, TChessEntry> entries;
+    bool readable = lines.size() >= CellList.size();
+    for (qsizetype i = 0; readable && i < CellList.size(); ++i) {
         const QString& line = lines[i];
         const qsizetype semicolon = line.indexOf(u';');
-        if (semicolon < 0) continue;
+        // The bracket writes "nil;" or a name with its scores for every cell: anything else is damage.
+        if (semicolon < 0) {
+            readable = false;
+            break;
+        }
         const QString name = line.left(semicolon);
         if (name == u"nil") continue;
         const qsizetype slash = line.indexOf(u'/', semicolon + 1);
         const qsizetype end = slash < 0 ? -1 : line.indexOf(u';', slash + 1);
-        Entry e{CellList[i], name, 0, 0};
-        ok = end >= 0 && ReadScore(line.mid(semicolon + 1, slash - semicolon - 1), e.Score1) &&
-             ReadScore(line.mid(slash + 1, end - slash - 1), e.Score2);
-        entries.append(e);
+        TChessEntry e{true, name, 0, 0};
+        readable = end >= 0 && ReadScore(line.mid(semicolon + 1, slash - semicolon - 1), e.Score1) &&
+                   ReadScore(line.mid(slash + 1, end - slash - 1), e.Score2);
+        entries.insert(CellList[i], e);
     }
-    if (!ok) {
-        ShowRestoreFailure();
-        ResetCells();
-        FillFirstRound();
-        ResetPrizeList();
-        return false;
+    if (!readable) return RestoreFailed(TRestoreReport::TKind::Damaged, QString());
+
+    PlacesBeforeRestore.clear();
+    if (BracketSportsmen)
+        for (int i = 0; i < BracketSportsmen->Count(); ++i)
+            PlacesBeforeRestore.insert(BracketSportsmen->Items(i), BracketSportsmen->Items(i)->GetPlace());
+    WrittenBeforeRestore = WrittenPlaces;
+
+    auto mismatch = [&](const QString& name) {
+        return RestoreFailed(
+            TRestoreReport::TKind::Mismatch,
+            QStringLiteral("В сохранённой \"шахматке\" категории %1 записан участник \"%2\", которого нет на "
+                           "этом месте по списку участников (возможно, его фамилия, имя или стартовый номер "
+                           "изменены).")
+                .arg(category, Shown(name)));
+    };
+    auto scores = [](TSpR* cell, const TChessEntry& e) {
+        cell->Score1 = e.Score1;
+        cell->Score2 = e.Score2;
+    };
+    // A cell above others: one of the two sportsmen of its children.
+    auto fromChildren = [&](TSpR* cell) -> bool {
+        const auto it = entries.constFind(cell);
+        if (it == entries.cend()) return true;
+        TSp* a = cell->Child1->Sportsman;
+        TSp* b = cell->Child2->Sportsman;
+        const bool isA = a && a->GetShortName() == it->Name;
+        const bool isB = b && b->GetShortName() == it->Name;
+        if (isA && isB && a != b) {
+            RestoreFailed(
+                TRestoreReport::TKind::Mismatch,
+                QStringLiteral("В сохранённой \"шахматке\" категории %1 встречаются два участника с "
+                               "одним кратким именем \"%2\": %3. Победителя их схватки по рабочему "
+                               "файлу определить нельзя.")
+                    .arg(category, Shown(it->Name), NamesakesText({a, b})));
+            return false;
+        }
+        if (!isA && !isB) {
+            mismatch(it->Name);
+            return false;
+        }
+        Assign(cell, isA ? a : b);
+        scores(cell, *it);
+        return true;
+    };
+
+    // The first round.
+    const int first = 1 << Rounds;
+    if (FirstRoundFromNumbers()) {
+        for (int j = 1; j <= first; ++j) {
+            TSpR* cell = Cells[Rounds][j];
+            const auto it = entries.constFind(cell);
+            if (it == entries.cend()) continue;
+            if (!cell->Sportsman || cell->Sportsman->GetShortName() != it->Name) return mismatch(it->Name);
+            scores(cell, *it);
+        }
+    } else {
+        // Without a complete draw only the saved names place the sportsmen; sportsmen who share a name
+        // take its cells in the order of the list, and the desk says so.
+        QSet<TSp*> placed;
+        QStringList reported;
+        for (int j = 1; j <= first; ++j) {
+            TSpR* cell = Cells[Rounds][j];
+            const auto it = entries.constFind(cell);
+            if (it == entries.cend()) continue;
+            const QList<TSp*> named =
+                BracketSportsmen ? WithShortName(*BracketSportsmen, it->Name) : QList<TSp*>();
+            TSp* chosen = nullptr;
+            for (TSp* sp : named) {
+                if (!placed.contains(sp)) {
+                    chosen = sp;
+                    break;
+                }
+            }
+            if (!chosen) return mismatch(it->Name);
+            if (named.size() > 1 && !reported.contains(it->Name)) {
+                reported.append(it->Name);
+                LastRestore.Warnings.append(
+                    QStringLiteral("Стартовые номера категории %1 неполны, а краткое имя \"%2\" у нескольких "
+                                   "участников: %3. Их места в первом круге \"шахматки\" восстановлены по "
+                                   "порядку списка и могут быть перепутаны.")
+                        .arg(category, Shown(it->Name), NamesakesText(named)));
+            }
+            placed.insert(chosen);
+            Assign(cell, chosen);
+            scores(cell, *it);
+        }
+    }
+    // The main bracket level by level up to the winner; deciding the semifinalists and finalists fills
+    // the repechage entry slots.
+    for (int level = Rounds - 1; level >= 0; --level)
+        for (int j = 1; j <= (1 << level); ++j)
+            if (!fromChildren(Cells[level][j])) return false;
+    // The repechage groups from their first round up to the third place.
+    for (int g = 1; g <= 2; ++g) {
+        for (int r = Rounds; r >= 1; --r) {
+            for (int k = 1; k <= 4; ++k) {
+                TSpR* cell = Repechage[g][r][k];
+                if (!cell) continue;
+                if (cell->Child1) {
+                    if (!fromChildren(cell)) return false;
+                    continue;
+                }
+                const auto it = entries.constFind(cell);
+                if (it == entries.cend()) continue;
+                if (!cell->Sportsman || cell->Sportsman->GetShortName() != it->Name)
+                    return mismatch(it->Name);
+                scores(cell, *it);
+            }
+        }
     }
 
-    for (const Entry& e : entries) {
-        Assign(e.Cell, BracketSportsmen ? BracketSportsmen->FindByShortName(e.Name) : nullptr);
-        e.Cell->Score1 = e.Score1;
-        e.Cell->Score2 = e.Score2;
-    }
-
-    // The prize list as it was saved; a short list keeps the bare labels for the missing lines. Who stands on
-    // a line is read back from its text, so the places follow exactly what the list says.
+    // The prize list as it was saved; a short list keeps the bare labels for the missing lines. Who stands
+    // on a line is the sportsman the cells put there when the line names him (two sportsmen may share the
+    // ShortName, the team and the club), otherwise the first whose caption the line holds.
     const QStringList& prize = WorkFile->GetPrizeLines(CurrentWeightCategory);
     QHash<QString, TSp*> byCaption;
     if (BracketSportsmen)
@@ -490,14 +638,95 @@ bool TChessPanel::RestoreFromWorkFile() {
         const QString label = QString::fromLatin1(PrizeLabels[i]);
         PrizeList[i] = i < prize.size() ? prize[i] : label;
         const QString& text = PrizeList[i];
+        PrizeHolders[i] = nullptr;
+        if (!text.startsWith(label + u' ')) continue;
+        const QString caption = text.mid(label.size() + 1);
+        TSp* fromCells = PrizeHolderFromCells(i);
         PrizeHolders[i] =
-            text.startsWith(label + u' ') ? byCaption.value(text.mid(label.size() + 1)) : nullptr;
+            fromCells && fromCells->GetPlainCaption() == caption ? fromCells : byCaption.value(caption);
     }
     for (int i = 5; i >= 0; --i)
         if (PrizeHolders[i]) WritePlace(PrizeHolders[i], i);
     SyncPlaces();
     NotifyChanged();
+    if (!QuietRestore)
+        for (const QString& w : std::as_const(LastRestore.Warnings))
+            ShowPlainMessage(w);
     return true;
+}
+
+// Who the cells put on a prize line, as UpdateStandings does.
+TSp* TChessPanel::PrizeHolderFromCells(int line) const {
+    if (line <= 1) {
+        TSp* winner = Cells[0][1] ? Cells[0][1]->Sportsman : nullptr;
+        return line == 0 ? winner : OpponentAt(winner, 1);
+    }
+    const int g = line % 2 == 0 ? 1 : 2;
+    const TSpR* third = Repechage[g][1][1];
+    if (!third || !third->Sportsman) return nullptr;
+    if (line <= 3) return third->Sportsman;
+    const TSpR* a = Repechage[g][2][1];
+    const TSpR* b = Repechage[g][2][2];
+    if (!a || !b || !a->Sportsman || !b->Sportsman) return nullptr;
+    return a->Sportsman == third->Sportsman ? b->Sportsman : a->Sportsman;
+}
+
+// The bracket goes back to what it was before the restore began (places included), the person is told
+// and, for a saved bracket, asked; then the bracket is the fresh one.
+bool TChessPanel::RestoreFailed(TRestoreReport::TKind kind, const QString& detail) {
+    LastRestore.Kind = kind;
+    LastRestore.Detail = detail;
+    LastRestore.Warnings.clear();
+    ResetCells();
+    if (!PlacesBeforeRestore.isEmpty()) {
+        WrittenPlaces = WrittenBeforeRestore;
+        for (auto it = PlacesBeforeRestore.cbegin(); it != PlacesBeforeRestore.cend(); ++it)
+            if (it.key()->GetPlace() != it.value()) it.key()->SetPlace(it.value());
+    }
+    PlacesBeforeRestore.clear();
+    WrittenBeforeRestore.clear();
+    AfterFailedRestore();
+    FillFirstRound();
+    ResetPrizeList();
+    return false;
+}
+
+// A category without a saved bracket gets the fresh one as ever. A saved bracket that cannot be restored
+// is replaced only when the person agrees, and only after a copy of the work file was made; otherwise the
+// fresh bracket is shown for reading only and the saved one stays as it is.
+void TChessPanel::AfterFailedRestore() {
+    if (QuietRestore) return;
+    if (LastRestore.Kind == TRestoreReport::TKind::NoBlock) {
+        ShowRestoreFailure();
+        return;
+    }
+    if (LastRestore.Kind == TRestoreReport::TKind::Damaged)
+        ShowRestoreFailure();
+    else
+        ShowPlainMessage(LastRestore.Detail);
+    // Built for printing: nothing is written anyway.
+    if (!Editable) return;
+    const QString category = Text::Trim(CurrentWeightCategory);
+    const Answer answer = Prompts().Box(
+        QString::fromUtf8(ApplicationTitle),
+        QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось. Заменить её новой?")
+            .arg(category),
+        Icon::Question, Buttons::YesNo, Answer::No);
+    if (answer == Answer::Yes) {
+        const QString file = WorkFile ? WorkFile->FileName : QString();
+        LastRestore.BackupFile = BackUpWorkFile(file);
+        if (!LastRestore.BackupFile.isEmpty()) {
+            ShowInfoBox(
+                QStringLiteral("Прежний рабочий файл сохранён в копии\r\n%1").arg(LastRestore.BackupFile));
+            return;
+        }
+        ShowPlainMessage(QStringLiteral("Не удалось сделать копию рабочего файла\r\n%1\r\nСохранённая "
+                                        "\"шахматка\" категории %2 оставлена без изменений, новая показана "
+                                        "только для просмотра.")
+                             .arg(file, category));
+    }
+    ReadOnly = true;
+    Interactive = false;
 }
 
 // Bout results

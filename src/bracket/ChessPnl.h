@@ -77,6 +77,20 @@ using TSpRectList = QList<TSpR*>;
 
 class TChessPanel;
 
+// How the last restore from the work file ended, and what it has to tell.
+struct TRestoreReport {
+    enum class TKind {
+        Restored, // the saved bracket stands
+        NoBlock,  // the category has no saved bracket yet
+        Damaged,  // a CHESS line cannot be read, or lines are missing
+        Mismatch, // a saved name fits none of the sportsmen who can stand in its cell
+    };
+    TKind Kind = TKind::Restored;
+    QString Detail;       // why it failed, naming the category and the sportsman
+    QStringList Warnings; // said after a restore that succeeded
+    QString BackupFile;   // the copy of the work file kept before the saved bracket was replaced
+};
+
 // What the bracket window does with the model: lay the cells out after they were created, repaint a cell
 // whose text changed, and repaint the rest (enabled bouts, prize lines) after a change.
 class IChessView {
@@ -114,6 +128,13 @@ public:
 
     // Editable as it was at the last Build: the window gives the cells their result handlers only then.
     bool Interactive = false;
+    // The saved bracket of the category could not be restored and was kept: the fresh bracket is shown
+    // for reading only, and neither the work file nor the places of the table are written until the next
+    // Build.
+    bool ReadOnly = false;
+    // The restore says nothing and asks nothing (a bracket restored out of sight).
+    bool QuietRestore = false;
+    TRestoreReport LastRestore;
 
     // (Re)creates the bracket for the list, restoring it from the work file when asked. A list of more than
     // 64 sportsmen is refused with a message and leaves no cells; false then.
@@ -128,6 +149,9 @@ public:
     TSp* OpponentAt(const TSp* sportsman, int level) const;
     bool SaveToWorkFile();
     // False when the work file holds no usable block for the category; the bracket is then fresh again.
+    // A saved block that cannot be restored is replaced (at the next save) only when the person agrees and
+    // a copy of the work file was made; otherwise the fresh bracket is ReadOnly. LastRestore says how it
+    // ended.
     bool RestoreFromWorkFile();
     void ResetPrizeList();
     // Asks for the result of the bout whose winner goes to `cell` and applies the answer. A new winner
@@ -162,6 +186,10 @@ private:
     void RequestSave();
     void NotifyChanged();
     void ShowRestoreFailure() const;
+    bool FirstRoundFromNumbers() const;
+    bool RestoreFailed(TRestoreReport::TKind kind, const QString& detail);
+    void AfterFailedRestore();
+    TSp* PrizeHolderFromCells(int line) const;
 
     std::vector<std::unique_ptr<TSpR>> OwnedCells;
     // The places this bracket wrote into the table and what it wrote.
@@ -169,4 +197,7 @@ private:
     int BatchDepth = 0;
     bool SavePending = false;
     int Generation = 0;
+    // The snapshot a failed restore puts back: the places of the table and what this bracket wrote.
+    QHash<TSp*, QString> PlacesBeforeRestore;
+    QHash<TSp*, QString> WrittenBeforeRestore;
 };

@@ -29,6 +29,10 @@ TWorkCategory* TWorkFile::Find(const QString& trimmedName) const {
     return nullptr;
 }
 
+const TWorkCategory* TWorkFile::FindCategory(const QString& name) const {
+    return Find(Text::Trim(name));
+}
+
 void TWorkFile::AddCategory(const QString& name) {
     // Looked up by the name it is stored under, or " 60 кг " would add a second "60 кг".
     const QString trimmed = Text::Trim(name);

@@ -29,6 +29,8 @@ public:
     QStringList& GetChessLines(const QString& name) { return GetCategory(name).Chess; }
     QStringList& GetPrizeLines(const QString& name) { return GetCategory(name).Prize; }
     QStringList& GetTaskLines(const QString& name) { return GetCategory(name).Task; }
+    // The record of a category without creating it; null when the store has none.
+    const TWorkCategory* FindCategory(const QString& name) const;
 
     // The lines the file holds for the store.
     QStringList ToLines() const;

@@ -1,9 +1,11 @@
 #include "draw/DrawTask.h"
 
+#include "app/Common.h"
 #include "app/Prompts.h"
 #include "draw/Drawer.h"
 #include "draw/SpPanel.h"
 #include "draw/TaskOpt.h"
+#include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
 
 QString DrawTaskCaption() {
@@ -42,6 +44,7 @@ TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTa
 
 void TDrawTaskEditor::Open() {
     Sportsmen->MakeList();
+    WarnOfNamesakes();
     // A stored task counts only together with a complete draw; a failed restore has shown its message.
     const bool restored = View->StartNumbersComplete() && Task.LoadTask();
     if (!restored) Teams.BuildTeamTask(*Sportsmen, Task);
@@ -100,6 +103,8 @@ void TDrawTaskEditor::StartDraw() {
                                                       Buttons::YesNoCancel) != Answer::Yes)
         return;
 
+    // The draw goes on; the desk only says whom the work file cannot tell apart.
+    WarnOfNamesakes();
     if (hand) {
         if (Prompts().Box(Host->MainCaption(), HandDrawQuestionText(), Icon::Question, Buttons::YesNo) !=
             Answer::Yes)
@@ -145,6 +150,11 @@ void TDrawTaskEditor::CloseByButton() {
 void TDrawTaskEditor::CloseQuery() {
     if (!ClosingByButton) CloseSteps();
     ClosingByButton = false;
+}
+
+void TDrawTaskEditor::WarnOfNamesakes() const {
+    const QString warning = NamesakesWarning(CurrentWeightCategory, FindNamesakes(*Sportsmen));
+    if (!warning.isEmpty()) ShowPlainMessage(warning);
 }
 
 QStringList TDrawTaskEditor::SportsmenLines() const {

@@ -107,5 +107,7 @@ public:
 
 private:
     void CloseSteps();
+    // Sportsmen of the category who share a ShortName are named.
+    void WarnOfNamesakes() const;
     int SavedHintPause = 0;
 };

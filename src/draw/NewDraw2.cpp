@@ -4,6 +4,7 @@
 #include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
+#include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
 #include "text/CommaText.h"
 #include "text/Text.h"
@@ -93,7 +94,15 @@ bool TCLineList::LoadTask() {
     if (!WorkFile || !Sportsmen) return true;
     // A copy: adding pairs must not depend on the work file's lists staying put.
     const QStringList lines = WorkFile->GetTaskLines(CurrentWeightCategory);
+    QStringList dropped;
     for (const QString& text : lines) {
+        // A ShortName two sportsmen share cannot say which of them the pair meant.
+        const QStringList fields = Text::FromCommaText(text);
+        if (fields.size() >= 3 && (WithShortName(*Sportsmen, fields[0]).size() > 1 ||
+                                   WithShortName(*Sportsmen, fields[1]).size() > 1)) {
+            dropped.append(Text::Trim(fields[0]) + QStringLiteral(" – ") + Text::Trim(fields[1]));
+            continue;
+        }
         TCLine line;
         if (!ParseLine(text, *Sportsmen, line)) {
             ShowPlainMessage(TaskRestoreFailedText(WorkFile->FileName));
@@ -101,6 +110,11 @@ bool TCLineList::LoadTask() {
         }
         AddLine(line.Sp1, line.Sp2, line.Weight);
     }
+    if (!dropped.isEmpty())
+        ShowPlainMessage(QStringLiteral("Пары задания на жеребьёвку категории %1, названные кратким именем "
+                                        "нескольких участников, отброшены:\r\n")
+                             .arg(Text::Trim(CurrentWeightCategory)) +
+                         dropped.join(QStringLiteral("\r\n")));
     return true;
 }
 

@@ -274,3 +274,11 @@ void TSpList::MakeList() {
     for (int r = 1; r < Grid->RowCount(); ++r)
         AddNew(r);
 }
+
+TScopedSportsmenTable::TScopedSportsmenTable(TKelGrid* table) : Previous(Table) {
+    Table = table;
+}
+
+TScopedSportsmenTable::~TScopedSportsmenTable() {
+    Table = Previous;
+}

@@ -127,3 +127,16 @@ private:
 
 // The table every TSp reads and writes (the view).
 TKelGrid* SportsmenTable();
+
+// While it lives, every TSp reads and writes `table` instead: sportsmen objects over rows of their own, for
+// work done out of sight that must not touch the view.
+class TScopedSportsmenTable {
+public:
+    explicit TScopedSportsmenTable(TKelGrid* table);
+    ~TScopedSportsmenTable();
+    TScopedSportsmenTable(const TScopedSportsmenTable&) = delete;
+    TScopedSportsmenTable& operator=(const TScopedSportsmenTable&) = delete;
+
+private:
+    TKelGrid* Previous;
+};

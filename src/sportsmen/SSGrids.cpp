@@ -838,6 +838,15 @@ QString TKelBaseGrid::QuerySummary() const {
     return s;
 }
 
+QList<QStringList> TKelBaseGrid::RowsOutsideView() const {
+    QList<QStringList> out;
+    if (AllBlank(AppliedValues)) return out;
+    const QueryTerms applied(AppliedValues, AppliedConditions);
+    for (qsizetype r = 1; r < Rows.size(); ++r)
+        if (!applied.Passes(Rows[r])) out.append(Rows[r]);
+    return out;
+}
+
 void TKelBaseGrid::MergeView() {
     TKelStrGrid& v = *View;
     // Rows inside the query the view was built with are replaced by the view's rows.
@@ -1095,8 +1104,10 @@ bool TKelStrGrid::EditSportsman() {
     const int row = CursorRow;
     const bool ok = Base->Card && Base->Card->EditRow(row);
     if (ok) {
+        const QStringList before = RowValues(row);
         SetRowValues(row, Base->Card->GetFields());
-        if (AutoSave) Save();
+        const bool renamed = SportsmanEdited && SportsmanEdited(row, before);
+        if (AutoSave || renamed) Save();
     }
     MainHooks().FocusView();
     AutoSizeColumns();

@@ -172,6 +172,9 @@ public:
     QString QuerySummary() const;
     // True when a base row passes the query as it stands.
     bool RowPasses(const QStringList& row) const;
+    // The base rows the view does not stand for (outside the query it was built with): with the view's
+    // rows after them, the whole tournament as a save writes it.
+    QList<QStringList> RowsOutsideView() const;
 
     void ShowAll();
     void ClearAll();
@@ -206,6 +209,9 @@ public:
     bool DeleteSportsman();
     // Refuses editing while the names are shown transliterated, with a short message.
     bool EditingAllowed() const;
+    // Told after the card changed a row, with the row as it was; true when the tournament file is to be
+    // saved at once (the sportsman's saved bracket was renamed with him and written).
+    std::function<bool(int row, const QStringList& before)> SportsmanEdited;
 
     // Both rebuild the view; with unsaved edits in it they ask first. False when nothing was rebuilt.
     bool ResetQuery();

@@ -1,5 +1,9 @@
 // Saving the bracket into the work file and restoring it, also from damaged blocks.
 #include "BracketFixture.h"
+#include "bracket/WorkBackup.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -12,7 +16,7 @@ struct Snapshot {
 } // namespace
 
 class BracketRestoreTest : public BracketTest {
-protected:
+public:
     Snapshot Take() const {
         Snapshot s{Panel.ChessLines(), Panel.PrizeList, {}};
         for (int n = 1; n <= View.Sportsmen->Count(); ++n)
@@ -41,6 +45,31 @@ protected:
         disk.SetFileName(Work.FileName);
         change(disk.GetChessLines(Category));
         ASSERT_TRUE(disk.Save());
+    }
+    // The copies of the work file beside it.
+    QStringList Backups() const {
+        return QDir(Dir.Dir.path()).entryList({QStringLiteral("cup.wrk.*.bak")}, QDir::Files, QDir::Name);
+    }
+    QString Question() const {
+        return QStringLiteral("Сохранённую \"шахматку\" категории 60 кг восстановить не удалось. Заменить её "
+                              "новой?");
+    }
+    // The restore failed with `detail`, the question was asked with Нет by default, and answered.
+    void ExpectAsked(const QString& detail, int from = 0) const {
+        ASSERT_GE(Said.Log.size(), from + 2);
+        EXPECT_EQ(Said.Log[from].Text, detail);
+        const ScriptedPrompts::Shown& q = Said.Log[from + 1];
+        EXPECT_EQ(q.Text, Question());
+        EXPECT_EQ(q.IconKind, Icon::Question);
+        EXPECT_EQ(q.ButtonSet, Buttons::YesNo);
+        EXPECT_EQ(q.DefaultButton, Answer::No);
+    }
+    QString Mismatch(const char* name) const {
+        return QStringLiteral(
+                   "В сохранённой \"шахматке\" категории 60 кг записан участник \"%1\", которого нет "
+                   "на этом месте по списку участников (возможно, его фамилия, имя или стартовый "
+                   "номер изменены).")
+            .arg(QString::fromUtf8(name));
     }
 };
 
@@ -76,7 +105,8 @@ TEST_F(BracketRestoreTest, RestoredPlacesFollowTheListFromThenOn) {
     EXPECT_EQ(Place(4), "3");
 }
 
-TEST_F(BracketRestoreTest, DamagedBlockGivesAFreshBracket) {
+// A damaged line: asked, and on Да the work file is copied first, then the fresh bracket is saved.
+TEST_F(BracketRestoreTest, DamagedBlockIsReplacedOnlyOnYesAfterACopy) {
     struct Case {
         const char* What;
         std::function<void(QStringList&)> Change;
@@ -85,24 +115,41 @@ TEST_F(BracketRestoreTest, DamagedBlockGivesAFreshBracket) {
     const QString five = QStringLiteral("Дмитриев Д. ");
     const Case cases[] = {
         {"one line short", [](QStringList& l) { l.removeLast(); }},
-        {"no lines at all", [](QStringList& l) { l.clear(); }},
+        {"no CHESS lines beside the PRIZE lines", [](QStringList& l) { l.clear(); }},
         {"no slash", [&](QStringList& l) { l[3] = five + QStringLiteral(";3   1;"); }},
         {"no closing semicolon", [&](QStringList& l) { l[3] = five + QStringLiteral(";3   /   1"); }},
         {"score not a number", [&](QStringList& l) { l[3] = five + QStringLiteral(";x   /   1;"); }},
         {"empty score", [&](QStringList& l) { l[3] = five + QStringLiteral(";   /   1;"); }},
         {"score too large", [&](QStringList& l) { l[3] = five + QStringLiteral(";3   /   99999999999;"); }},
         {"unknown name without scores", [](QStringList& l) { l[20] = QStringLiteral("Кто-то;"); }},
+        {"a line without semicolon", [](QStringList& l) { l[1] = QStringLiteral("Васильев В. 5   /   0"); }},
+        {"an empty line", [](QStringList& l) { l[1] = QString(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        for (const QString& b : Backups())
+            QFile::remove(Dir.Path(b));
         PlayFive(3);
         Damage(c.Change);
+        const QByteArray damaged = Dir.Read("cup.wrk");
         Said.Log.clear();
+        Said.Answers = {Answer::Yes};
         Reopen();
-        ASSERT_EQ(Said.Log.size(), 1);
-        EXPECT_EQ(Said.LastText(), RestoreFailure());
+        ExpectAsked(RestoreFailure());
+        // The copy holds the file as it was, and the message after Да names it.
+        const QStringList backups = Backups();
+        ASSERT_EQ(backups.size(), 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^cup\\.wrk\\.\\d{8}-\\d{6}\\.bak$"))
+                        .match(backups[0])
+                        .hasMatch())
+            << backups[0].toStdString();
+        EXPECT_EQ(Dir.Read(backups[0]), damaged);
+        ASSERT_EQ(Said.Log.size(), 3);
+        EXPECT_EQ(Said.LastText(),
+                  QStringLiteral("Прежний рабочий файл сохранён в копии\r\n") + Dir.Path(backups[0]));
         // First round from the start numbers, walkovers advanced, prize list reset, and saved so.
         const Snapshot fresh = Fresh();
+        EXPECT_FALSE(Panel.ReadOnly);
         EXPECT_EQ(Panel.ChessLines(), fresh.Chess);
         EXPECT_EQ(Panel.PrizeList, fresh.Prize);
         EXPECT_EQ(DiskChess(), fresh.Chess);
@@ -113,6 +160,69 @@ TEST_F(BracketRestoreTest, DamagedBlockGivesAFreshBracket) {
     }
 }
 
+// Нет, and Esc (the default answer): the fresh bracket is only shown; nothing is written and nothing of the
+// table changes, also when a bout is decided on it.
+TEST_F(BracketRestoreTest, DamagedBlockKeptOnNo) {
+    PlayFive(3);
+    Damage([](QStringList& l) { l[20] = QStringLiteral("Кто-то;"); });
+    const QByteArray damaged = Dir.Read("cup.wrk");
+    QStringList places;
+    for (int n = 1; n <= 5; ++n)
+        places.append(Place(n));
+    Said.Log.clear();
+    Said.Answers = {Answer::No};
+    Reopen();
+    ExpectAsked(RestoreFailure());
+    EXPECT_EQ(Said.Log.size(), 2);
+    EXPECT_TRUE(Panel.ReadOnly);
+    EXPECT_FALSE(Panel.Interactive);
+    EXPECT_EQ(Panel.ChessLines(), Fresh().Chess);
+    EXPECT_FALSE(Panel.SaveToWorkFile());
+    Win(M(2, 1), 1, 2, 0);
+    EXPECT_EQ(Dir.Read("cup.wrk"), damaged);
+    EXPECT_TRUE(Backups().isEmpty());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Place(n), places[n - 1]) << n;
+    // The next opening asks again.
+    Said.Log.clear();
+    Said.Answers = {Answer::No};
+    Reopen();
+    ExpectAsked(RestoreFailure());
+}
+
+TEST_F(BracketRestoreTest, CopyThatCannotBeMadeKeepsTheSavedBracket) {
+    PlayFive(2);
+    Damage([](QStringList& l) { l.removeLast(); });
+    const QByteArray damaged = Dir.Read("cup.wrk");
+    // The work file went away on disk: there is nothing to copy, so nothing may be replaced.
+    QFile::remove(Dir.Path("cup.wrk"));
+    Work.SetFileName(QString());
+    Work.SetFileName(Dir.Path("cup.wrk"));
+    Work.FromLines(Text::SplitLines(Text::FromCp1251(damaged)));
+    View.Sportsmen->MakeList();
+    Said.Log.clear();
+    Said.Answers = {Answer::Yes};
+    ASSERT_TRUE(Panel.Build(View.Sportsmen, true));
+    ExpectAsked(RestoreFailure());
+    ASSERT_EQ(Said.Log.size(), 3);
+    EXPECT_TRUE(Said.LastText().startsWith(QStringLiteral("Не удалось сделать копию рабочего файла\r\n")));
+    EXPECT_TRUE(Panel.ReadOnly);
+    EXPECT_FALSE(Dir.Exists("cup.wrk"));
+}
+
+TEST_F(BracketRestoreTest, BackupNeverOverwritesACopyOfTheSameSecond) {
+    Dir.Write("cup.wrk", "old");
+    const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 4));
+    const QString first = BackUpWorkFile(Dir.Path("cup.wrk"), when);
+    EXPECT_EQ(first, Dir.Path("cup.wrk.20260307-090504.bak"));
+    Dir.Write("cup.wrk", "newer");
+    const QString second = BackUpWorkFile(Dir.Path("cup.wrk"), when);
+    EXPECT_EQ(second, Dir.Path("cup.wrk.20260307-090504-2.bak"));
+    EXPECT_EQ(Dir.Read("cup.wrk.20260307-090504.bak"), "old");
+    EXPECT_EQ(Dir.Read("cup.wrk.20260307-090504-2.bak"), "newer");
+    EXPECT_EQ(BackUpWorkFile(Dir.Path("missing.wrk"), when), QString());
+}
+
 TEST_F(BracketRestoreTest, ToleratedDamage) {
     struct Case {
         const char* What;
@@ -120,24 +230,8 @@ TEST_F(BracketRestoreTest, ToleratedDamage) {
         std::function<void(BracketRestoreTest&)> Check;
     };
     const Case cases[] = {
-        {"a line without semicolon leaves the cell as it is",
-         [](QStringList& l) { l[1] = QStringLiteral("Васильев В. 5   /   0"); },
-         [](BracketRestoreTest& t) {
-             EXPECT_EQ(t.M(1, 1)->Sportsman, nullptr);
-             EXPECT_FALSE(t.M(1, 1)->Decided);
-         }},
-        {"an empty line leaves the cell as it is", [](QStringList& l) { l[1] = QString(); },
-         [](BracketRestoreTest& t) { EXPECT_EQ(t.M(1, 1)->Sportsman, nullptr); }},
         {"nil keeps the first round's sportsman", [](QStringList& l) { l[7] = QStringLiteral("nil;"); },
          [](BracketRestoreTest& t) { EXPECT_EQ(t.NumberIn(t.M(3, 1)), 1); }},
-        {"a name of nobody decides the cell empty",
-         [](QStringList& l) { l[3] = QStringLiteral("Никитин Н. ;4   /   2;"); },
-         [](BracketRestoreTest& t) {
-             EXPECT_EQ(t.M(2, 1)->Sportsman, nullptr);
-             EXPECT_TRUE(t.M(2, 1)->Decided);
-             EXPECT_EQ(t.M(2, 1)->Score1, 4);
-             EXPECT_EQ(t.M(2, 1)->Score2, 2);
-         }},
         {"lines beyond the cells are ignored",
          [](QStringList& l) {
              for (int i = 0; i < 100000; ++i)
@@ -190,23 +284,59 @@ TEST_F(BracketRestoreTest, SportsmanAddedSinceTheSave) {
     ASSERT_EQ(DiskChess().size(), 13);
     View.Base->AppendRow(Row(5, Generated(4)));
     View.Base->SelectWeightCategory(Category);
+    Said.Answers = {Answer::Yes};
     Reopen();
-    ASSERT_EQ(Said.Log.size(), 1);
-    EXPECT_EQ(Said.LastText(), RestoreFailure());
+    ExpectAsked(RestoreFailure());
+    EXPECT_EQ(Backups().size(), 1);
     EXPECT_EQ(Panel.Rounds, 3);
     EXPECT_EQ(DiskChess(), Fresh().Chess);
     EXPECT_EQ(DiskChess().size(), 25);
 }
 
-TEST_F(BracketRestoreTest, RenamedSportsmanLeavesEmptyCells) {
-    PlayFive(2);
-    // 3 won semifinal A; his surname is corrected before the bracket is opened again.
-    View.SetCell(ColSurname, No(3)->Row, QStringLiteral("Васильков"));
-    Reopen();
-    EXPECT_TRUE(Said.Log.isEmpty());
-    EXPECT_EQ(M(3, 3)->Sportsman, nullptr);
-    EXPECT_EQ(M(2, 3)->Sportsman, nullptr);
-    EXPECT_TRUE(M(2, 3)->Decided);
-    // His semifinal opponent goes on by walkover.
-    EXPECT_EQ(NumberIn(M(1, 1)), 5);
+// A sportsman whose saved name fits none of the sportsmen who can stand in a cell (renamed behind the
+// desk's back, or a name of nobody) fails the restore, naming the category and him; nothing is written
+// before the answer.
+TEST_F(BracketRestoreTest, SavedNameThatFitsNoSourceOfItsCellFails) {
+    struct Case {
+        const char* What;
+        std::function<void(BracketRestoreTest&)> Change;
+        const char* Name;
+    };
+    const Case cases[] = {
+        // 3 won semifinal A; his surname is corrected in the table without the card.
+        {"renamed in the table",
+         [](BracketRestoreTest& t) { t.View.SetCell(ColSurname, t.No(3)->Row, QStringLiteral("Васильков")); },
+         "Васильев В."},
+        {"a name of nobody above the first round",
+         [](BracketRestoreTest& t) {
+             t.Damage([](QStringList& l) { l[3] = QStringLiteral("Никитин Н. ;4   /   2;"); });
+         },
+         "Никитин Н."},
+        {"another sportsman under a start number",
+         [](BracketRestoreTest& t) {
+             t.Damage([&](QStringList& l) { l[7] = t.Short(2) + QStringLiteral(";0   /   0;"); });
+         },
+         "Борисов Б."},
+        {"a sportsman the progression does not put into the repechage slot",
+         [](BracketRestoreTest& t) {
+             // B2.2 (line 22) holds 5, the loser of semifinal A.
+             t.Damage([&](QStringList& l) { l[22] = t.Short(1) + QStringLiteral(";0   /   0;"); });
+         },
+         "Антонов А."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PlayFive(2);
+        c.Change(*this);
+        const QByteArray saved = Dir.Read("cup.wrk");
+        Said.Log.clear();
+        Said.Answers = {Answer::No};
+        Reopen();
+        ExpectAsked(Mismatch(c.Name));
+        EXPECT_TRUE(Panel.ReadOnly);
+        EXPECT_EQ(Dir.Read("cup.wrk"), saved);
+        // Nobody advanced by walkover over the one who went missing.
+        EXPECT_EQ(M(1, 1)->Sportsman, nullptr);
+        EXPECT_EQ(Place(5), "3");
+    }
 }

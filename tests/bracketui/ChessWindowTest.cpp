@@ -196,6 +196,54 @@ TEST_F(ChessWindowTest, ShownModallyRestoredFromTheWorkFile) {
     EXPECT_TRUE(Said.Log.isEmpty());
 }
 
+// A saved bracket that cannot be restored and is kept (Нет): the fresh bracket is shown for reading only;
+// no bout is decided, and neither the work file nor the tournament file is written while it is shown.
+TEST_F(ChessWindowTest, KeptBracketIsShownReadOnly) {
+    ShowFive();
+    Win.HideWindow();
+    Closed = 0;
+    View.Base->CurrentFile = Dir.Path("cup.trn");
+    TWorkFile disk;
+    disk.SetFileName(Work.FileName);
+    disk.GetChessLines(Category).removeLast();
+    ASSERT_TRUE(disk.Save());
+    Work.SetFileName(QString());
+    Work.SetFileName(Dir.Path("cup.wrk"));
+    const QByteArray saved = Dir.Read("cup.wrk");
+    Said.Answers = {Answer::No};
+    bool checked = false;
+    QTimer::singleShot(0, &Win, [&] {
+        checked = true;
+        EXPECT_TRUE(Win.Panel.ReadOnly);
+        EXPECT_EQ(Win.windowTitle(), "\"Шахматка\" (только просмотр)");
+        for (const TSpRControl* c : Win.Controls())
+            EXPECT_FALSE(c->isEnabled()) << Label(c->Cell);
+        const qsizetype asked = Results.Asked.size();
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(1), 3, 0));
+        QTest::mouseDClick(Control(WM(2, 1)), Qt::LeftButton);
+        Win.DecideBout(WM(2, 1));
+        EXPECT_EQ(Results.Asked.size(), asked);
+        EXPECT_EQ(WM(2, 1)->Sportsman, nullptr);
+        QEvent deactivated(QEvent::ActivationChange);
+        QApplication::sendEvent(&Win, &deactivated);
+        Win.CloseButton->click();
+    });
+    Win.ShowForWork();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(Dir.Read("cup.wrk"), saved);
+    EXPECT_FALSE(Dir.Exists("cup.trn"));
+    Results.Answers.clear();
+
+    // Replaced the next time (Да): a fresh bracket for work again.
+    Said.Answers = {Answer::Yes};
+    QTimer::singleShot(0, &Win, [&] { Win.CloseButton->click(); });
+    Win.ShowForWork();
+    EXPECT_FALSE(Win.Panel.ReadOnly);
+    EXPECT_EQ(Win.windowTitle(), "\"Шахматка\"");
+    EXPECT_EQ(DiskChess(), Win.Panel.ChessLines());
+}
+
 TEST_F(ChessWindowTest, TooManySportsmenAreNotShown) {
     MakeCategory(65);
     Win.ShowForWork();

@@ -7,8 +7,10 @@
 #include "bracket/ui/ChessWnd.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "drawui/DrawUiSupport.h"
+#include "sportsmen/ui/Spinform.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -106,4 +108,48 @@ TEST_F(BracketDesk, TheTaskSeenFromTheBracketKeepsTheResults) {
     TWorkFile disk;
     disk.SetFileName(Files.WorkFileName());
     EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), decided);
+}
+
+// The desk's card corrects a decided sportsman's surname: his saved bracket follows, and the tournament file
+// after it, so the next opening of "Шахматка" finds him where he was.
+TEST_F(BracketDesk, ACorrectedSurnameFollowsIntoTheSavedBracket) {
+    Open(Numbered(TwelveOfThreeTeams()));
+    WhenModal<TChessWin>([&](TChessWin* chess) {
+        chess->Panel.ResultPrompt = &Results;
+        TSpR* bout = chess->Panel.Cells[3][1]; // 1 against 9
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(bout->Child1->Sportsman, 5, 1));
+        chess->DecideBout(bout);
+        chess->CloseButton->click();
+    });
+    Form.ShowChess();
+    TSp* first = Form.View->Sportsmen->FindByStartNumber(1);
+    ASSERT_TRUE(first);
+    Form.View->SetCursorRow(first->Row);
+    WhenModal<TAddSp>([](TAddSp* card) {
+        card->Edit1->setText(QStringLiteral("Агеевский"));
+        card->OkButton->click();
+    });
+    ASSERT_TRUE(Form.View->EditSportsman());
+    TWorkFile disk;
+    disk.SetFileName(Files.WorkFileName());
+    const QStringList chess = disk.GetChessLines(QStringLiteral("60"));
+    // Cells[3][1] (line 7) and Cells[4][1] (line 15) are his.
+    ASSERT_GE(chess.size(), 16);
+    EXPECT_EQ(chess[7], QStringLiteral("Агеевский А. ;5   /   1;"));
+    EXPECT_EQ(chess[15], QStringLiteral("Агеевский А. ;0   /   0;"));
+    QString trn;
+    ASSERT_EQ(Text::ReadCp1251(Files.TournamentFile(), trn), Text::ReadStatus::Ok);
+    EXPECT_TRUE(trn.contains(QStringLiteral("Агеевский")));
+
+    bool shown = false;
+    WhenModal<TChessWin>([&](TChessWin* chess) {
+        shown = true;
+        EXPECT_FALSE(chess->Panel.ReadOnly);
+        EXPECT_EQ(Number(3, 1), 1);
+        chess->CloseButton->click();
+    });
+    Files.Prompts.Log.clear();
+    Form.ShowChess();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
 }

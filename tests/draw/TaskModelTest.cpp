@@ -169,15 +169,21 @@ TEST_F(TaskModel, EmptyOrMissingTaskRestoresAsAnEmptyTask) {
     EXPECT_TRUE(Prompts.Log.isEmpty());
 }
 
-TEST_F(TaskModel, SharedShortNameBindsToTheFirstSportsman) {
-    Dir.Write("t.wrk", WorkFileWithTask({"\"Иванов И. \",\"Петров П. \",8"}));
-    Category c({Row("Петров", "Пётр", "Т1"), Row("Иванов", "Илья", "Т2"), Row("Иванов", "Игорь", "Т3")});
+TEST_F(TaskModel, PairNamingASharedShortNameIsDroppedAndNamed) {
+    // Иванов Илья and Иванов Игорь are both "Иванов И. ": the first pair could mean either of them.
+    Dir.Write("t.wrk",
+              WorkFileWithTask({"\"Иванов И. \",\"Петров П. \",8", "\"Петров П. \",\"Сидоров С. \",4"}));
+    Category c({Row("Петров", "Пётр", "Т1"), Row("Иванов", "Илья", "Т2"), Row("Иванов", "Игорь", "Т3"),
+                Row("Сидоров", "Сергей", "Т4")});
     c.Work.SetFileName(Dir.Path("t.wrk"));
     ASSERT_TRUE(c.Task.LoadTask());
-    ASSERT_EQ(c.Task.Count(), 1);
-    EXPECT_EQ(c.Task.Items(0)->Sp1, c.Sp(1));
-    EXPECT_EQ(c.Task.Items(0)->Sp2, c.Sp(0));
+    EXPECT_EQ(TaskNames(c), QStringList({"Петров-Сидоров:4"}));
+    EXPECT_TRUE(c.Sp(1)->Partners->IsEmpty());
     EXPECT_TRUE(c.Sp(2)->Partners->IsEmpty());
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.LastText(),
+              "Пары задания на жеребьёвку категории 60, названные кратким именем нескольких "
+              "участников, отброшены:\r\nИванов И. – Петров П.");
 }
 
 TEST_F(TaskModel, DefaultTeamTaskPairsSportsmenOfOneKey) {

@@ -419,3 +419,28 @@ TEST_F(TaskEditor, ClosingLocksAndRebuildsAShownBracketOnce) {
 }
 
 } // namespace
+
+// Иванов Игорь and Иванов Илья are both "Иванов И. ": the editor names them when it opens and the draw
+// names them again, then goes on.
+TEST_F(TaskEditor, NamesakesAreNamedWhenOpeningAndAtTheDraw) {
+    Open({{"Иванов", "Игорь", "Москва"},
+          {"Петров", "Пётр", "Москва"},
+          {"Иванов", "Илья", "Тула"},
+          {"Сидоров", "Семён", "Тула"}});
+    const QString warning = QStringLiteral(
+        "В категории 60 одинаковое краткое имя у участников:\r\n\"Иванов И.\": Иванов Игорь [Москва  Динамо] "
+        "и "
+        "Иванов Илья [Тула  Динамо]\r\nЗадание на жеребьёвку и \"шахматка\" хранят участников по краткому "
+        "имени: пары задания с таким именем при следующем открытии задания отбрасываются, а схватку таких "
+        "участников между собой сохранённая \"шахматка\" восстановить не сможет.");
+    ASSERT_EQ(Files.Prompts.Log.size(), 1);
+    EXPECT_EQ(Files.Prompts.LastText(), warning);
+    Files.Prompts.Log.clear();
+    Editor->StartDraw();
+    ASSERT_EQ(Files.Prompts.Log.size(), 1);
+    EXPECT_EQ(Files.Prompts.LastText(), warning);
+    EXPECT_EQ(Host.Calls, BracketSteps);
+    QStringList numbers = StartNumbers(View);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+}

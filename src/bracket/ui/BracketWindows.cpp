@@ -1,6 +1,8 @@
 #include "bracket/ui/BracketWindows.h"
 
+#include "app/Common.h"
 #include "app/ui/Main.h"
+#include "bracket/BracketRename.h"
 #include "bracket/ChessSheet.h"
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
@@ -20,6 +22,13 @@ TChessWin* CreateChessWin(TMainForm* main) {
     main->BuildBracketAfterDraw = [chess](TSpList* list) { chess->BuildAfterDraw(list); };
     main->ShowBracketModeless = [chess] { chess->ShowModeless(); };
     main->RebuildBracketPanel = [chess] { chess->RebuildPanel(); };
+    // A sportsman corrected by the card is renamed in his category's saved bracket, prize lines and task
+    // (the work file is written there); the tournament file follows.
+    main->View->SportsmanEdited = [main](int row, const QStringList& before) {
+        const TBracketRename r = RenameAfterEdit(main->WorkFile, *main->View, row, before);
+        if (!r.Problem.isEmpty()) ShowPlainMessage(r.Problem);
+        return r.Changed;
+    };
     // The preview's bracket sheets.
     SetBracketSheet(&chess->Sheet);
     DrawBracketSheetHook() = [](QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,

@@ -228,6 +228,10 @@ void TChessWin::CellChanged(TSpR& cell) {
 }
 
 void TChessWin::BracketChanged(TChessPanel& panel) {
+    // A saved bracket that could not be restored and was kept: the fresh one is only shown.
+    const QString title =
+        panel.ReadOnly ? QStringLiteral("\"Шахматка\" (только просмотр)") : QStringLiteral("\"Шахматка\"");
+    if (windowTitle() != title) setWindowTitle(title);
     for (TSpRControl* c : CellControls)
         if (c->Cell) c->setEnabled(c->Cell->Enabled && panel.Interactive);
     const bool undo = panel.CanUndo();

@@ -1,0 +1,152 @@
+#include "bracket/BracketRename.h"
+
+#include "bracket/ChessPnl.h"
+#include "bracket/WFile.h"
+#include "sportsmen/Lists.h"
+#include "sportsmen/Namesakes.h"
+#include "sportsmen/SSGrids.h"
+#include "text/CommaText.h"
+#include "text/Text.h"
+
+namespace {
+
+QString CellOf(const QStringList& row, int column) {
+    return column < row.size() ? row[column] : QString();
+}
+
+// The flags and the category the bracket and the task are read under, put back on the way out.
+struct TOutOfSight {
+    bool PreviousEditable = Editable;
+    bool PreviousAutoUpdate = AutoUpdate;
+    QString PreviousCategory = CurrentWeightCategory;
+    explicit TOutOfSight(const QString& category) {
+        Editable = false;
+        AutoUpdate = true;
+        CurrentWeightCategory = category;
+    }
+    ~TOutOfSight() {
+        Editable = PreviousEditable;
+        AutoUpdate = PreviousAutoUpdate;
+        CurrentWeightCategory = PreviousCategory;
+    }
+};
+
+const char* const PrizeLabels[6] = {"1.", "2.", "3.", "3.", "5.", "5."};
+
+} // namespace
+
+TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows, int edited,
+                                const QStringList& newRow) {
+    TBracketRename result;
+    if (edited < 0 || edited >= rows.size()) return result;
+    const QStringList& oldRow = rows[edited];
+    const QString category = Text::Trim(CellOf(oldRow, ColWeight));
+    if (category != Text::Trim(CellOf(newRow, ColWeight))) return result;
+    const TWorkCategory* saved = work.FindCategory(category);
+    if (!saved) return result;
+
+    // The category over rows of its own: the view and its places stay untouched.
+    TKelGrid grid;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i == 0)
+            grid.SetRowValues(1, rows[i]);
+        else
+            grid.InsertRow(grid.RowCount(), rows[i]);
+    }
+    TScopedSportsmenTable scope(&grid);
+    TSportsmenList list;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        list.AddNew(r);
+    struct TFree {
+        TSportsmenList& List;
+        ~TFree() { List.FreeAll(); }
+    } freeList{list};
+    TSp* sp = list.Items(edited);
+    const QString oldShort = sp->GetShortName();
+    const QString oldCaption = sp->GetPlainCaption();
+    const QString newShort = MakeShortName(CellOf(newRow, ColSurname), CellOf(newRow, ColName));
+    const QString newCaption = newShort + QStringLiteral("   [") +
+                               MakeTeamSociety(CellOf(newRow, ColTeam), CellOf(newRow, ColSociety)) + u']';
+    if (oldShort == newShort && oldCaption == newCaption) return result;
+
+    QStringList chess = saved->Chess;
+    QStringList prize = saved->Prize;
+    QStringList task = saved->Task;
+    TOutOfSight sight(category);
+
+    if (!chess.isEmpty()) {
+        TChessPanel panel;
+        panel.WorkFile = &work;
+        panel.QuietRestore = true;
+        if (!panel.Build(&list, true) || panel.LastRestore.Kind != TRestoreReport::TKind::Restored) {
+            result.Problem =
+                QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось: участник %2 "
+                               "в ней не переименован.")
+                    .arg(category, Text::Trim(oldShort));
+            if (!panel.LastRestore.Detail.isEmpty())
+                result.Problem += QStringLiteral("\r\n") + panel.LastRestore.Detail;
+        } else {
+            // His cells: the line keeps its scores, only the name before the first ";" is his new one.
+            for (qsizetype i = 0; i < panel.CellList.size() && i < chess.size(); ++i) {
+                if (panel.CellList[i]->Sportsman != sp) continue;
+                const qsizetype semicolon = chess[i].indexOf(u';');
+                if (semicolon < 0 || chess[i].left(semicolon) == u"nil") continue;
+                chess[i] = newShort + chess[i].mid(semicolon);
+            }
+            for (int i = 0; i < 6 && i < prize.size(); ++i)
+                if (panel.PrizeHolders[i] == sp)
+                    prize[i] = QString::fromLatin1(PrizeLabels[i]) + u' ' + newCaption;
+        }
+    }
+
+    // The task names him by his ShortName; a name he shares with another sportsman cannot say which of
+    // them a pair meant, and stays as it is.
+    if (oldShort != newShort && WithShortName(list, oldShort).size() == 1) {
+        for (QString& line : task) {
+            QStringList fields = Text::FromCommaText(line);
+            if (fields.size() < 3) continue;
+            bool renamed = false;
+            for (int f = 0; f < 2; ++f) {
+                if (fields[f] != oldShort) continue;
+                fields[f] = newShort;
+                renamed = true;
+            }
+            if (renamed) line = Text::ToCommaText(fields);
+        }
+    }
+
+    if (chess == saved->Chess && prize == saved->Prize && task == saved->Task) return result;
+    TWorkCategory& store = work.GetCategory(category);
+    const TWorkCategory before = store;
+    store.Chess = chess;
+    store.Prize = prize;
+    store.Task = task;
+    if (!work.Save()) {
+        store.Chess = before.Chess;
+        store.Prize = before.Prize;
+        store.Task = before.Task;
+        result.Failed = true;
+        return result;
+    }
+    result.Changed = true;
+    return result;
+}
+
+TBracketRename RenameAfterEdit(TWorkFile& work, const TKelStrGrid& view, int row, const QStringList& before) {
+    if (row < 1 || row >= view.RowCount()) return {};
+    const QString category = Text::Trim(CellOf(before, ColWeight));
+    if (category.isEmpty()) return {};
+    QList<QStringList> all = view.Base->RowsOutsideView();
+    const qsizetype at = all.size() + row - 1;
+    for (int r = 1; r < view.RowCount(); ++r)
+        all.append(view.RowValues(r));
+    all[at] = before;
+    QList<QStringList> rows;
+    int edited = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (Text::Trim(CellOf(all[i], ColWeight)) != category) continue;
+        if (i == at) edited = int(rows.size());
+        rows.append(all[i]);
+    }
+    return RenameInWorkFile(work, rows, edited, view.RowValues(row));
+}
