@@ -5,7 +5,8 @@
 class ICard {
 public:
     virtual ~ICard() = default;
-    // Shows the card with its last contents for a new row; true on OK.
+    // Shows the card for a new row: start number 0 and place "б/м", no surname, name, year or rank; team,
+    // club, weight category and coach as the card last held them. True on OK.
     virtual bool ShowNew() = 0;
     // Shows the card for a view row; true on OK.
     virtual bool EditRow(int row) = 0;

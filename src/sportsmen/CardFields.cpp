@@ -5,16 +5,43 @@
 #include "sportsmen/SSGrids.h"
 #include "text/Text.h"
 
+QString ControlCharRefusal(const QString& field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 32) continue;
+        QString what;
+        const bool pair = u == 13 && i + 1 < text.size() && text[i + 1] == u'\n';
+        if (pair)
+            what = QStringLiteral("управляющие знаки «перевод строки» (коды 13 и 10)");
+        else if (const char* name = u == 0    ? "NUL"
+                                    : u == 9  ? "табуляция"
+                                    : u == 10 ? "перевод строки"
+                                    : u == 13 ? "возврат каретки"
+                                              : nullptr)
+            what = QStringLiteral("управляющий знак «%1» (код %2)").arg(QString::fromUtf8(name)).arg(int(u));
+        else
+            what = QStringLiteral("управляющий знак с кодом %1").arg(int(u));
+        return QStringLiteral("Поле \"%1\" содержит %2.\r\n%3")
+            .arg(field, what,
+                 pair
+                     ? QStringLiteral("Такие знаки обычно попадают в поле со вставленным текстом и на экране "
+                                      "видны как пробел; удалите их.")
+                     : QStringLiteral("Такой знак обычно попадает в поле со вставленным текстом и на экране "
+                                      "виден как пробел; удалите его."));
+    }
+    return QString();
+}
+
 QString FieldRefusal(const QString& field, const QString& text, bool semicolonEnds) {
+    if (QString why = ControlCharRefusal(field, text); !why.isEmpty()) return why;
     if (semicolonEnds && text.contains(u';'))
         return QStringLiteral("Поле \"%1\" содержит знак \";\".\r\nЭтот знак разделяет поля в файле, "
                               "поэтому его нельзя ввести.")
             .arg(field);
-    const QChar bad = Text::FirstUnencodable(text);
-    if (!bad.isNull())
-        return QStringLiteral("Поле \"%1\" содержит знак \"%2\", которого нет в кодировке Windows-1251.\r\n"
+    if (const char32_t bad = Text::FirstUnencodableCodePoint(text))
+        return QStringLiteral("Поле \"%1\" содержит знак %2, которого нет в кодировке Windows-1251.\r\n"
                               "Такой знак нельзя записать в файл; замените его.")
-            .arg(field, QString(bad));
+            .arg(field, Text::DescribeCodePoint(bad));
     return QString();
 }
 
@@ -32,12 +59,26 @@ const QStringList& CardFieldLabels() {
     return labels;
 }
 
-QString CheckCardFields(const QStringList& texts, int* column) {
+QString CheckCardFields(const QStringList& texts, int* column, bool sportsman) {
     for (int c = 0; c < ColumnCount && c < texts.size(); ++c) {
         const QString why = FieldRefusal(CardFieldLabels()[c], texts[c]);
         if (why.isEmpty()) continue;
         if (column) *column = c;
         return why;
+    }
+    if (!sportsman) return QString();
+    // A row without a surname names nobody, and one without a weight category belongs to no category:
+    // neither can be drawn or found by the manager.
+    const struct {
+        int Column;
+        const char* Why;
+    } required[] = {{ColSurname, "без фамилии спортсмена нельзя внести в таблицу"},
+                    {ColWeight, "без весовой категории спортсмен не попадёт ни в одну категорию"}};
+    for (const auto& r : required) {
+        if (r.Column < texts.size() && !Text::IsBlank(texts[r.Column])) continue;
+        if (column) *column = r.Column;
+        return QStringLiteral("Заполните поле \"%1\": %2.")
+            .arg(CardFieldLabels()[r.Column], QString::fromUtf8(r.Why));
     }
     return QString();
 }
@@ -94,7 +135,8 @@ void TCardDictionaries::AddTyped(const QString& team, const QString& society, co
     const QString typed[3] = {team, society, weight};
     for (int n = DictTeams; n <= DictWeights; ++n) {
         const QString& t = typed[n - 1];
-        if (Text::IsBlank(t) || !Text::FitsCp1251(t) || FindNoCase(List(n), t) >= 0) continue;
+        if (Text::IsBlank(t) || !FieldRefusal(QString(), t, false).isEmpty() || FindNoCase(List(n), t) >= 0)
+            continue;
         if (n == DictSocieties)
             Societies.append(t);
         else

@@ -5,17 +5,23 @@
 #include <QStringList>
 #include <array>
 
-// Why a text may not go into a field of a desk's file: a ";" (when `semicolonEnds`, the file's field
-// separator) or a character code page 1251 cannot carry. Empty when the text is fine; `field` names the
-// field.
+// Why a text may not go into a field: a control character (code below 32: a line break, a Tab, a NUL, as
+// pasted text brings them), which would split a line of a file or cut it short. Empty when there is none;
+// `field` names the field as its dialog labels it.
+QString ControlCharRefusal(const QString& field, const QString& text);
+
+// Why a text may not go into a field of a desk's file: a control character, a ";" (when `semicolonEnds`,
+// the file's field separator) or a character code page 1251 cannot carry, named whole with its code. Empty
+// when the text is fine; `field` names the field.
 QString FieldRefusal(const QString& field, const QString& text, bool semicolonEnds = true);
 
 // The card's labels in column order: "Стартовый номер", "Фамилия", ..., "Место".
 const QStringList& CardFieldLabels();
 
 // The first refusal among the ten field texts (in column order), or an empty text; `column` receives the
-// column of the refused field.
-QString CheckCardFields(const QStringList& texts, int* column = nullptr);
+// column of the refused field. For a sportsman's row (`sportsman`, not a query) a blank surname or weight
+// category is refused too.
+QString CheckCardFields(const QStringList& texts, int* column = nullptr, bool sportsman = false);
 
 // The ten texts, each trimmed.
 QStringList TrimmedFields(const QStringList& texts);
@@ -50,7 +56,7 @@ public:
     // cannot be read, so the lists not yet reloaded keep their entries. Returns how many were reloaded.
     int Reload();
     // A typed value not yet in its list (ignoring case) and not blank is added as typed: in order in the
-    // sorted lists, at the end of the clubs. Values the files cannot carry are left out.
+    // sorted lists, at the end of the clubs. Values a dictionary file cannot carry are left out.
     void AddTyped(const QString& team, const QString& society, const QString& weight);
     // Writes the three lists to their files; errors end this silently.
     void Save() const;

@@ -88,6 +88,22 @@ QChar FirstUnencodable(const QString& text) {
     return QChar();
 }
 
+char32_t FirstUnencodableCodePoint(QStringView text) {
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (Cp1251Code(c) >= 0) continue;
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text[i + 1]);
+        return c.unicode();
+    }
+    return 0;
+}
+
+QString DescribeCodePoint(char32_t c) {
+    return QStringLiteral("«%1» (U+%2)")
+        .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
 QString Trim(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b].unicode() <= 32)

@@ -24,6 +24,11 @@ bool FitsCp1251(const QString& text);
 
 // The first character of the text that code page 1251 cannot carry, or a null QChar.
 QChar FirstUnencodable(const QString& text);
+// The same character whole: a character beyond U+FFFF (an emoji) with both halves of its surrogate pair.
+// 0 when every character fits.
+char32_t FirstUnencodableCodePoint(QStringView text);
+// A character as a message names it: «😀» (U+1F600).
+QString DescribeCodePoint(char32_t c);
 
 // Removes every character of code 32 or less from both ends (nothing else: no-break spaces stay).
 QString Trim(const QString& text);

@@ -22,8 +22,9 @@ void SplitDates(const QString& dates, QString& startDate, QString& endDate);
 QString WithTrnExtension(const QString& file);
 
 // Why the form may not close with OK, or an empty text when it may. An empty name or file field, and a file
-// field holding wildcards, give "Параметры турнира даны не полностью"; a ";" or a character code page 1251
-// cannot carry, which the registry file cannot hold, give a message naming the field.
+// field holding wildcards, give "Параметры турнира даны не полностью"; a control character (a pasted line
+// break), a ";" or a character code page 1251 cannot carry, which the registry file cannot hold, give a
+// message naming the field.
 QString CheckCreationFields(const QString& name, const QString& startDate, const QString& endDate,
                             const QString& place, const QString& file);
 

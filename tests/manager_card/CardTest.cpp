@@ -181,38 +181,105 @@ TEST_F(CardTest, AQueryOnTheStartNumberNeedsTheProtectionLifted) {
     EXPECT_TRUE(Card->Edit6->isEnabled());
 }
 
-TEST_F(CardTest, WhatTheFileCannotHoldIsRefusedWithTheCardOpen) {
+TEST(CardFieldCheck, NamesTheFieldAndTheWholeCharacter) {
+    const QString emoji = QString::fromUcs4(U"Тренер 😀");
+    const struct {
+        QString Text;
+        bool SemicolonEnds;
+        const char* Mentions; // null: the text is fine
+    } cases[] = {
+        {U("Иванов\r\nПетров"), true, "содержит управляющие знаки «перевод строки» (коды 13 и 10)"},
+        {U("Иванов\nПетров"), true, "содержит управляющий знак «перевод строки» (код 10)"},
+        {U("Иванов\rПетров"), true, "«возврат каретки» (код 13)"},
+        {U("Пётр\tИ"), false, "«табуляция» (код 9)"},
+        {U("Север") + QChar(0) + U("Юг"), false, "«NUL» (код 0)"},
+        {U("Север\x1bЮг"), false, "управляющий знак с кодом 27"},
+        {emoji, true, "знак «😀» (U+1F600), которого нет в кодировке Windows-1251"},
+        {U("Север 中"), true, "«中» (U+4E2D)"},
+        // A lone half of a pair is named by its own code.
+        {U("x") + QChar(0xD83D), true, "(U+D83D)"},
+        {U("Иванов;Петров"), true, "знак \";\""},
+        {U("Иванов;Петров"), false, nullptr},
+        {U("Ёжиков № 7 «Север» – €"), true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString why = FieldRefusal(U("Тренер"), c.Text, c.SemicolonEnds);
+        if (!c.Mentions) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(why.startsWith(U("Поле \"Тренер\" содержит "))) << why.toStdString();
+        EXPECT_TRUE(why.contains(U(c.Mentions))) << why.toStdString();
+    }
+    // A line only shown and printed may hold any character but a control character.
+    EXPECT_TRUE(ControlCharRefusal(U("Текст"), emoji + ";").isEmpty());
+    EXPECT_TRUE(ControlCharRefusal(U("Текст"), U("Судья\r\n")).contains(U("\"Текст\"")));
+}
+
+TEST_F(CardTest, WhatTheFileCannotHoldAndAnIncompleteRowAreRefusedWithTheCardOpen) {
     const struct {
         int Column;
-        const char* Text;
-        const char* Names;
-    } cases[] = {{ColSurname, "Иванов;Петров", "\"Фамилия\""},
-                 {ColTeam, "Север 中", "\"Команда\""},
-                 {ColCoach, "Тренер ☺", "\"Тренер\""},
-                 {ColRank, "КМС", nullptr}};
+        QString Text;
+        const char* Mentions; // null: accepted
+    } cases[] = {{ColSurname, U("Иванов;Петров"), "\"Фамилия\""},
+                 {ColTeam, U("Север 中"), "\"Команда\""},
+                 {ColCoach, QString::fromUcs4(U"Тренер 😀"), "\"Тренер\" содержит знак «😀» (U+1F600)"},
+                 {ColName, U("Пётр\r\nИванов Пётр"),
+                  "\"Имя\" содержит управляющие знаки «перевод строки» (коды 13 и 10)"},
+                 {ColSociety, U("Старт\tОлимп"), "\"Общество\" содержит управляющий знак «табуляция»"},
+                 {ColSurname, U("  "), "Заполните поле \"Фамилия\""},
+                 {ColWeight, U(""), "Заполните поле \"Весовая категория\""},
+                 // A pasted spreadsheet cell brings its line end along; trimming drops it.
+                 {ColRank, U("КМС\r\n"), nullptr}};
     for (const auto& c : cases) {
         for (int col = 0; col < 10; ++col)
             Card->SetFieldText(col, "");
-        Card->SetFieldText(c.Column, U(c.Text));
+        Card->SetFieldText(ColSurname, U("Иванов"));
+        Card->SetFieldText(ColWeight, U("60"));
+        Card->SetFieldText(c.Column, c.Text);
         Prompts.Log.clear();
         Card->setResult(QDialog::Rejected);
         Card->show();
         Card->OkButton->click();
-        if (c.Names) {
-            ASSERT_EQ(Prompts.Log.size(), 1) << c.Text;
-            EXPECT_TRUE(Prompts.LastText().contains(U(c.Names))) << Prompts.LastText().toStdString();
+        if (c.Mentions) {
+            ASSERT_EQ(Prompts.Log.size(), 1) << c.Text.toStdString();
+            EXPECT_TRUE(Prompts.LastText().contains(U(c.Mentions))) << Prompts.LastText().toStdString();
             EXPECT_TRUE(Card->isVisible());
-            EXPECT_EQ(Card->FieldText(c.Column), U(c.Text));
+            EXPECT_EQ(Card->FieldText(c.Column), c.Text);
+            EXPECT_EQ(Card->focusWidget(), Card->Field(c.Column)) << c.Text.toStdString();
         } else {
             EXPECT_TRUE(Prompts.Log.isEmpty());
             EXPECT_FALSE(Card->isVisible());
             EXPECT_EQ(Card->result(), QDialog::Accepted);
+            EXPECT_EQ(Card->GetFields()[c.Column], U("КМС"));
         }
         Card->hide();
     }
+
+    // A query needs neither a surname nor a weight category.
+    for (int col = 0; col < 10; ++col)
+        Card->SetFieldText(col, "");
+    Card->SetFieldText(ColTeam, U("Север"));
+    Prompts.Log.clear();
+    Card->show();
+    Card->BeginQuery();
+    Card->OkButton->click();
+    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_FALSE(Card->isVisible());
+    ASSERT_TRUE(Card->FinishQuery(true));
+    EXPECT_EQ(View.Base->QueryValues[ColTeam], U("Север"));
 }
 
-TEST_F(CardTest, DictionariesReloadedOnShowingAndWrittenOnClosingAlsoAfterCancel) {
+// OK on the card in its modal run; a card that refuses the OK is cancelled so the test goes on.
+void Ok(TAddSp* card) {
+    card->OkButton->click();
+    if (card->isVisible()) {
+        ADD_FAILURE() << "the card refused OK";
+        card->reject();
+    }
+}
+
+TEST_F(CardTest, DictionariesReloadedOnShowingAndTaughtOnlyByAnAcceptedCard) {
     App.Write("Command.lst", Cp("Юг\r\nДинамо\r\n"));
     App.Write("Society.lst", Cp("Старт\r\nОлимп\r\n"));
     App.Write("Weight.lst", Cp("70\r\n60\r\n"));
@@ -225,19 +292,42 @@ TEST_F(CardTest, DictionariesReloadedOnShowingAndWrittenOnClosingAlsoAfterCancel
     EXPECT_EQ(Card->CB2->itemText(0), U("Старт"));
     EXPECT_EQ(Card->CB3->itemText(0), "60");
 
+    // A cancelled card teaches nothing; the lists are still written back as they were read.
     WhenModal([](QWidget* w) {
         auto* card = qobject_cast<TAddSp*>(w);
         ASSERT_TRUE(card);
+        card->Edit1->setText(U("Петров"));
         card->CB1->setEditText(U("Буревестник"));
         card->CB2->setEditText(U("Заря"));
-        card->CB3->setEditText(" ");
+        card->CB3->setEditText(U("75"));
         card->CancelButton->click();
     });
     EXPECT_FALSE(View.AddSportsman());
-    EXPECT_EQ(App.Read("Command.lst"), Cp("Буревестник\r\nДинамо\r\nЮг\r\n"));
-    EXPECT_EQ(App.Read("Society.lst"), Cp("Старт\r\nОлимп\r\nЗаря\r\n"));
+    EXPECT_EQ(App.Read("Command.lst"), Cp("Динамо\r\nЮг\r\n"));
+    EXPECT_EQ(App.Read("Society.lst"), Cp("Старт\r\nОлимп\r\n"));
     EXPECT_EQ(App.Read("Weight.lst"), Cp("60\r\n70\r\n"));
     EXPECT_EQ(View.ViewCount(), 1);
+
+    // A card refused for its contents teaches nothing either; accepted, it teaches the trimmed values.
+    Prompts.Log.clear();
+    WhenModal([](QWidget* w) {
+        auto* card = qobject_cast<TAddSp*>(w);
+        ASSERT_TRUE(card);
+        card->Edit1->setText(U("Петров"));
+        card->CB1->setEditText(U("Буревестник"));
+        card->CB2->setEditText(U("Заря\r\nЗенит"));
+        card->CB3->setEditText(U(" 75 "));
+        card->OkButton->click();
+        ASSERT_TRUE(card->isVisible());
+        card->CB2->setEditText(U("Заря"));
+        Ok(card);
+    });
+    EXPECT_TRUE(View.AddSportsman());
+    EXPECT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(App.Read("Command.lst"), Cp("Буревестник\r\nДинамо\r\nЮг\r\n"));
+    EXPECT_EQ(App.Read("Society.lst"), Cp("Старт\r\nОлимп\r\nЗаря\r\n"));
+    EXPECT_EQ(App.Read("Weight.lst"), Cp("60\r\n70\r\n75\r\n"));
+    EXPECT_EQ(View.ViewCount(), 2);
 }
 
 TEST_F(CardTest, AMissingDictionaryStopsTheReloading) {
@@ -258,24 +348,31 @@ TEST_F(CardTest, TheViewAddsInsertsAndEditsThroughTheCard) {
         ASSERT_TRUE(card);
         card->Edit1->setText(U("Петров"));
         card->Edit2->setText(U("Иван"));
-        card->OkButton->click();
+        card->CB3->setEditText("60");
+        Ok(card);
     });
     ASSERT_TRUE(View.AddSportsman());
-    EXPECT_EQ(App.Read("t.trn"), Cp(" ;Иванов;Пётр;Север; ;60; ; ; ; ;\r\n;Петров;Иван;;;;;;;;\r\n"));
+    EXPECT_EQ(App.Read("t.trn"), Cp(" ;Иванов;Пётр;Север; ;60; ; ; ; ;\r\n0;Петров;Иван;;;60;;;;б/м;\r\n"));
 
-    // Inserting does not save; the new row starts from what the card last held.
+    // Inserting does not save.
     View.SetCursorRow(1);
-    WhenModal([](QWidget* w) { static_cast<TAddSp*>(w)->OkButton->click(); });
+    WhenModal([](QWidget* w) {
+        auto* card = static_cast<TAddSp*>(w);
+        card->Edit1->setText(U("Орлов"));
+        Ok(card);
+    });
     ASSERT_TRUE(View.InsertSportsman());
-    EXPECT_EQ(View.Cell(ColSurname, 1), U("Петров"));
+    EXPECT_EQ(View.Cell(ColSurname, 1), U("Орлов"));
+    EXPECT_EQ(View.Cell(ColWeight, 1), "60");
     EXPECT_EQ(View.RowCount(), 4);
+    EXPECT_FALSE(App.Read("t.trn").contains(Cp("Орлов")));
 
     View.SetCursorRow(2);
     WhenModal([](QWidget* w) {
         auto* card = static_cast<TAddSp*>(w);
         EXPECT_EQ(card->Edit1->text(), U("Иванов"));
         card->Edit5->setText(U("Сидоров"));
-        card->OkButton->click();
+        Ok(card);
     });
     ASSERT_TRUE(View.EditSportsman());
     EXPECT_EQ(View.Cell(ColCoach, 2), U("Сидоров"));
@@ -287,6 +384,27 @@ TEST_F(CardTest, TheViewAddsInsertsAndEditsThroughTheCard) {
     EXPECT_FALSE(View.AddSportsman());
     EXPECT_FALSE(View.EditSportsman());
     EXPECT_EQ(Prompts.Log.size(), 2);
+}
+
+TEST_F(CardTest, ALateEntrantGetsNoStartNumberOrPlaceOfTheCardBefore) {
+    // After the draw: the card last showed a drawn sportsman with his start number and place.
+    App.Write("t.trn", Cp("5;Иванов;Пётр;Север;Старт;60;1990;КМС;Сидоров;1;\r\n"));
+    ASSERT_TRUE(View.OpenTournamentFile(App.Path("t.trn")));
+    View.AutoSave = true;
+    View.SetCursorRow(1);
+    WhenModal([](QWidget* w) { Ok(static_cast<TAddSp*>(w)); });
+    ASSERT_TRUE(View.EditSportsman());
+
+    WhenModal([](QWidget* w) {
+        auto* card = static_cast<TAddSp*>(w);
+        EXPECT_EQ(card->FieldTexts(),
+                  QStringList({"0", "", "", U("Север"), U("Старт"), "60", "", "", U("Сидоров"), U("б/м")}));
+        card->Edit1->setText(U("Орлов"));
+        Ok(card);
+    });
+    ASSERT_TRUE(View.AddSportsman());
+    EXPECT_EQ(App.Read("t.trn"), Cp("5;Иванов;Пётр;Север;Старт;60;1990;КМС;Сидоров;1;\r\n"
+                                    "0;Орлов;;Север;Старт;60;;;Сидоров;б/м;\r\n"));
 }
 
 } // namespace

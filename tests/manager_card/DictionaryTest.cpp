@@ -86,12 +86,24 @@ TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
     dlg.ListBox1DblClick();
     EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Олимп"), U("Олимп"), U("Старт")}));
 
-    // Cancel adds nothing; a character the file cannot carry is refused with a message.
+    // Cancel adds nothing; a character the file cannot carry, or a pasted line break or NUL that would split
+    // or cut the file, is refused with a message naming the field and the character.
     dlg.AddButtClick();
-    prompts.Inputs = {U("Олимп ☺")};
-    dlg.AddButtClick();
-    EXPECT_EQ(dlg.Editor.Entries.size(), 4);
-    EXPECT_TRUE(prompts.LastText().contains(U("Общество")));
+    const struct {
+        QString Text;
+        const char* Mentions;
+    } refused[] = {{U("Олимп ☺"), "\"Общество\" содержит знак «☺» (U+263A)"},
+                   {QString::fromUcs4(U"Олимп 😀"), "«😀» (U+1F600)"},
+                   {U("Олимп\r\nЗенит"), "\"Общество\" содержит управляющие знаки «перевод строки»"},
+                   {U("Олимп") + QChar(0), "«NUL» (код 0)"}};
+    for (const auto& r : refused) {
+        prompts.Log.clear();
+        prompts.Inputs = {r.Text};
+        dlg.AddButtClick();
+        EXPECT_EQ(dlg.Editor.Entries.size(), 4);
+        EXPECT_EQ(prompts.Log.size(), 2);
+        EXPECT_TRUE(prompts.LastText().contains(U(r.Mentions))) << prompts.LastText().toStdString();
+    }
 
     dlg.ListBox1->setCurrentRow(3);
     dlg.Button6Click();

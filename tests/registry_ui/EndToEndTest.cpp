@@ -84,7 +84,8 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         main.FileSave();
         saved = ViewRows(main);
         ASSERT_EQ(saved.size(), 3);
-        EXPECT_TRUE(app.Read("cup.trn").startsWith(Cp(";Иванов;Пётр;Север;Старт;60 кг;1980;;;;\r\n")));
+        // A new card starts with the place "б/м" (the start number the helper blanked).
+        EXPECT_TRUE(app.Read("cup.trn").startsWith(Cp(";Иванов;Пётр;Север;Старт;60 кг;1980;;;б/м;\r\n")));
         EXPECT_EQ(app.Read("Command.lst"), Cp("Север\r\nЮг\r\n"));
         EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n70 кг\r\n"));
     }

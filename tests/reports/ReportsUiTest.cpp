@@ -141,6 +141,28 @@ TEST(LineEditor, NewAndEditedLinesAndTheSampleFontCarriesOver) {
     EXPECT_FALSE(editor.EditLine());
 }
 
+TEST(LineEditor, APastedLineBreakIsRefusedWithTheEditorOpen) {
+    ScopedScriptedPrompts prompts;
+    TAddStrForm editor;
+    bool stayedOpen = false;
+    WhenOpen([&] {
+        editor.Edit1->setText(QStringLiteral("Главный судья\r\nСекретарь"));
+        editor.OkButton->click();
+        stayedOpen = editor.isVisible();
+        editor.Edit1->setText(QStringLiteral("Главный судья"));
+        editor.OkButton->click();
+        if (editor.isVisible()) editor.CancelButton->click();
+    });
+    const std::unique_ptr<THeaderStr> added = editor.EditLine();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompts.Log.size(), 1);
+    EXPECT_TRUE(prompts.LastText().startsWith(QStringLiteral(
+        "Поле \"Текст\" содержит управляющие знаки «перевод строки» (коды 13 и 10).\r\nТакие знаки")))
+        << prompts.LastText().toStdString();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Text, QStringLiteral("Главный судья"));
+}
+
 struct PageSetupDialogTest : ::testing::Test {
     ScopedScriptedPrompts Prompts;
     TReportOptions Options;

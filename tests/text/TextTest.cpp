@@ -24,6 +24,26 @@ TEST(Text, CharacterOutsideTheCodePageIsDetected) {
     EXPECT_TRUE(FitsCp1251(QString::fromUtf8("Ёё№€")));
 }
 
+TEST(Text, TheFirstUnencodableCharacterIsNamedWhole) {
+    const struct {
+        QString Text;
+        char32_t First;
+        const char* Named;
+    } cases[] = {
+        {QString::fromUcs4(U"Иванов 😀 中"), 0x1F600, "«😀» (U+1F600)"},
+        {QString::fromUtf8("Север 中"), 0x4E2D, "«中» (U+4E2D)"},
+        {QString::fromUtf8("x") + QChar(0xDE00), 0xDE00, nullptr},
+        {QString::fromUtf8("Ёё№€ \t") + QChar(0), 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstUnencodableCodePoint(c.Text), c.First) << c.Text.toStdString();
+        if (c.Named) {
+            EXPECT_EQ(DescribeCodePoint(c.First), QString::fromUtf8(c.Named));
+        }
+    }
+    EXPECT_EQ(DescribeCodePoint(U'☺'), QString::fromUtf8("«☺» (U+263A)"));
+}
+
 TEST(Text, UndefinedByteDecodesWithoutLoss) {
     const QByteArray b("a\x98z\0q", 5);
     const QString s = FromCp1251(b);

@@ -1,5 +1,8 @@
 #include "reports/ui/AddStr.h"
 
+#include "app/Common.h"
+#include "sportsmen/CardFields.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -98,6 +101,17 @@ int TAddStrForm::SelectedAlignment() const {
 void TAddStrForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Edit1->setFocus();
+}
+
+void TAddStrForm::accept() {
+    // A line is drawn on one line of the page: a pasted line break or Tab is refused with the editor open.
+    const QString why = ControlCharRefusal(QStringLiteral("Текст"), Edit1->text());
+    if (!why.isEmpty()) {
+        ShowPlainMessage(why);
+        Edit1->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 bool TAddStrForm::Run() {

@@ -41,6 +41,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // OK: refused with a message while the text holds a control character.
+    void accept() override;
 
 private:
     bool Run();

@@ -75,7 +75,8 @@ bool TOpt::AskEntry(QString& text) {
                           : Editor.Shown == DictTeams                ? QStringLiteral("Команда")
                           : Editor.Shown == DictSocieties            ? QStringLiteral("Общество")
                                                           : QStringLiteral("Весовая категория");
-    // The dictionary file is in code page 1251: a character it cannot carry would be changed on saving.
+    // The dictionary file is in code page 1251, one entry a line: a character it cannot carry would be
+    // changed on saving, and a pasted line break or NUL would split the entry or cut the file short.
     const QString why = FieldRefusal(field, text, false);
     if (why.isEmpty()) return true;
     ShowPlainMessage(why);

@@ -207,7 +207,6 @@ void TAddSp::FormActivate() {
 }
 
 void TAddSp::FormDeactivate() {
-    Dictionaries.AddTyped(CB1->currentText(), CB2->currentText(), CB3->currentText());
     QComboBox* boxes[3] = {CB1, CB2, CB3};
     for (int n = DictTeams; n <= DictWeights; ++n)
         FillCombo(boxes[n - 1], Dictionaries.List(n), false);
@@ -231,19 +230,35 @@ bool TAddSp::RunModal() {
 }
 
 void TAddSp::accept() {
-    // The tournament file holds every field between ";" in code page 1251: what it cannot hold is refused
-    // here, with the card still open and the text as typed.
+    // The tournament file holds every field between ";" on one line in code page 1251: what it cannot hold
+    // is refused here, with the card still open and the text as typed. So is a sportsman's row without a
+    // surname or a weight category.
+    const QStringList fields = GetFields();
     int column = -1;
-    const QString why = CheckCardFields(FieldTexts(), &column);
+    const QString why = CheckCardFields(fields, &column, !Querying);
     if (!why.isEmpty()) {
         ShowPlainMessage(why);
         if (QWidget* w = Field(column)) w->setFocus();
         return;
     }
+    // Only a card taken with OK teaches the dictionaries.
+    Dictionaries.AddTyped(fields[ColTeam], fields[ColSociety], fields[ColWeight]);
     QDialog::accept();
 }
 
+void TAddSp::StartNewRow() {
+    // A new entrant is not drawn and has no place yet; his team, club, category and coach are most often
+    // those of the card before, for quick entry. A field the query holds keeps the query's value.
+    SetFieldText(ColStartNumber, QStringLiteral("0"));
+    SetFieldText(ColPlace, QStringLiteral("б/м"));
+    for (int c : {ColSurname, ColName, ColBirthYear, ColRank}) {
+        const bool byQuery = !Field(c)->isEnabled() && Base && c < Base->QueryValues.size();
+        SetFieldText(c, byQuery ? Base->QueryValues[c] : QString());
+    }
+}
+
 bool TAddSp::ShowNew() {
+    StartNewRow();
     ClearSigns();
     return RunModal();
 }
@@ -263,6 +278,7 @@ bool TAddSp::EditRow(int row) {
 }
 
 void TAddSp::BeginQuery() {
+    Querying = true;
     setWindowTitle(QStringLiteral("Запрос :"));
     ConditionsPanel->setVisible(true);
     ClearQueryButt->setVisible(true);
@@ -276,6 +292,7 @@ bool TAddSp::FinishQuery(bool ok) {
         SetQuery(GetFields());
         if (Base) Base->QueryConditions = QueryEntry.Conditions;
     }
+    Querying = false;
     setWindowTitle(QString::fromUtf8(CardCaption));
     ClearSigns();
     return ok;

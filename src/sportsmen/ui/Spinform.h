@@ -60,6 +60,8 @@ public:
 
     // The parts of the card's uses before and after the modal run, so each can be driven on its own.
     void LoadRow(int row);
+    // The fields of a new row: start number 0, place "б/м", no surname, name, year or rank.
+    void StartNewRow();
     void BeginQuery();
     bool FinishQuery(bool ok);
 
@@ -81,4 +83,6 @@ private:
     bool RunModal();
     void FillCombo(QComboBox* box, const QStringList& entries, bool match);
     void ClearSigns();
+    // A query is being entered (from BeginQuery to FinishQuery).
+    bool Querying = false;
 };
