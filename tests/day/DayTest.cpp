@@ -102,34 +102,6 @@ void ExpectPdfText(const QString& pdf, const QString& name) {
     EXPECT_EQ(QString::fromUtf8(text), QString::fromUtf8(ReadAll(fixture)));
 }
 
-// Runs `act` in the next modal widget of type T and fails, closing what is open, when none comes.
-template <class T>
-void InModal(std::function<void(T*)> act, QWidget* except = nullptr) {
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (w && w != except && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            act(w);
-            return;
-        }
-        if (clock->elapsed() > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            ADD_FAILURE() << "the expected dialog did not appear";
-            for (int i = 0; i < 10; ++i)
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        }
-    });
-    timer->start();
-}
-
 struct Entry {
     const char* Surname;
     const char* Name;
@@ -175,8 +147,8 @@ protected:
     }
 
     static void CreateTournament(TMainForm& main) {
-        InModal<TTournListForm>([](TTournListForm* list) {
-            InModal<TTrnCreateForm>(
+        WhenModal<TTournListForm>([](TTournListForm* list) {
+            WhenModal<TTrnCreateForm>(
                 [](TTrnCreateForm* form) {
                     form->Edit1->setText(U("Кубок города"));
                     form->MaskEdit1->setText("21.12.26");
@@ -192,7 +164,7 @@ protected:
     }
 
     static void EnterByCard(TMainForm& main, const Entry& e) {
-        InModal<TAddSp>([e](TAddSp* card) {
+        WhenModal<TAddSp>([e](TAddSp* card) {
             card->SetFieldText(ColSurname, U(e.Surname));
             card->SetFieldText(ColName, U(e.Name));
             card->SetFieldText(ColTeam, U(e.Team));
@@ -209,9 +181,9 @@ protected:
     // Opens the tournament "cup" from the list; when it holds sportsmen the manager comes and chooses the
     // category (or closes when none is given).
     static void OpenFromList(TMainForm& main, const QString& category) {
-        InModal<TTournListForm>([category](TTournListForm* list) {
+        WhenModal<TTournListForm>([category](TTournListForm* list) {
             if (!category.isEmpty())
-                InModal<TInformDlg>(
+                WhenModal<TInformDlg>(
                     [category](TInformDlg* manager) { ChooseInManager(manager, category); }, list);
             list->BitBtn3->click();
         });
@@ -236,7 +208,7 @@ protected:
                     break;
                 }
             if (!next) return decided;
-            InModal<TSetWinner>([](TSetWinner* d) {
+            WhenModal<TSetWinner>([](TSetWinner* d) {
                 d->SetItemIndex(0);
                 d->ComboBox1->setCurrentText("3");
                 d->ComboBox2->setCurrentText("1");
@@ -254,8 +226,8 @@ protected:
     // Prints the report kind's page shown in the preview into a PDF of the program's folder.
     void PrintToPdf(TMainForm& main, int kind, const QString& name) {
         const QString pdf = App.Path(name + QStringLiteral(".pdf"));
-        InModal<TPreviewForm>([&](TPreviewForm* preview) {
-            InModal<TReportKind>(
+        WhenModal<TPreviewForm>([&](TPreviewForm* preview) {
+            WhenModal<TReportKind>(
                 [kind](TReportKind* d) {
                     d->SetSelected(kind);
                     d->OkButton->click();
@@ -292,7 +264,7 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     ExpectFiles(App, "2-entered");
 
     // A query for one team, then the whole table again: nothing is written.
-    InModal<TAddSp>([](TAddSp* card) {
+    WhenModal<TAddSp>([](TAddSp* card) {
         card->ClearQueryButt->click();
         card->SetFieldText(ColTeam, U("Север"));
         card->OkButton->click();
@@ -304,12 +276,12 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     ExpectFiles(App, "2-entered");
 
     // The manager chooses "60 кг"; the draw gives the start numbers and shows the bracket.
-    InModal<TInformDlg>([](TInformDlg* manager) { ChooseInManager(manager, U("60 кг")); });
+    WhenModal<TInformDlg>([](TInformDlg* manager) { ChooseInManager(manager, U("60 кг")); });
     main->InformItemClick();
     ASSERT_TRUE(main->WeightCategoryChosen);
     EXPECT_EQ(main->View->ViewCount(), 8);
     Prompts.Log.clear();
-    InModal<TDrawTaskDlg>([](TDrawTaskDlg* d) { d->BeginDrawButt->click(); });
+    WhenModal<TDrawTaskDlg>([](TDrawTaskDlg* d) { d->BeginDrawButt->click(); });
     main->DrawItemClick();
     ASSERT_TRUE(chess->isVisible());
     ExpectFiles(App, "3-drawn");
@@ -347,7 +319,7 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     OpenFromList(*main, U("60 кг"));
     ASSERT_TRUE(main->WeightCategoryChosen);
     bool shown = false;
-    InModal<TChessWin>([&](TChessWin* w) {
+    WhenModal<TChessWin>([&](TChessWin* w) {
         shown = true;
         int decided = 0;
         for (const TSpR* c : w->Panel.CellList)

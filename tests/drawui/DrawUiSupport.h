@@ -2,6 +2,7 @@
 // A tournament desk for the draw dialogs' tests: a tournament file in a temporary program folder, the view
 // showing one weight category sorted by team as "Жеребьёвка" leaves it, the work file, scripted answers,
 // and a way to act inside modal dialogs.
+#include "Modal.h"
 #include "TestSupport.h"
 #include "bracket/WFile.h"
 #include "draw/Ambiguity.h"
@@ -107,33 +108,3 @@ inline int RowOf(const TKelStrGrid& view, const QString& surname) {
     return 0;
 }
 
-// Acts inside the next modal dialog of type T to be shown (other than `except`): polls the modal
-// widget until it appears. If none appears within the time, the test fails and every modal dialog is
-// closed so that the test does not hang.
-template <class T>
-void WhenModal(std::function<void(T*)> act, QWidget* except = nullptr, int timeoutMs = 5000) {
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, act, except, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        T* dlg = qobject_cast<T*>(modal);
-        if (dlg && dlg != except && dlg->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            act(dlg);
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            ADD_FAILURE() << "no modal dialog of the expected kind appeared";
-            for (int i = 0; i < 10; ++i)
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        }
-    });
-    timer->start();
-}
