@@ -629,24 +629,7 @@ bool TKelGrid::SaveToTextFile(const QString& name) {
 }
 
 QByteArray TKelGrid::FileBytes() const {
-    // Encoded as the file writer encodes: one byte a character, a character the code page lacks as its
-    // substitute, CR LF after every line.
-    const QStringList lines = FileLines();
-    qsizetype size = 0;
-    for (const QString& l : lines)
-        size += l.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QString& l : lines) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + l.size());
-        if (!Text::EncodeCp1251(l, bytes.data() + at)) {
-            bytes.truncate(at);
-            bytes += Text::ToCp1251(l);
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
+    return Text::LinesCp1251(FileLines());
 }
 
 bool TKelGrid::SameAsFile(const QString& name) const {

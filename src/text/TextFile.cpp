@@ -396,7 +396,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return false;
 }
 
-bool WriteLinesCp1251(const QString& path, const QStringList& lines) {
+QByteArray LinesCp1251(const QStringList& lines) {
     QByteArray bytes;
     qsizetype size = 0;
     for (const QString& l : lines)
@@ -411,7 +411,11 @@ bool WriteLinesCp1251(const QString& path, const QStringList& lines) {
         }
         bytes += "\r\n";
     }
-    return WriteBytes(path, bytes);
+    return bytes;
+}
+
+bool WriteLinesCp1251(const QString& path, const QStringList& lines) {
+    return WriteBytes(path, LinesCp1251(lines));
 }
 
 } // namespace Text

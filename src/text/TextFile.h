@@ -36,6 +36,8 @@ bool IsRefused(const QString& path);
 // file could not be written and why (at once, or at the end of the command's WriteFailureScope), and false
 // is returned.
 bool WriteLinesCp1251(const QString& path, const QStringList& lines);
+// The bytes WriteLinesCp1251 writes for the lines (a character the code page lacks as its substitute).
+QByteArray LinesCp1251(const QStringList& lines);
 // Writes the bytes the same way: a temporary file, flushed and synced, then put in place of the old one.
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 
