@@ -35,11 +35,6 @@ QString TooManySportsmenText(int count) {
         .arg(MaxDrawSportsmen);
 }
 
-QString AmbiguityUnresolvedText() {
-    return QStringLiteral("Неопределенность не может быть устранена программно:\r\n"
-                          "добавить новые пары разброса невозможно.\r\nОткорректируйте задание.");
-}
-
 // TStruct
 
 TStruct::~TStruct() {
@@ -156,12 +151,10 @@ bool TTree::Divide(TKnot* knot) {
         int s1 = 0, s2 = 0;
         if (Balance(knot, s1, s2)) break;
         if (AskAmbiguity()) return false;
-        // Continuing can only help when the draw could add a pair; otherwise the same question would
-        // come back for ever.
-        if (!Resolve(knot, s1, s2)) {
-            ShowPlainMessage(AmbiguityUnresolvedText());
-            return false;
-        }
+        // Continuing: the pairs the draw can add, then the knot divided afresh. Even when no pair could be
+        // added the next division may balance, since its halves fall at random; the question comes again
+        // for as long as it does not, and "Коррекция задания" ends it.
+        Resolve(knot, s1, s2);
     }
     Distribute(knot);
     return true;
@@ -294,8 +287,8 @@ bool TTree::Balance(TKnot* knot, int& s1, int& s2) {
     return !knot->Ambiguous;
 }
 
-bool TTree::Resolve(TKnot* knot, int s1, int s2) {
-    if (knot->Groups.isEmpty() || !Task) return false;
+void TTree::Resolve(TKnot* knot, int s1, int s2) {
+    if (knot->Groups.isEmpty() || !Task) return;
     int gap = std::abs(s1 - s2);
     // The hub: the first member of the most unbalanced group with the most partners.
     const TStruct* group = knot->Groups.last();
@@ -304,25 +297,22 @@ bool TTree::Resolve(TKnot* knot, int s1, int s2) {
         TSp* m = group->Items(i);
         if (m->Partners->Count() > 0 && (!hub || m->Partners->Count() > hub->Partners->Count())) hub = m;
     }
-    if (!hub || hub->Partners->Count() < 2) return false;
+    if (!hub || hub->Partners->Count() < 2) return;
     // Copied: the pairs added below lengthen the partner lists.
     QList<TSp*> partners;
     for (int i = 0; i < hub->Partners->Count(); ++i)
         partners.append(hub->Partners->Items(i));
     const int f = int(partners.size());
-    bool added = false;
     for (int k = 0; k + 2 <= f; k += 2) {
         for (int m = k + 1; m < f; ++m) {
             // A partner listed twice (a pair stored twice) is never paired with himself.
             if (partners[m] == partners[k] || Task->FindLine(partners[k], partners[m])) continue;
             Task->AddLine(partners[k], partners[m], ResolvedPairWeight);
-            added = true;
             gap -= 2;
             break;
         }
         if (gap <= 1) break;
     }
-    return added;
 }
 
 void TTree::Distribute(TKnot* knot) {
