@@ -5,16 +5,18 @@
 #include "draw/Ambiguity.h"
 #include "draw/NewDraw2.h"
 
-#include <climits>
+#include <limits>
 
 namespace {
-int ClampToInt(qint64 v) {
-    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : int(v));
-}
-
 // The pull of a pair of weight w on the half of the partner placed there.
 qint64 Pull(int w) {
     return qint64(w) * w + 1;
+}
+
+// Pulls add up; several pairs of weights near 2^31 stop at the largest pull there is.
+qint64 AddPull(qint64 pressure, qint64 pull) {
+    qint64 sum = 0;
+    return __builtin_add_overflow(pressure, pull, &sum) ? std::numeric_limits<qint64>::max() : sum;
 }
 
 int OtherHalf(int side) {
@@ -193,8 +195,8 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
         TSp* p = c->Partners->Items(i);
         if (p->Side != 0) continue;
         const int w = PairWeight(c, p);
-        int& pressure = c->Side == 1 ? p->Pressure1 : p->Pressure2;
-        pressure = ClampToInt(pressure + Pull(w));
+        qint64& pressure = c->Side == 1 ? p->Pressure1 : p->Pressure2;
+        pressure = AddPull(pressure, Pull(w));
         // The half p must avoid: where its placed partners pull harder; with equal pulls the half with
         // fewer members of the group, so that p joins the larger one; with equal counts, at random.
         int avoid;
@@ -208,7 +210,7 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
             avoid = 1;
         else
             avoid = Random(2) + 1;
-        p->PickKey = ClampToInt(65535 - qint64(w) * w);
+        p->PickKey = 65535 - qint64(w) * w;
         // The anchor: a partner of p on that half, any of them. Partners outside the knot keep the half of
         // their own knot and count too.
         int candidates = 0;
@@ -230,10 +232,10 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
 
 TSp* TTree::PickNext(TStruct* g) {
     const TSportsmenList& f = *g->Frontier;
-    int best = INT_MAX;
+    qint64 best = std::numeric_limits<qint64>::max();
     int count = 0;
     for (int i = 0; i < f.Count(); ++i) {
-        const int key = f.Items(i)->PickKey;
+        const qint64 key = f.Items(i)->PickKey;
         if (key < best) {
             best = key;
             count = 1;

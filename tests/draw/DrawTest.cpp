@@ -360,6 +360,33 @@ TEST_F(Draw, PartnerReachedByAHeavierPairIsPlacedFirst) {
     EXPECT_EQ(Describe(c, tree.Top()).section(QStringLiteral(" =>"), 0, 0), "X1 V2 Z2 Y2");
 }
 
+TEST_F(Draw, HandEditedHeavyWeightsStillPullAndSelectByTheirSize) {
+    // Weights of 46341 and more: their squares pass 2^31. X comes first; V, listed first among his partners,
+    // is reached through a lighter pair than Y, so Y is placed next without a random choice; then V, pulled
+    // by X harder than by Y, joins Y.
+    Category c = Category::Named({"X", "Y", "V"});
+    c.Task.AddLine(c.By("X"), c.By("V"), 46342);
+    c.Task.AddLine(c.By("X"), c.By("Y"), 46343);
+    c.Task.AddLine(c.By("Y"), c.By("V"), 46341);
+    ScriptedRandom random;
+    TTree tree(&c.Task, &c.List());
+    QString top;
+    qsizetype asked = 0;
+    TSp* v = c.By("V");
+    QList<qint64> drawFields;
+    tree.OnProgressPosition = [&](int pos) {
+        if (pos != 2) return;
+        top = Describe(c, tree.Top());
+        asked = random.Asked.size();
+        drawFields = {v->Pressure1, v->Pressure2, v->PickKey};
+    };
+    ASSERT_TRUE(tree.Execute(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(top, "X2 Y1 V1 => Y V / X");
+    // Placed on half 1 first, X pulled V there; the groups were flipped for the odd knot afterwards.
+    EXPECT_EQ(drawFields, QList<qint64>({46342LL * 46342 + 1, 46341LL * 46341 + 1, 65535 - 46341LL * 46341}));
+}
+
 enum class TaskKind { Teams, Levels, HugeTeam, TeamsAndLevels, Empty };
 
 // Builds a random task of the kind over the category.
