@@ -192,6 +192,24 @@ TEST_F(AmbiguityExample, ContinuingAddsALevelOnePairFromTheHub) {
     EXPECT_EQ(StartNumbers(C), "H 1, P 3, Q 4, R 2");
 }
 
+TEST_F(Draw, APartnerListedTwiceIsNeverPairedWithHimself) {
+    // The stored task holds H-P twice: P is the hub's first and second partner. Resolving skips the pair of P
+    // with himself and pairs P with Q.
+    Category c = Category::Named({"H", "P", "Q", "R"});
+    for (const char* s : {"P", "P", "Q", "R"})
+        c.Task.AddLine(c.By("H"), c.By(s), 1);
+    ScriptedRandom random;
+    TTree tree(&c.Task, &c.List());
+    ASSERT_TRUE(tree.Execute(true));
+    EXPECT_EQ(Question.Asked, 1);
+    ASSERT_EQ(c.Task.Count(), 5);
+    const TCLine* added = c.Task.Items(4);
+    EXPECT_EQ(added->Sp1, c.By("P"));
+    EXPECT_EQ(added->Sp2, c.By("Q"));
+    EXPECT_EQ(added->Weight, 2);
+    ExpectCompleteDraw(c, "a pair stored twice");
+}
+
 TEST_F(AmbiguityExample, CheckRunWritesNothingAlsoWhenContinuing) {
     const QList<QStringList> before = C.Cells();
     TTree tree(&C.Task, &C.List());
