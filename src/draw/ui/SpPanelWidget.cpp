@@ -5,6 +5,8 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -15,6 +17,29 @@ TNewShape::TNewShape(QWidget* parent) : QWidget(parent) {
     setFixedSize(2 * ShapeRadius, 2 * ShapeRadius);
     HintTimer.setSingleShot(true);
     connect(&HintTimer, &QTimer::timeout, this, [this] { ShowHint(); });
+}
+
+void TNewShape::SetRadius(int radius, const QString& widestNumber) {
+    Radius = radius;
+    setFixedSize(2 * radius, 2 * radius);
+    if (radius >= ShapeRadius) {
+        // The panel's font again.
+        setFont(QFont());
+    } else {
+        // Inside the outline of the face.
+        QFont f = parentWidget() ? parentWidget()->font() : QWidget::font();
+        const int room = 2 * radius - 2 * OutlineWidth();
+        int pixels = QFontInfo(f).pixelSize();
+        f.setPixelSize(pixels);
+        while (pixels > 5 && QFontMetrics(f).horizontalAdvance(widestNumber) > room)
+            f.setPixelSize(--pixels);
+        setFont(f);
+    }
+    update();
+}
+
+int TNewShape::OutlineWidth() const {
+    return Radius >= 8 ? 2 : 1;
 }
 
 void TNewShape::ShowSelected(bool selected) {
@@ -31,9 +56,10 @@ void TNewShape::paintEvent(QPaintEvent*) {
         IsSelected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Button);
     const QColor outline = IsSelected ? QColor(Qt::white) : QColor(Qt::black);
     const QColor text = IsSelected ? QColor(Qt::white) : pal.color(QPalette::ButtonText);
-    p.setPen(QPen(outline, 2));
+    const int pen = OutlineWidth();
+    p.setPen(QPen(outline, pen));
     p.setBrush(face);
-    p.drawEllipse(QRectF(1, 1, width() - 2, height() - 2));
+    p.drawEllipse(QRectF(pen / 2.0, pen / 2.0, width() - pen, height() - pen));
     p.setPen(text);
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::number(Number));
 }
@@ -127,8 +153,10 @@ void TSpPanel::SetShapesEnabled(bool enabled) {
 
 void TSpPanel::PlaceShapes() {
     const int count = int(Shapes.size());
+    const int radius = ShapeRadiusFor(count, width());
     for (int k = 0; k < count; ++k) {
         TNewShape* s = Shapes[k];
+        if (s->Radius != radius) s->SetRadius(radius, QString::number(count));
         const QPoint centre = ShapeCentre(k, count, width());
         s->CentreX = centre.x();
         s->CentreY = centre.y();

@@ -29,6 +29,9 @@ public:
     int CentreX = 0;
     int CentreY = 0;
     int Radius = ShapeRadius;
+    // The circle at another size: its box, its outline and the font of its number follow, the number in
+    // the largest font, no larger than the panel's, that fits the circle.
+    void SetRadius(int radius, const QString& widestNumber);
 
     bool Selected() const { return IsSelected; }
     // Shown marked (outline white, face the active caption colour) or not (face the button face colour).
@@ -47,6 +50,7 @@ protected:
 
 private:
     void ShowHint();
+    int OutlineWidth() const;
     bool IsSelected = false;
     bool ShapeEnabled = true;
     QTimer HintTimer;
