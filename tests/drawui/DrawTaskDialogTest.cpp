@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -354,6 +355,28 @@ TEST_F(DrawTaskDialog, SixtyFourCirclesNeverOverlapAtAnySize) {
         EXPECT_EQ(d->Panel->Shapes[0]->font(), d->Panel->font());
         Shot(d, QStringLiteral("drawtask64large"));
         d->resize(555, 375);
+    });
+}
+
+TEST_F(DrawTaskDialog, EveryHintedControlWaitsTheHintPause) {
+    Draw([&](TDrawTaskDlg* d) {
+        HintPause = 300;
+        for (QWidget* w : std::initializer_list<QWidget*>{d->ProtectSB, d->BeginDrawButt, d->ListBox1}) {
+            SCOPED_TRACE(w->metaObject()->className());
+            w->setToolTip(QStringLiteral("Подсказка"));
+            const QPoint inside(w->width() / 2, w->height() / 2);
+            QEnterEvent enter(inside, inside, w->mapToGlobal(QPointF(inside)));
+            QApplication::sendEvent(w, &enter);
+            // The platform's own request for the hint is not answered at once.
+            QHelpEvent help(QEvent::ToolTip, inside, w->mapToGlobal(inside));
+            QApplication::sendEvent(w, &help);
+            EXPECT_FALSE(QToolTip::isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("Подсказка"));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include "draw/NewDraw2.h"
 #include "sportsmen/Lists.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontInfo>
@@ -83,6 +84,53 @@ void TNewShape::leaveEvent(QEvent* event) {
 void TNewShape::ShowHint() {
     // Leaving the circle stops the pause, so the pointer is still on it.
     QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), Hint, this);
+}
+
+// THintPauseFilter
+
+THintPauseFilter::THintPauseFilter(QWidget* root) : QObject(root), Root(root) {
+    Timer.setSingleShot(true);
+    connect(&Timer, &QTimer::timeout, this, [this] {
+        if (Target && Target->isVisible())
+            QToolTip::showText(Target->mapToGlobal(QPoint(Target->width() / 2, Target->height())),
+                               Target->toolTip(), Target);
+    });
+    // The platform asks for a hint of whatever widget the pointer rests on, in any window.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+QWidget* THintPauseFilter::Hinted(QObject* object) const {
+    if (!object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (w->toolTip().isEmpty() || (w != Root && !Root->isAncestorOf(w))) return nullptr;
+    return w;
+}
+
+bool THintPauseFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (QWidget* w = Hinted(watched)) {
+            Target = w;
+            Timer.start(HintPause < 0 ? 0 : HintPause);
+        }
+        break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        if (watched == Target) {
+            Timer.stop();
+            Target = nullptr;
+            QToolTip::hideText();
+        }
+        break;
+    case QEvent::ToolTip:
+        // Shown by the pause above, not by the platform's.
+        if (Hinted(watched)) return true;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 // TSpPanel

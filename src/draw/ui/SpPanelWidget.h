@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,22 @@ private:
     bool IsSelected = false;
     bool ShapeEnabled = true;
     QTimer HintTimer;
+};
+
+// The hints of every control inside a window appear after HintPause, as the circles' do, instead of after
+// the platform's own pause.
+class THintPauseFilter : public QObject {
+public:
+    explicit THintPauseFilter(QWidget* root);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* Hinted(QObject* object) const;
+    QWidget* Root;
+    QPointer<QWidget> Target;
+    QTimer Timer;
 };
 
 // The circles of the panel; it owns them.
