@@ -96,7 +96,7 @@ THintPauseFilter::THintPauseFilter(QWidget* root) : QObject(root), Root(root) {
                                Target->toolTip(), Target);
     });
     // The platform asks for a hint of whatever widget the pointer rests on, in any window.
-    QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 QWidget* THintPauseFilter::Hinted(QObject* object) const {
