@@ -5,16 +5,18 @@
 #include "draw/Ambiguity.h"
 #include "draw/NewDraw2.h"
 
-#include <climits>
+#include <limits>
 
 namespace {
-int ClampToInt(qint64 v) {
-    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : int(v));
-}
-
 // The pull of a pair of weight w on the half of the partner placed there.
 qint64 Pull(int w) {
     return qint64(w) * w + 1;
+}
+
+// Pulls add up; several pairs of weights near 2^31 stop at the largest pull there is.
+qint64 AddPull(qint64 pressure, qint64 pull) {
+    qint64 sum = 0;
+    return __builtin_add_overflow(pressure, pull, &sum) ? std::numeric_limits<qint64>::max() : sum;
 }
 
 int OtherHalf(int side) {
@@ -33,11 +35,6 @@ QString TooManySportsmenText(int count) {
                "Жеребьевка невозможна.\r\nСпортсменов в весовой категории: %1, допускается не более %2.")
         .arg(count)
         .arg(MaxDrawSportsmen);
-}
-
-QString AmbiguityUnresolvedText() {
-    return QStringLiteral("Неопределенность не может быть устранена программно:\r\n"
-                          "добавить новые пары разброса невозможно.\r\nОткорректируйте задание.");
 }
 
 // TStruct
@@ -156,12 +153,10 @@ bool TTree::Divide(TKnot* knot) {
         int s1 = 0, s2 = 0;
         if (Balance(knot, s1, s2)) break;
         if (AskAmbiguity()) return false;
-        // Continuing can only help when the draw could add a pair; otherwise the same question would
-        // come back for ever.
-        if (!Resolve(knot, s1, s2)) {
-            ShowPlainMessage(AmbiguityUnresolvedText());
-            return false;
-        }
+        // Continuing: the pairs the draw can add, then the knot divided afresh. Even when no pair could be
+        // added the next division may balance, since its halves fall at random; the question comes again
+        // for as long as it does not, and "Коррекция задания" ends it.
+        Resolve(knot, s1, s2);
     }
     Distribute(knot);
     return true;
@@ -200,8 +195,8 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
         TSp* p = c->Partners->Items(i);
         if (p->Side != 0) continue;
         const int w = PairWeight(c, p);
-        int& pressure = c->Side == 1 ? p->Pressure1 : p->Pressure2;
-        pressure = ClampToInt(pressure + Pull(w));
+        qint64& pressure = c->Side == 1 ? p->Pressure1 : p->Pressure2;
+        pressure = AddPull(pressure, Pull(w));
         // The half p must avoid: where its placed partners pull harder; with equal pulls the half with
         // fewer members of the group, so that p joins the larger one; with equal counts, at random.
         int avoid;
@@ -215,7 +210,7 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
             avoid = 1;
         else
             avoid = Random(2) + 1;
-        p->PickKey = ClampToInt(65535 - qint64(w) * w);
+        p->PickKey = 65535 - qint64(w) * w;
         // The anchor: a partner of p on that half, any of them. Partners outside the knot keep the half of
         // their own knot and count too.
         int candidates = 0;
@@ -237,10 +232,10 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
 
 TSp* TTree::PickNext(TStruct* g) {
     const TSportsmenList& f = *g->Frontier;
-    int best = INT_MAX;
+    qint64 best = std::numeric_limits<qint64>::max();
     int count = 0;
     for (int i = 0; i < f.Count(); ++i) {
-        const int key = f.Items(i)->PickKey;
+        const qint64 key = f.Items(i)->PickKey;
         if (key < best) {
             best = key;
             count = 1;
@@ -294,8 +289,8 @@ bool TTree::Balance(TKnot* knot, int& s1, int& s2) {
     return !knot->Ambiguous;
 }
 
-bool TTree::Resolve(TKnot* knot, int s1, int s2) {
-    if (knot->Groups.isEmpty() || !Task) return false;
+void TTree::Resolve(TKnot* knot, int s1, int s2) {
+    if (knot->Groups.isEmpty() || !Task) return;
     int gap = std::abs(s1 - s2);
     // The hub: the first member of the most unbalanced group with the most partners.
     const TStruct* group = knot->Groups.last();
@@ -304,25 +299,22 @@ bool TTree::Resolve(TKnot* knot, int s1, int s2) {
         TSp* m = group->Items(i);
         if (m->Partners->Count() > 0 && (!hub || m->Partners->Count() > hub->Partners->Count())) hub = m;
     }
-    if (!hub || hub->Partners->Count() < 2) return false;
+    if (!hub || hub->Partners->Count() < 2) return;
     // Copied: the pairs added below lengthen the partner lists.
     QList<TSp*> partners;
     for (int i = 0; i < hub->Partners->Count(); ++i)
         partners.append(hub->Partners->Items(i));
     const int f = int(partners.size());
-    bool added = false;
     for (int k = 0; k + 2 <= f; k += 2) {
         for (int m = k + 1; m < f; ++m) {
             // A partner listed twice (a pair stored twice) is never paired with himself.
             if (partners[m] == partners[k] || Task->FindLine(partners[k], partners[m])) continue;
             Task->AddLine(partners[k], partners[m], ResolvedPairWeight);
-            added = true;
             gap -= 2;
             break;
         }
         if (gap <= 1) break;
     }
-    return added;
 }
 
 void TTree::Distribute(TKnot* knot) {

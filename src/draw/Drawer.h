@@ -17,8 +17,6 @@ class TCLineList;
 inline constexpr int MaxDrawSportsmen = 64;
 // The text shown when a category is too large to be drawn.
 QString TooManySportsmenText(int count);
-// The text shown when continuing could not remove an ambiguity because no pair could be added.
-QString AmbiguityUnresolvedText();
 
 // A group: sportsmen of one knot connected through pairs, in the order they were taken in.
 class TStruct : public TSportsmenList {
@@ -94,7 +92,8 @@ private:
     TSp* PickNext(TStruct* group);
     static void OrderGroups(TKnot* knot);
     static bool Balance(TKnot* knot, int& s1, int& s2);
-    bool Resolve(TKnot* knot, int s1, int s2);
+    // Adds pairs of level 1 among the partners of the hub of the most unbalanced group, where it can.
+    void Resolve(TKnot* knot, int s1, int s2);
     void Distribute(TKnot* knot);
     int PairWeight(const TSp* a, const TSp* b) const;
 

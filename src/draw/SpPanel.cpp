@@ -4,6 +4,7 @@
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -22,9 +23,20 @@ QPoint ShapeCentre(int k, int count, int width) {
     return {RoundHalfEven(c + r * std::cos(a)), RoundHalfEven(c + r * std::sin(a))};
 }
 
+int ShapeRadiusFor(int count, int width) {
+    if (count < 2) return ShapeRadius;
+    const int r = width / 2 - ShapeRimMargin;
+    // Neighbouring centres lie a chord apart; each rounded centre may move by up to half a pixel in x and
+    // in y, so two pixels are kept back for the rounding and one between the circles.
+    const double chord = 2 * r * std::sin(std::numbers::pi / count);
+    const int fit = int(std::floor((chord - 3) / 2));
+    return std::clamp(fit, MinShapeRadius, ShapeRadius);
+}
+
 QRect ShapeBox(int k, int count, int width) {
     const QPoint centre = ShapeCentre(k, count, width);
-    return {centre.x() - ShapeRadius, centre.y() - ShapeRadius, 2 * ShapeRadius, 2 * ShapeRadius};
+    const int radius = ShapeRadiusFor(count, width);
+    return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
 }
 
 QRect TPairLine::ArcBox() const {

@@ -19,8 +19,10 @@ inline constexpr int DefaultHintPause = 500;
 // Rounding of the panel: to the nearest integer, halves to even.
 int RoundHalfEven(double v);
 
-// A circle of the panel: radius 12 around its centre, 15 pixels in from the panel's edge.
+// A circle of the panel: radius 12 around its centre, 15 pixels in from the panel's edge. Where many
+// circles share a small panel they shrink so that neighbours never touch, down to the smallest radius.
 inline constexpr int ShapeRadius = 12;
+inline constexpr int MinShapeRadius = 4;
 inline constexpr int ShapeRimMargin = 15;
 // A pair's line starts this far inside the circle of the centres.
 inline constexpr int PairLineInset = 8;
@@ -29,7 +31,10 @@ inline constexpr int PairLineInset = 8;
 // width div 2 - 15 around the panel's centre, at the angle k * 2pi / count from the right-hand end of the
 // horizontal diameter, growing clockwise on the screen.
 QPoint ShapeCentre(int k, int count, int width);
-// The 24 x 24 box of that circle.
+// The radius of each of `count` circles on a square panel of `width`: 12, or less where neighbours would
+// otherwise overlap (at least a pixel between them, after rounding of the centres).
+int ShapeRadiusFor(int count, int width);
+// The box of that circle: 24 x 24 around its centre, smaller with the radius.
 QRect ShapeBox(int k, int count, int width);
 
 // The line of a pair between circles p and q (the sportsmen's Row numbers, 1-based).

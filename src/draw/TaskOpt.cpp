@@ -83,9 +83,11 @@ int TTaskOptionsModel::LevelItemChosen(int item) {
     if (Filling || item == AutoLevelItem || !Task) return LevelItem;
     const int k = item + 1;
     if (k >= Task->MaxLevel()) return LevelItem;
-    if (ShowInfoBox(FewerLevelsText(), Buttons::OkCancel) == Answer::Ok)
+    if (ShowInfoBox(FewerLevelsText(), Buttons::OkCancel) == Answer::Ok) {
         Task->ClearLines();
-    else
+        // The panel loses its lines at once, however the dialog is closed afterwards.
+        if (RepaintPanel) RepaintPanel();
+    } else
         LevelItem = CurrentLevelItem();
     return LevelItem;
 }

@@ -80,7 +80,8 @@ public:
     // OK.
     void Apply();
 
-    // The task panel: shown anew after the default team task was rebuilt, repainted on OK.
+    // The task panel: shown anew after the default team task was rebuilt, repainted after the task was
+    // cleared and on OK.
     std::function<void()> ReloadPanel;
     std::function<void()> RepaintPanel;
 

@@ -129,8 +129,8 @@ QString TSp::GetPlainCaption() const {
     return GetShortName() + QStringLiteral("   [") + GetTeamSociety() + u']';
 }
 
-int TSp::SumWeight() const {
-    int sum = 0;
+qint64 TSp::SumWeight() const {
+    qint64 sum = 0;
     if (!PairWeight()) return 0;
     for (int i = 0; i < Partners->Count(); ++i)
         sum += PairWeight()(this, Partners->Items(i));
@@ -225,15 +225,15 @@ void TSportsmenList::SortBySumWeight() {
     SortByKeyDescending([](const TSp* sp) { return sp->SumWeight(); });
 }
 
-void TSportsmenList::SortByKeyDescending(const std::function<int(const TSp*)>& key) {
+void TSportsmenList::SortByKeyDescending(const std::function<qint64(const TSp*)>& key) {
     if (List.size() < 2) return;
     // Keys are computed once and travel with their items; the steps are those of the classic quicksort
     // with the middle pivot, so equal keys end in the same order as ever.
-    std::vector<int> keys(List.size());
+    std::vector<qint64> keys(List.size());
     for (qsizetype i = 0; i < List.size(); ++i)
         keys[i] = key(List[i]);
     std::function<void(int, int)> sort = [&](int lo, int hi) {
-        const int p = keys[(lo + hi) / 2];
+        const qint64 p = keys[(lo + hi) / 2];
         int i = lo, j = hi;
         do {
             while (keys[i] > p)

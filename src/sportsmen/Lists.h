@@ -53,10 +53,12 @@ public:
 
     int Row;
     int Side = 0;
-    int Pressure1 = 0;
-    int Pressure2 = 0;
+    // The pulls and the key of the draw grow with the square of a pair's weight: 64 bits hold them for any
+    // weight a stored task may carry.
+    qint64 Pressure1 = 0;
+    qint64 Pressure2 = 0;
     TSp* Anchor = nullptr;
-    int PickKey = 65535;
+    qint64 PickKey = 65535;
     TSportsmenList* Partners;
 
     int GetStartNumber() const;
@@ -69,7 +71,7 @@ public:
     QString GetShortName() const;
     QString GetCaption() const;
     QString GetPlainCaption() const;
-    int SumWeight() const;
+    qint64 SumWeight() const;
 
     QString Cell(int column) const;
 };
@@ -105,7 +107,7 @@ public:
     void ResetForDraw();
     void SortBySumWeight();
     // The same quicksort on any descending key (SortBySumWeight uses SumWeight).
-    void SortByKeyDescending(const std::function<int(const TSp*)>& key);
+    void SortByKeyDescending(const std::function<qint64(const TSp*)>& key);
 
 protected:
     QList<TSp*> List;

@@ -42,6 +42,21 @@ QString StartNumbers(Category& c) {
     return s.join(QStringLiteral(", "));
 }
 
+// The result of a successful real run: start numbers 1..N once each, every place "б/м".
+void ExpectCompleteDraw(Category& c, const char* what) {
+    QList<int> seen(c.Count() + 1, 0);
+    for (int i = 0; i < c.Count(); ++i) {
+        bool ok = false;
+        const int n = ParseStartNumber(c.Sp(i)->Cell(ColStartNumber), &ok);
+        ASSERT_TRUE(ok && n >= 1 && n <= c.Count())
+            << what << " " << c.Sp(i)->Cell(ColStartNumber).toStdString();
+        ++seen[n];
+        EXPECT_EQ(c.Sp(i)->GetPlace(), QStringLiteral("б/м")) << what;
+    }
+    for (int n = 1; n <= c.Count(); ++n)
+        EXPECT_EQ(seen[n], 1) << what << " number " << n;
+}
+
 TEST_F(Draw, TreeHasTheShapeOfTheBracket) {
     for (int n : {1, 2, 6, 33, 64}) {
         Category c = Category::Named(QStringList(n, QStringLiteral("А")));
@@ -177,6 +192,24 @@ TEST_F(AmbiguityExample, ContinuingAddsALevelOnePairFromTheHub) {
     EXPECT_EQ(StartNumbers(C), "H 1, P 3, Q 4, R 2");
 }
 
+TEST_F(Draw, APartnerListedTwiceIsNeverPairedWithHimself) {
+    // The stored task holds H-P twice: P is the hub's first and second partner. Resolving skips the pair of P
+    // with himself and pairs P with Q.
+    Category c = Category::Named({"H", "P", "Q", "R"});
+    for (const char* s : {"P", "P", "Q", "R"})
+        c.Task.AddLine(c.By("H"), c.By(s), 1);
+    ScriptedRandom random;
+    TTree tree(&c.Task, &c.List());
+    ASSERT_TRUE(tree.Execute(true));
+    EXPECT_EQ(Question.Asked, 1);
+    ASSERT_EQ(c.Task.Count(), 5);
+    const TCLine* added = c.Task.Items(4);
+    EXPECT_EQ(added->Sp1, c.By("P"));
+    EXPECT_EQ(added->Sp2, c.By("Q"));
+    EXPECT_EQ(added->Weight, 2);
+    ExpectCompleteDraw(c, "a pair stored twice");
+}
+
 TEST_F(AmbiguityExample, CheckRunWritesNothingAlsoWhenContinuing) {
     const QList<QStringList> before = C.Cells();
     TTree tree(&C.Task, &C.List());
@@ -213,20 +246,77 @@ TEST_F(AmbiguityExample, AFailureInsideTheRunEndsItWithFalse) {
     EXPECT_EQ(StartNumbers(C), "H 0, P 0, Q 0, R 0");
 }
 
-TEST_F(Draw, ContinuingStopsWhenNoPairCanBeAdded) {
+TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
     // H pulls P, Q and R hard to the other half and the pairs among them are all set already: no pair can be
-    // added, so continuing cannot help.
+    // added and every division comes out 1:3, so the question returns until the task is corrected.
     Category c = Category::Named({"H", "P", "Q", "R"});
     for (const char* s : {"P", "Q", "R"})
         c.Task.AddLine(c.By("H"), c.By(s), 16);
     c.Task.AddLine(c.By("P"), c.By("Q"), 0);
     c.Task.AddLine(c.By("Q"), c.By("R"), 0);
     c.Task.AddLine(c.By("P"), c.By("R"), 0);
+    int repaints = 0;
+    SetAmbiguityRepaint([&] { ++repaints; });
+    Question.Answers = {AmbiguityAnswer::Continue, AmbiguityAnswer::Closed, AmbiguityAnswer::Continue,
+                        AmbiguityAnswer::Correct};
     TTree tree(&c.Task, &c.List());
     EXPECT_FALSE(tree.Execute(true));
-    EXPECT_EQ(Question.Asked, 1);
-    EXPECT_EQ(Prompts.Texts(), QStringList({AmbiguityUnresolvedText()}));
+    EXPECT_EQ(Question.Asked, 4);
+    EXPECT_EQ(repaints, 2);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
     EXPECT_EQ(c.Task.Count(), 6);
+}
+
+// Four team mates A, B, C, D; the pairs D-A and D-B set at level 3 as the pair dialog sets them (the team
+// pair taken out first). Every two of them are paired, so continuing can add no pair; the knot is divided
+// afresh and may balance.
+class FourTeammates : public Draw {
+protected:
+    FourTeammates() : C(Category::Named({"A", "B", "C", "D"}, {"Т", "Т", "Т", "Т"})) {
+        TCmList teams;
+        teams.BuildTeamTask(C.List(), C.Task);
+        for (const char* s : {"A", "B"}) {
+            C.Task.DeleteLine(C.By("D"), C.By(s));
+            C.Task.AddLine(C.By("D"), C.By(s), 8);
+        }
+    }
+    Category C;
+};
+
+TEST_F(FourTeammates, ADivisionAfreshBalancesWhereNoPairCanBeAdded) {
+    // D on half 1, then A of A and B; C's equal pulls avoid half 1 and C is taken before B, so B joins A and
+    // C: 1:3. Divided afresh, C avoids half 2 and the halves are 2:2.
+    ScriptedRandom random({0, 0, 0, 0, /*again*/ 0, 0, 1, 0});
+    TTree tree(&C.Task, &C.List());
+    QString top;
+    tree.OnProgressPosition = [&](int pos) {
+        if (pos == 2) top = Describe(C, tree.Top());
+    };
+    ASSERT_TRUE(tree.Execute(true));
+    EXPECT_EQ(Question.Asked, 1);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_EQ(C.Task.Count(), 6);
+    EXPECT_EQ(top, "D1 A2 C1 B2 => D C / B A");
+    ExpectCompleteDraw(C, "four team mates");
+}
+
+TEST_F(FourTeammates, ManySeededDrawsAllSucceedWithinAFewContinues) {
+    RandomSeed(20250310);
+    int questioned = 0;
+    for (int draw = 0; draw < 2000; ++draw) {
+        // Continue up to five times, then correct the task.
+        Question.Answers.assign(5, AmbiguityAnswer::Continue);
+        Question.Answers.push_back(AmbiguityAnswer::Correct);
+        const int asked = Question.Asked;
+        TTree tree(&C.Task, &C.List());
+        const bool ok = tree.Execute(true);
+        if (Question.Asked > asked) ++questioned;
+        ASSERT_TRUE(ok) << "draw " << draw << " asked " << Question.Asked - asked << " times";
+        ASSERT_EQ(C.Task.Count(), 6);
+    }
+    // The question came often, and no message besides it.
+    EXPECT_GT(questioned, 200);
+    EXPECT_TRUE(Prompts.Log.isEmpty());
 }
 
 TEST_F(Draw, MoreThanSixtyFourSportsmenAreRefusedBeforeAnythingIsWritten) {
@@ -288,19 +378,31 @@ TEST_F(Draw, PartnerReachedByAHeavierPairIsPlacedFirst) {
     EXPECT_EQ(Describe(c, tree.Top()).section(QStringLiteral(" =>"), 0, 0), "X1 V2 Z2 Y2");
 }
 
-// The result of a successful real run: start numbers 1..N once each, every place "б/м".
-void ExpectCompleteDraw(Category& c, const char* what) {
-    QList<int> seen(c.Count() + 1, 0);
-    for (int i = 0; i < c.Count(); ++i) {
-        bool ok = false;
-        const int n = ParseStartNumber(c.Sp(i)->Cell(ColStartNumber), &ok);
-        ASSERT_TRUE(ok && n >= 1 && n <= c.Count())
-            << what << " " << c.Sp(i)->Cell(ColStartNumber).toStdString();
-        ++seen[n];
-        EXPECT_EQ(c.Sp(i)->GetPlace(), QStringLiteral("б/м")) << what;
-    }
-    for (int n = 1; n <= c.Count(); ++n)
-        EXPECT_EQ(seen[n], 1) << what << " number " << n;
+TEST_F(Draw, HandEditedHeavyWeightsStillPullAndSelectByTheirSize) {
+    // Weights of 46341 and more: their squares pass 2^31. X comes first; V, listed first among his partners,
+    // is reached through a lighter pair than Y, so Y is placed next without a random choice; then V, pulled
+    // by X harder than by Y, joins Y.
+    Category c = Category::Named({"X", "Y", "V"});
+    c.Task.AddLine(c.By("X"), c.By("V"), 46342);
+    c.Task.AddLine(c.By("X"), c.By("Y"), 46343);
+    c.Task.AddLine(c.By("Y"), c.By("V"), 46341);
+    ScriptedRandom random;
+    TTree tree(&c.Task, &c.List());
+    QString top;
+    qsizetype asked = 0;
+    TSp* v = c.By("V");
+    QList<qint64> drawFields;
+    tree.OnProgressPosition = [&](int pos) {
+        if (pos != 2) return;
+        top = Describe(c, tree.Top());
+        asked = random.Asked.size();
+        drawFields = {v->Pressure1, v->Pressure2, v->PickKey};
+    };
+    ASSERT_TRUE(tree.Execute(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(top, "X2 Y1 V1 => Y V / X");
+    // Placed on half 1 first, X pulled V there; the groups were flipped for the odd knot afterwards.
+    EXPECT_EQ(drawFields, QList<qint64>({46342LL * 46342 + 1, 46341LL * 46341 + 1, 65535 - 46341LL * 46341}));
 }
 
 enum class TaskKind { Teams, Levels, HugeTeam, TeamsAndLevels, Empty };
@@ -331,6 +433,11 @@ TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
     RandomSeed(20240601);
     std::mt19937 gen(7);
     int questions = 0, stopped = 0, runs = 0;
+    // The person continues, but corrects the task when the question comes a tenth time in one run.
+    int runStart = 0;
+    Question.OnShow = [&] {
+        if (Question.Asked - runStart >= 10) Question.Answers.push_front(AmbiguityAnswer::Correct);
+    };
     for (int n = 2; n <= 64; ++n) {
         for (TaskKind kind : {TaskKind::Teams, TaskKind::Levels, TaskKind::HugeTeam, TaskKind::TeamsAndLevels,
                               TaskKind::Empty}) {
@@ -341,6 +448,7 @@ TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
 
                 const QList<QStringList> before = c.Cells();
                 const int asked = Question.Asked;
+                runStart = Question.Asked;
                 {
                     TTree check(&c.Task, &c.List());
                     check.Execute(false);
@@ -350,6 +458,7 @@ TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
 
                 TTree tree(&c.Task, &c.List());
                 ++runs;
+                runStart = Question.Asked;
                 if (tree.Execute(true)) {
                     ExpectCompleteDraw(c, what.toUtf8().constData());
                 } else {

@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <cmath>
 
 namespace {
 
@@ -312,6 +314,69 @@ TEST_F(DrawTaskDialog, TwelveSportsmenAreReadable) {
         });
         d->Panel->ChooseByIndex(0);
         d->Panel->ChooseByIndex(6);
+    });
+}
+
+TEST_F(DrawTaskDialog, SixtyFourCirclesNeverOverlapAtAnySize) {
+    QList<Sportsman> many;
+    for (int i = 0; i < 64; ++i)
+        many.append(
+            {QStringLiteral("Спортсмен%1").arg(i), QStringLiteral("Иван"), QStringLiteral("Т%1").arg(i % 8)});
+    Files.Write(many);
+    ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
+    Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
+    auto expectApart = [](TDrawTaskDlg* d, const char* what) {
+        SCOPED_TRACE(what);
+        const auto& shapes = d->Panel->Shapes;
+        ASSERT_EQ(shapes.size(), 64);
+        for (int i = 0; i < shapes.size(); ++i) {
+            const QRect a = shapes[i]->geometry();
+            // The number stays within its circle.
+            EXPECT_LE(QFontMetrics(shapes[i]->font()).horizontalAdvance(QStringLiteral("64")), a.width());
+            for (int j = i + 1; j < shapes.size(); ++j) {
+                const QRect b = shapes[j]->geometry();
+                const double apart =
+                    std::hypot(a.center().x() - b.center().x(), a.center().y() - b.center().y());
+                EXPECT_GE(apart, (a.width() + b.width()) / 2.0 + 1) << i << " " << j;
+            }
+        }
+    };
+    Draw([&](TDrawTaskDlg* d) {
+        EXPECT_EQ(d->size(), QSize(555, 375));
+        QCoreApplication::processEvents();
+        expectApart(d, "initial size");
+        EXPECT_LT(d->Panel->Shapes[0]->width(), 2 * ShapeRadius);
+        Shot(d, QStringLiteral("drawtask64"));
+        // A larger dialog gives the circles their full size again.
+        d->resize(1100, 1000);
+        QCoreApplication::processEvents();
+        expectApart(d, "large");
+        EXPECT_EQ(d->Panel->Shapes[0]->width(), 2 * ShapeRadius);
+        EXPECT_EQ(d->Panel->Shapes[0]->font(), d->Panel->font());
+        Shot(d, QStringLiteral("drawtask64large"));
+        d->resize(555, 375);
+    });
+}
+
+TEST_F(DrawTaskDialog, EveryHintedControlWaitsTheHintPause) {
+    Draw([&](TDrawTaskDlg* d) {
+        HintPause = 300;
+        for (QWidget* w : std::initializer_list<QWidget*>{d->ProtectSB, d->BeginDrawButt, d->ListBox1}) {
+            SCOPED_TRACE(w->metaObject()->className());
+            w->setToolTip(QStringLiteral("Подсказка"));
+            const QPoint inside(w->width() / 2, w->height() / 2);
+            QEnterEvent enter(inside, inside, w->mapToGlobal(QPointF(inside)));
+            QApplication::sendEvent(w, &enter);
+            // The platform's own request for the hint is not answered at once.
+            QHelpEvent help(QEvent::ToolTip, inside, w->mapToGlobal(inside));
+            QApplication::sendEvent(w, &help);
+            EXPECT_FALSE(QToolTip::isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("Подсказка"));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        }
     });
 }
 

@@ -82,15 +82,16 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         bool Asked;
         int ItemAfter;
         int PairsAfter;
+        int Repaints;
     };
     const QList<Case> cases{
-        {"3 levels, OK", true, -1, 2, Answer::Ok, true, 2, 0},
+        {"3 levels, OK", true, -1, 2, Answer::Ok, true, 2, 0, 1},
         {"3 levels, cancel, automatic", true, -1, 2, Answer::Cancel, true, TTaskOptionsModel::AutoLevelItem,
-         19},
-        {"1 level, cancel, fixed 5", false, 5, 0, Answer::Cancel, true, 4, 19},
-        {"4 levels for level 4", true, -1, 3, Answer::Ok, false, 3, 19},
+         19, 0},
+        {"1 level, cancel, fixed 5", false, 5, 0, Answer::Cancel, true, 4, 19, 0},
+        {"4 levels for level 4", true, -1, 3, Answer::Ok, false, 3, 19, 0},
         {"automatic", false, 2, TTaskOptionsModel::AutoLevelItem, Answer::Ok, false,
-         TTaskOptionsModel::AutoLevelItem, 19},
+         TTaskOptionsModel::AutoLevelItem, 19, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -100,6 +101,7 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         Files.Prompts.Answers = {c.Reply};
         AutoLevels = c.Auto;
         LevelCount = c.Count;
+        Repaints = 0;
         TTaskOptionsModel m = Model();
         EXPECT_EQ(m.LevelItemChosen(c.Item), c.ItemAfter);
         EXPECT_EQ(m.LevelItem, c.ItemAfter);
@@ -109,8 +111,9 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
             EXPECT_EQ(Files.Prompts.Log[0].ButtonSet, Buttons::OkCancel);
             EXPECT_EQ(Files.Prompts.Log[0].IconKind, Icon::Information);
         }
-        // The clearing acts at once; the settings change only on OK of the dialog.
+        // The clearing acts at once, on the panel too; the settings change only on OK of the dialog.
         EXPECT_EQ(Task->Count(), c.PairsAfter);
+        EXPECT_EQ(Repaints, c.Repaints);
         EXPECT_EQ(AutoLevels, c.Auto);
         EXPECT_EQ(LevelCount, c.Count);
     }

@@ -44,6 +44,26 @@ TEST(PanelGeometry, CirclesGoClockwiseFromTheRightOnTheInnerCircle) {
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
 }
 
+TEST(PanelGeometry, CirclesShrinkOnlyWhereNeighboursWouldOverlap) {
+    // The full radius wherever there is room: few circles, or a large panel.
+    for (auto [count, width] : {std::pair{1, 100}, {2, 100}, {12, 300}, {24, 300}, {64, 1000}})
+        EXPECT_EQ(ShapeRadiusFor(count, width), ShapeRadius) << count << " on " << width;
+    EXPECT_LT(ShapeRadiusFor(64, 290), ShapeRadius);
+    // Wherever the radius is above the smallest, neighbouring circles (and so all) keep a pixel apart.
+    for (int count = 2; count <= 64; ++count)
+        for (int width = 120; width <= 1000; width += 7) {
+            const int radius = ShapeRadiusFor(count, width);
+            if (radius == MinShapeRadius) continue;
+            for (int k = 0; k < count; ++k) {
+                const QRect a = ShapeBox(k, count, width);
+                const QRect b = ShapeBox((k + 1) % count, count, width);
+                ASSERT_EQ(a.width(), 2 * radius);
+                ASSERT_GE(Distance(a.center(), b.center()), 2 * radius + 1)
+                    << k << " of " << count << " on " << width;
+            }
+        }
+}
+
 TEST(PanelGeometry, OppositeCirclesOfAnEvenCountAreJoinedStraight) {
     // With 6 sportsmen, circles 2 and 5 lie opposite; 2 and 4 do not.
     const TPairLine straight = PairLineGeometry(2, 5, 6, 300);

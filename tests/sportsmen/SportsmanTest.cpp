@@ -5,6 +5,7 @@
 #include "sportsmen/SSGrids.h"
 
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -197,7 +198,7 @@ namespace {
 // The sort by the sum of pair weights, written down step by step as the draw expects it, over a plain
 // array with the key computed afresh at every comparison.
 void LiteralSumWeightSort(std::vector<TSp*>& a, int lo, int hi) {
-    const int p = a[(lo + hi) / 2]->SumWeight();
+    const qint64 p = a[(lo + hi) / 2]->SumWeight();
     int i = lo, j = hi;
     do {
         while (a[i]->SumWeight() > p)
@@ -258,6 +259,26 @@ TEST(Sportsman, SortBySumWeightIsDescending) {
     for (int i = 0; i < list.Count(); ++i)
         rowsInOrder.push_back(list.Items(i)->Row);
     EXPECT_EQ(rowsInOrder, (std::vector<int>{4, 3, 2, 1}));
+}
+
+TEST(Sportsman, SumWeightHoldsWeightsNearTwoToThe31st) {
+    QList<QStringList> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append(Row("0", "С", "И"));
+    ViewWith v(rows);
+    PairWeights w;
+    w.Weight = {{{1, 2}, INT_MAX}, {{1, 3}, INT_MAX}, {{2, 3}, 1}};
+    for (auto [a, b] : {std::pair{1, 2}, {1, 3}, {2, 3}}) {
+        v.Sp(a - 1)->Partners->Add(v.Sp(b - 1));
+        v.Sp(b - 1)->Partners->Add(v.Sp(a - 1));
+    }
+    EXPECT_EQ(v.Sp(0)->SumWeight(), 2 * qint64(INT_MAX));
+    EXPECT_EQ(v.Sp(1)->SumWeight(), qint64(INT_MAX) + 1);
+    TSportsmenList list;
+    for (int i = 2; i >= 0; --i)
+        list.Add(v.Sp(i));
+    list.SortBySumWeight();
+    EXPECT_EQ(list.Items(0), v.Sp(0));
 }
 
 TEST(Sportsman, SortBySumWeightLeavesEqualSumsInTheOrderOfTheQuicksortSteps) {

@@ -147,6 +147,8 @@ TDrawTaskDlg::TDrawTaskDlg(TMainForm* main)
     Panel->EditPair = [this](TNewShape*, TNewShape*) { return false; };
     // The pairs the draw adds after "Прдолжить" appear on the panel.
     SetAmbiguityRepaint([this] { Panel->update(); });
+    // Every hinted control of the dialog waits the hint pause of the options, as the circles do.
+    new THintPauseFilter(this);
 
     ShowProtection(Editor.Protect);
     setMinimumSize(420, 300);

@@ -1,5 +1,6 @@
 #include "draw/ui/Inf1.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +16,10 @@ TInf1::TInf1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindow
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFocusPolicy(Qt::NoFocus);
+    // The three lines stand as they are written, each on one line of the window.
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(AmbiguityLines().join(u'\n'));
     QPalette pal = Memo1->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Window));
@@ -32,8 +37,29 @@ TInf1::TInf1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindow
     buttons->addWidget(BitBtn2);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 8);
     layout->addWidget(Memo1, 1);
     layout->addLayout(buttons);
+
+    FitMemoFont();
+}
+
+void TInf1::FitMemoFont() {
+    // The memo spans the window less the layout's margins; the document keeps its own margin on each side
+    // and the cursor one pixel.
+    const QMargins m = layout()->contentsMargins();
+    const int room = width() - m.left() - m.right() - 2 * int(Memo1->document()->documentMargin()) - 2;
+    QFont f = Memo1->font();
+    auto widest = [](const QFont& font) {
+        const QFontMetrics fm(font);
+        int w = 0;
+        for (const QString& line : AmbiguityLines())
+            w = qMax(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    while (widest(f) > room && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    Memo1->setFont(f);
 }
 
 TInf1::~TInf1() {

@@ -29,4 +29,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The largest font, no larger than the dialog's, in which the widest of the three lines fits the window.
+    void FitMemoFont();
 };

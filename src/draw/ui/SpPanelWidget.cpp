@@ -3,8 +3,11 @@
 #include "draw/NewDraw2.h"
 #include "sportsmen/Lists.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -15,6 +18,29 @@ TNewShape::TNewShape(QWidget* parent) : QWidget(parent) {
     setFixedSize(2 * ShapeRadius, 2 * ShapeRadius);
     HintTimer.setSingleShot(true);
     connect(&HintTimer, &QTimer::timeout, this, [this] { ShowHint(); });
+}
+
+void TNewShape::SetRadius(int radius, const QString& widestNumber) {
+    Radius = radius;
+    setFixedSize(2 * radius, 2 * radius);
+    if (radius >= ShapeRadius) {
+        // The panel's font again.
+        setFont(QFont());
+    } else {
+        // Inside the outline of the face.
+        QFont f = parentWidget() ? parentWidget()->font() : QWidget::font();
+        const int room = 2 * radius - 2 * OutlineWidth();
+        int pixels = QFontInfo(f).pixelSize();
+        f.setPixelSize(pixels);
+        while (pixels > 5 && QFontMetrics(f).horizontalAdvance(widestNumber) > room)
+            f.setPixelSize(--pixels);
+        setFont(f);
+    }
+    update();
+}
+
+int TNewShape::OutlineWidth() const {
+    return Radius >= 8 ? 2 : 1;
 }
 
 void TNewShape::ShowSelected(bool selected) {
@@ -31,9 +57,10 @@ void TNewShape::paintEvent(QPaintEvent*) {
         IsSelected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Button);
     const QColor outline = IsSelected ? QColor(Qt::white) : QColor(Qt::black);
     const QColor text = IsSelected ? QColor(Qt::white) : pal.color(QPalette::ButtonText);
-    p.setPen(QPen(outline, 2));
+    const int pen = OutlineWidth();
+    p.setPen(QPen(outline, pen));
     p.setBrush(face);
-    p.drawEllipse(QRectF(1, 1, width() - 2, height() - 2));
+    p.drawEllipse(QRectF(pen / 2.0, pen / 2.0, width() - pen, height() - pen));
     p.setPen(text);
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::number(Number));
 }
@@ -57,6 +84,53 @@ void TNewShape::leaveEvent(QEvent* event) {
 void TNewShape::ShowHint() {
     // Leaving the circle stops the pause, so the pointer is still on it.
     QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), Hint, this);
+}
+
+// THintPauseFilter
+
+THintPauseFilter::THintPauseFilter(QWidget* root) : QObject(root), Root(root) {
+    Timer.setSingleShot(true);
+    connect(&Timer, &QTimer::timeout, this, [this] {
+        if (Target && Target->isVisible())
+            QToolTip::showText(Target->mapToGlobal(QPoint(Target->width() / 2, Target->height())),
+                               Target->toolTip(), Target);
+    });
+    // The platform asks for a hint of whatever widget the pointer rests on, in any window.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+QWidget* THintPauseFilter::Hinted(QObject* object) const {
+    if (!object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (w->toolTip().isEmpty() || (w != Root && !Root->isAncestorOf(w))) return nullptr;
+    return w;
+}
+
+bool THintPauseFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (QWidget* w = Hinted(watched)) {
+            Target = w;
+            Timer.start(HintPause < 0 ? 0 : HintPause);
+        }
+        break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        if (watched == Target) {
+            Timer.stop();
+            Target = nullptr;
+            QToolTip::hideText();
+        }
+        break;
+    case QEvent::ToolTip:
+        // Shown by the pause above, not by the platform's.
+        if (Hinted(watched)) return true;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 // TSpPanel
@@ -127,8 +201,10 @@ void TSpPanel::SetShapesEnabled(bool enabled) {
 
 void TSpPanel::PlaceShapes() {
     const int count = int(Shapes.size());
+    const int radius = ShapeRadiusFor(count, width());
     for (int k = 0; k < count; ++k) {
         TNewShape* s = Shapes[k];
+        if (s->Radius != radius) s->SetRadius(radius, QString::number(count));
         const QPoint centre = ShapeCentre(k, count, width());
         s->CentreX = centre.x();
         s->CentreY = centre.y();

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,9 @@ public:
     int CentreX = 0;
     int CentreY = 0;
     int Radius = ShapeRadius;
+    // The circle at another size: its box, its outline and the font of its number follow, the number in
+    // the largest font, no larger than the panel's, that fits the circle.
+    void SetRadius(int radius, const QString& widestNumber);
 
     bool Selected() const { return IsSelected; }
     // Shown marked (outline white, face the active caption colour) or not (face the button face colour).
@@ -47,9 +51,26 @@ protected:
 
 private:
     void ShowHint();
+    int OutlineWidth() const;
     bool IsSelected = false;
     bool ShapeEnabled = true;
     QTimer HintTimer;
+};
+
+// The hints of every control inside a window appear after HintPause, as the circles' do, instead of after
+// the platform's own pause.
+class THintPauseFilter : public QObject {
+public:
+    explicit THintPauseFilter(QWidget* root);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* Hinted(QObject* object) const;
+    QWidget* Root;
+    QPointer<QWidget> Target;
+    QTimer Timer;
 };
 
 // The circles of the panel; it owns them.
