@@ -35,7 +35,7 @@ void ShowPlainMessage(const QString& text) {
 }
 
 Answer ShowInfoBox(const QString& text, Buttons buttons) {
-    return Prompts().Box(QString(), text, Icon::Information, buttons);
+    return Prompts().Box(QString::fromUtf8(InfoBoxTitle), text, Icon::Information, buttons);
 }
 
 void Delay(int ms) {

@@ -31,6 +31,8 @@ inline constexpr const char* ApplicationTitle = "Valdor 97";
 
 // Modal message with OK and the application title as caption, no icon.
 void ShowPlainMessage(const QString& text);
+// The system's default title of an information box.
+inline constexpr const char* InfoBoxTitle = "Информация";
 // Modal box with the information icon and the system's default title; returns the button pressed.
 Answer ShowInfoBox(const QString& text, Buttons buttons = Buttons::Ok);
 

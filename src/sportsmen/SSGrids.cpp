@@ -1077,7 +1077,10 @@ bool TKelStrGrid::AddSportsman() {
 bool TKelStrGrid::InsertSportsman() {
     if (!EditingAllowed()) return false;
     const bool ok = Base->Card && Base->Card->ShowNew();
-    if (ok) InsertRowAtCursor(Base->Card->GetFields());
+    if (ok) {
+        InsertRowAtCursor(Base->Card->GetFields());
+        AutoSizeColumns();
+    }
     MainHooks().FocusView();
     return ok;
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,9 +128,10 @@ TEST_F(ListFormTest, LayoutOfTheList) {
 TEST_F(ListFormTest, CreatingThroughTheFormOpensTheNewTournament) {
     WhenModal([this](QWidget* list) {
         WhenModal(
-            [](QWidget* w) {
+            [this](QWidget* w) {
                 auto* form = qobject_cast<TTrnCreateForm*>(w);
                 ASSERT_TRUE(form);
+                EXPECT_FALSE(Form.isVisible()); // the list is out of sight under the form
                 form->Edit1->setText(U("Кубок"));
                 form->Edit2->setText(U("Тула"));
                 form->Edit3->setText("cup");
@@ -145,6 +147,54 @@ TEST_F(ListFormTest, CreatingThroughTheFormOpensTheNewTournament) {
     EXPECT_EQ(Work.FileName, App.Path("cup.wrk"));
     EXPECT_EQ(Form.CurrentRowValues(), TournamentInfo);
     EXPECT_FALSE(Form.isVisible());
+}
+
+TEST_F(ListFormTest, CancellingTheCreationClosesTheListWithNothingChosen) {
+    Registry("А;1 - 2;Тула;a.trn;\r\n");
+    WhenModal([this](QWidget* list) {
+        WhenModal(
+            [this](QWidget* w) {
+                EXPECT_FALSE(Form.isVisible());
+                static_cast<TTrnCreateForm*>(w)->CancelButton->click();
+            },
+            list);
+        Form.BitBtn2->click();
+    });
+    EXPECT_EQ(Form.ChooseTournament(), ChoseNothing);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_TRUE(TournamentInfo.isEmpty());
+    EXPECT_EQ(App.Read("TrnList.TL"), Cp("А;1 - 2;Тула;a.trn;\r\n"));
+
+    // The next run shows the list again.
+    WhenModal([this](QWidget* w) {
+        EXPECT_EQ(w, &Form);
+        EXPECT_TRUE(Form.isVisible());
+        Form.BitBtn1->click();
+    });
+    EXPECT_EQ(Form.ChooseTournament(), ChoseNothing);
+}
+
+TEST_F(ListFormTest, TabAndShiftTabMoveBetweenTheTableAndTheButtons) {
+    Registry("А;1 - 2;Тула;a.trn;\r\nБ;3 - 4;Орёл;b.trn;\r\nВ;5 - 6;Тверь;c.trn;\r\n");
+    WhenModal([this](QWidget*) {
+        Form.Grid->setCurrentIndex(Form.Grid->model()->index(2, 0));
+        ASSERT_EQ(Form.focusWidget(), Form.Grid);
+        QWidget* const forward[] = {Form.BitBtn2, Form.BitBtn3, Form.BitBtn5,
+                                    Form.BitBtn4, Form.BitBtn1, Form.Grid};
+        for (QWidget* next : forward) {
+            QTest::keyClick(Form.focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(Form.focusWidget(), next);
+        }
+        QTest::keyClick(Form.Grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Form.focusWidget(), Form.BitBtn1);
+        QTest::keyClick(Form.BitBtn1, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(Form.focusWidget(), Form.BitBtn4);
+        // The cursor stayed on the last entry all the while.
+        EXPECT_EQ(Form.Registry.Grid.CursorRow, 3);
+        EXPECT_EQ(Form.Grid->currentIndex().row(), 2);
+        Form.BitBtn1->click();
+    });
+    EXPECT_EQ(Form.ChooseTournament(), ChoseNothing);
 }
 
 TEST_F(ListFormTest, EnterOpensWithoutClosingAndCloseReturnsTheChoice) {

@@ -22,6 +22,11 @@ QString QtPrompts::ScreenText(const QString& text) {
     return t;
 }
 
+QString QtPrompts::BoxTitle(const QString& caption) {
+    // The window system shows the program's name in place of an empty title; a blank keeps the bar empty.
+    return caption.isEmpty() ? QStringLiteral(" ") : caption;
+}
+
 void QtPrompts::Message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), ScreenText(text),
                     QMessageBox::Ok, Parent());
@@ -48,8 +53,7 @@ Answer QtPrompts::Box(const QString& caption, const QString& text, Icon icon, Bu
     if (buttons == Buttons::OkCancel) sb = QMessageBox::Ok | QMessageBox::Cancel;
     if (buttons == Buttons::YesNo) sb = QMessageBox::Yes | QMessageBox::No;
     if (buttons == Buttons::YesNoCancel) sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    const QString title = caption.isEmpty() ? QStringLiteral("Информация") : caption;
-    QMessageBox box(qi, title, ScreenText(text), sb, Parent());
+    QMessageBox box(qi, BoxTitle(caption), ScreenText(text), sb, Parent());
     if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Отмена"));
     if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Да"));
     if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Нет"));

@@ -15,6 +15,8 @@ public:
 
     // The texts of the system write line breaks as CR, LF or CR LF.
     static QString ScreenText(const QString& text);
+    // The window title of a box: the caption as given; an empty caption leaves the title bar empty.
+    static QString BoxTitle(const QString& caption);
     // "Описание|*.ext|..." as a Qt name filter list.
     static QStringList NameFilters(const QString& filter);
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 static const char* const CardCaption = "Информация о спортсмене";
@@ -91,6 +92,13 @@ TAddSp::TAddSp(TKelBaseGrid* base, QWidget* parent) : QDialog(parent), Base(base
         ConditionButtons[code] = b;
         condRow->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, code] { ConditionButtonClick(code); });
+        // The buttons take no focus; Ctrl+1 ... Ctrl+6 apply them to the field being typed in. The shortcut
+        // belongs to the button, so it works only while the buttons are shown (a query entry).
+        const QKeySequence key(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + code)));
+        b->setToolTip(QStringLiteral("Условие \"%1\" для поля ввода (%2)")
+                          .arg(ConditionSign(code), key.toString(QKeySequence::NativeText)));
+        auto* shortcut = new QShortcut(key, b);
+        connect(shortcut, &QShortcut::activated, this, [this, code] { ConditionButtonClick(code); });
     }
     ClearQueryButt = new QPushButton(QStringLiteral("Очистить запрос"), this);
     ClearQueryButt->setAutoDefault(false);

@@ -45,6 +45,8 @@ TSortGridView::TSortGridView(TKelSortGrid& grid, QWidget* parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->viewport()->installEventFilter(this);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Tab and Shift+Tab leave the table for the buttons instead of moving the cursor.
+    setTabKeyNavigation(false);
     Grid.Font = font();
     Grid.Changed = [this] { Refresh(); };
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

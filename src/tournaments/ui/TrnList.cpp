@@ -45,6 +45,11 @@ TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
     BitBtn4 = button("Удалить", 4, 104);
     BitBtn1 = button("Закрыть", 666, 160);
     BitBtn3->setDefault(true);
+    setTabOrder(Grid, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn5);
+    setTabOrder(BitBtn5, BitBtn4);
+    setTabOrder(BitBtn4, BitBtn1);
 
     for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn5, BitBtn4})
         connect(b, &QPushButton::clicked, this, [this, b] { ControlButtClick(b->property("tag").toInt()); });
@@ -73,7 +78,9 @@ QStringList TTournListForm::CurrentRowValues() const {
 void TTournListForm::ControlButtClick(int tag) {
     switch (tag) {
     case ChoseCreated: {
-        // The list stays on screen under the form: hiding a modal dialog would end its run.
+        // The list is out of sight while the form is open. Hiding ends the list's run once this action
+        // returns, which "Создать" does in any case; it is shown again for a further run.
+        hide();
         const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
         Registry.CreateTournament(*form);
         break;
