@@ -1,6 +1,6 @@
 #include "Generator.h"
 
-#include "text/Text.h"
+#include "base/Text.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,9 +7,9 @@
 #include "Generator.h"
 
 #include "app/ScriptedPrompts.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
-#include "text/TextFile.h"
 
 #include <QFile>
 #include <QGuiApplication>

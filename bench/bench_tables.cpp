@@ -2,9 +2,9 @@
 // repeated rows, and the sorts of "Сортировать". The floor is merely reading and decoding the same file.
 #include "Generator.h"
 
+#include "base/Text.h"
+#include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
-#include "text/TextFile.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the tests: a temporary program folder, byte-exact files and scripted prompts.
-#include "app/Common.h"
 #include "app/ScriptedPrompts.h"
-#include "text/Text.h"
+#include "base/Common.h"
+#include "base/Text.h"
 
 #include <QByteArray>
 #include <QDir>

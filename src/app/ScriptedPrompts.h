@@ -1,7 +1,7 @@
 #pragma once
 // Prompts answered from a script: every question takes the next scripted answer (OK or Yes when the script
 // is empty), every text shown is recorded so a test can check what the person saw.
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 #include <QList>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "bracket/BoutEntry.h"
 
-#include "text/Text.h"
+#include "base/Text.h"
 
 const QStringList& BoutScoreChoices() {
     static const QStringList choices{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"),

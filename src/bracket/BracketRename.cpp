@@ -1,12 +1,12 @@
 #include "bracket/BracketRename.h"
 
+#include "base/CommaText.h"
+#include "base/Text.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
-#include "text/CommaText.h"
-#include "text/Text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "bracket/ChRects.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 #include <cmath>
 

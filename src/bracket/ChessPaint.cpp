@@ -1,6 +1,6 @@
 #include "bracket/ChessPaint.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>

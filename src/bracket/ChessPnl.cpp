@@ -1,12 +1,12 @@
 #include "bracket/ChessPnl.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "bracket/BoutEntry.h"
 #include "bracket/WFile.h"
 #include "bracket/WorkBackup.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
 
 #include <QSet>
 #include <exception>

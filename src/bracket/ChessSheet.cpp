@@ -1,7 +1,7 @@
 #include "bracket/ChessSheet.h"
 
 #include "app/AppState.h"
-#include "app/Common.h"
+#include "base/Common.h"
 #include "bracket/ChessPaint.h"
 #include "reports/PrintOpt.h"
 #include "sportsmen/SSGrids.h"

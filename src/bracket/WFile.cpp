@@ -1,7 +1,7 @@
 #include "bracket/WFile.h"
 
-#include "text/Text.h"
-#include "text/TextFile.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
 
 #include <QFileInfo>
 #include <algorithm>

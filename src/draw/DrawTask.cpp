@@ -1,7 +1,7 @@
 #include "draw/DrawTask.h"
 
-#include "app/Common.h"
-#include "app/Prompts.h"
+#include "base/Common.h"
+#include "base/Prompts.h"
 #include "draw/Drawer.h"
 #include "draw/SpPanel.h"
 #include "draw/TaskOpt.h"

@@ -1,7 +1,7 @@
 #include "draw/Drawer.h"
 
-#include "app/Common.h"
-#include "app/Random.h"
+#include "base/Common.h"
+#include "base/Random.h"
 #include "draw/Ambiguity.h"
 #include "draw/NewDraw2.h"
 

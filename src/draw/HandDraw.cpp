@@ -1,6 +1,6 @@
 #include "draw/HandDraw.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "sportsmen/Lists.h"
 
 #include <QSet>

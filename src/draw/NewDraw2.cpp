@@ -1,13 +1,13 @@
 #include "draw/NewDraw2.h"
 
-#include "app/Common.h"
+#include "base/CommaText.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
-#include "text/CommaText.h"
-#include "text/Text.h"
 
 bool TeamTaskEmpty = false;
 

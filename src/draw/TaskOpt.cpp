@@ -1,6 +1,6 @@
 #include "draw/TaskOpt.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "draw/NewDraw2.h"
 #include "draw/SpPanel.h"
 #include "sportsmen/Lists.h"

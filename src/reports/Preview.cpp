@@ -1,7 +1,7 @@
 #include "reports/Preview.h"
 
 #include "app/AppState.h"
-#include "app/Common.h"
+#include "base/Common.h"
 #include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
 

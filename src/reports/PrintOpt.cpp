@@ -1,6 +1,6 @@
 #include "reports/PrintOpt.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "reports/RprtKind.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
 

@@ -1,9 +1,9 @@
 #include "sportsmen/CardFields.h"
 
+#include "base/Text.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
 
 QString ControlCharRefusal(const QString& field, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {

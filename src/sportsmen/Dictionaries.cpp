@@ -1,8 +1,8 @@
 #include "sportsmen/Dictionaries.h"
 
-#include "app/Common.h"
-#include "text/Text.h"
-#include "text/TextFile.h"
+#include "base/Common.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "sportsmen/InformLists.h"
 
+#include "base/Text.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "sportsmen/Lists.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "sportsmen/Namesakes.h"
 
+#include "base/Text.h"
 #include "sportsmen/Lists.h"
-#include "text/Text.h"
 
 #include <QHash>
 

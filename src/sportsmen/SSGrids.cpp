@@ -1,9 +1,9 @@
 #include "sportsmen/SSGrids.h"
 
-#include "app/Common.h"
 #include "app/MainHooks.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "sportsmen/Card.h"
-#include "text/Text.h"
 
 #include <QCoreApplication>
 #include <QFile>

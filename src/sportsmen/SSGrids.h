@@ -2,9 +2,9 @@
 // The sportsmen tables: the hidden base table of all sportsmen of the tournament and the view the main window
 // shows. Both are ten columns of text with the headings in row 0 and sportsmen in rows 1 and below; a table
 // always has at least one data row.
-#include "app/Prompts.h"
+#include "base/Prompts.h"
+#include "base/TextFile.h"
 #include "sportsmen/Lists.h"
-#include "text/TextFile.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "tournaments/Registry.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
-#include "text/TextFile.h"
 #include "tournaments/TrnFields.h"
 
 #include <QDir>

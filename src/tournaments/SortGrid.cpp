@@ -1,8 +1,8 @@
 #include "tournaments/SortGrid.h"
 
-#include "app/Common.h"
-#include "text/Text.h"
-#include "text/TextFile.h"
+#include "base/Common.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

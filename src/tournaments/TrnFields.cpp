@@ -1,6 +1,6 @@
 #include "tournaments/TrnFields.h"
 
-#include "text/Text.h"
+#include "base/Text.h"
 
 static QString OrBlank(const QString& text) {
     return Text::IsBlank(text) ? QStringLiteral(" ") : text;

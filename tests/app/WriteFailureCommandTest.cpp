@@ -2,10 +2,10 @@
 #include "Modal.h"
 #include "TestSupport.h"
 #include "app/ui/Main.h"
+#include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
-#include "text/TextFile.h"
 
 #include <QAction>
 #include <QComboBox>

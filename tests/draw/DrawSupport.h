@@ -2,7 +2,7 @@
 // A weight category for the draw tests: the view with its sportsmen, a work file and the draw task over
 // them, and a scripted random generator.
 #include "TestSupport.h"
-#include "app/Random.h"
+#include "base/Random.h"
 #include "bracket/WFile.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"

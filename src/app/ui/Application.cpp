@@ -1,6 +1,6 @@
 #include "app/ui/Application.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 TValdorApplication::TValdorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

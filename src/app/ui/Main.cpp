@@ -1,12 +1,12 @@
 #include "app/ui/Main.h"
 
 #include "app/AppState.h"
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/TextFile.h"
 #include "sportsmen/ui/Inform.h"
 #include "sportsmen/ui/Options.h"
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
-#include "text/TextFile.h"
 #include "tournaments/Registry.h"
 
 #include <QActionGroup>

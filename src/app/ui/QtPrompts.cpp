@@ -1,6 +1,6 @@
 #include "app/ui/QtPrompts.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 #include <QAbstractButton>
 #include <QApplication>

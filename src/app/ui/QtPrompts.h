@@ -1,6 +1,6 @@
 #pragma once
 // The prompts as the desk sees them: Qt message boxes, input boxes and file dialogs.
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "app/ui/Splash.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>

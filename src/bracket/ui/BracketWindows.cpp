@@ -1,7 +1,7 @@
 #include "bracket/ui/BracketWindows.h"
 
-#include "app/Common.h"
 #include "app/ui/Main.h"
+#include "base/Common.h"
 #include "bracket/BracketRename.h"
 #include "bracket/ChessSheet.h"
 #include "bracket/ui/ChessWnd.h"

@@ -1,10 +1,10 @@
 #include "bracket/ui/ChessWnd.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/TextFile.h"
 #include "bracket/ChessPaint.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
-#include "text/TextFile.h"
 
 #include <QAction>
 #include <QApplication>

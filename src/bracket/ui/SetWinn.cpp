@@ -1,6 +1,6 @@
 #include "bracket/ui/SetWinn.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "bracket/BoutEntry.h"
 #include "sportsmen/Lists.h"
 

@@ -1,6 +1,6 @@
 #include "reports/ui/AddStr.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "sportsmen/CardFields.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "reports/ui/PreviewForm.h"
 
 #include "app/AppState.h"
-#include "app/Common.h"
+#include "base/Common.h"
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/QtPrinter.h"
 #include "reports/ui/RprtKindDlg.h"

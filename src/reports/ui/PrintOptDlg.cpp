@@ -1,6 +1,6 @@
 #include "reports/ui/PrintOptDlg.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "reports/ui/AddStr.h"
 #include "sportsmen/Lists.h"
 

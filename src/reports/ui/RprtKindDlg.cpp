@@ -1,6 +1,6 @@
 #include "reports/ui/RprtKindDlg.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
 #include "reports/RprtKind.h"
 
 #include <QDialogButtonBox>

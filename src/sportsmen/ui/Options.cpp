@@ -1,7 +1,7 @@
 #include "sportsmen/ui/Options.h"
 
-#include "app/Common.h"
 #include "app/MainHooks.h"
+#include "base/Common.h"
 #include "sportsmen/CardFields.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "sportsmen/ui/SSGridView.h"
 
-#include "text/TextFile.h"
+#include "base/TextFile.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "sportsmen/ui/Spinform.h"
 
-#include "app/Common.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
-#include "text/Text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "tournaments/ui/TnCreate.h"
 
-#include "app/Common.h"
-#include "text/Text.h"
+#include "base/Common.h"
+#include "base/Text.h"
 #include "tournaments/TrnFields.h"
 
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "text/CommaText.h"
+#include "base/CommaText.h"
 
 namespace Text {
 

@@ -1,4 +1,4 @@
-#include "app/Common.h"
+#include "base/Common.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "text/Text.h"
+#include "base/Text.h"
 #include "TestSupport.h"
-#include "text/CommaText.h"
+#include "base/CommaText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // and when a file is not code page 1251 text.
 #include "TestSupport.h"
 #include "app/ui/Main.h"
+#include "base/TextFile.h"
 #include "bracket/WFile.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
-#include "text/TextFile.h"
 #include "tournaments/Registry.h"
 #include "tournaments/TrnFields.h"
 

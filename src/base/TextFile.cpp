@@ -1,8 +1,8 @@
-#include "text/TextFile.h"
+#include "base/TextFile.h"
 
-#include "app/Common.h"
-#include "app/Prompts.h"
-#include "text/Text.h"
+#include "base/Common.h"
+#include "base/Prompts.h"
+#include "base/Text.h"
 
 #include <QFile>
 #include <QFileInfo>

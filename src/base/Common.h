@@ -1,7 +1,7 @@
 #pragma once
 // Small routines every subsystem of the desk uses: the program's folder, integer helpers, the two message
 // kinds, the delay loop, line drawing and font set-up, and the error of a programming mistake.
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 #include <QFont>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "text/TextFile.h"
+#include "base/TextFile.h"
 #include "TestSupport.h"
-#include "text/Text.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <cerrno>
