@@ -2,11 +2,12 @@
 // decided (with the save of the whole work file it causes), a whole tournament decided bout after bout, and
 // the parts of that cost on their own.
 #include "Generator.h"
-#include "app/ScriptedPrompts.h"
 #include "base/Common.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "support/ScriptedBoutPrompt.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -6,10 +6,10 @@
 //   bench_file --memory [N]    opens an N-row tournament (100,000 by default) and prints the resident memory
 #include "Generator.h"
 
-#include "app/ScriptedPrompts.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QFile>
 #include <QGuiApplication>

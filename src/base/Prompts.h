@@ -1,6 +1,6 @@
 #pragma once
 // The one seam for a person's answers: messages, questions, input boxes and file dialogs. The program
-// installs the Qt implementation; tests install ScriptedPrompts and answer from a script.
+// installs the Qt implementation; tests install scripted prompts and answer from a script.
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +35,9 @@ public:
     virtual QString SaveFileName(FileDialogSetup& setup) = 0;
 };
 
-// The prompts in use. Never null: before anything is installed, a scripted instance answering OK/Yes is used.
+// The prompts in use. Never null: before anything is installed, every question takes the safe answer
+// (UnansweredBoxAnswer), an input box is cancelled and a file dialog chooses nothing.
 IPrompts& Prompts();
+// The answer of a box that nobody answers: Cancel, or No where there is no Cancel; OK for a plain message.
+Answer UnansweredBoxAnswer(Buttons buttons);
 void SetPrompts(IPrompts* prompts);

@@ -1,10 +1,7 @@
 #pragma once
 // The question the bracket asks when a bout is decided: who won and with which score, or whether the result
 // of the bout is to be cancelled. On screen the result dialog answers it; tests answer from a script.
-#include <QList>
 #include <QString>
-#include <deque>
-#include <functional>
 
 class TSp;
 class TSpR;
@@ -34,19 +31,4 @@ class IBoutResultPrompt {
 public:
     virtual ~IBoutResultPrompt() = default;
     virtual TBoutAnswer AskBoutResult(const TBoutQuestion& question) = 0;
-};
-
-// Answers from a script: the next queued answer, else the answerer function, else "nothing". Every question
-// is recorded.
-class ScriptedBoutResultPrompt : public IBoutResultPrompt {
-public:
-    std::deque<TBoutAnswer> Answers;
-    std::function<TBoutAnswer(const TBoutQuestion&)> Answerer;
-    QList<TBoutQuestion> Asked;
-
-    TBoutAnswer AskBoutResult(const TBoutQuestion& question) override;
-
-    static TBoutAnswer Win(TSp* winner, int firstScore, int secondScore);
-    static TBoutAnswer Clear();
-    static TBoutAnswer Cancel();
 };

@@ -5,8 +5,13 @@ IAmbiguityQuestion*& Installed() {
     static IAmbiguityQuestion* q = nullptr;
     return q;
 }
-ScriptedAmbiguity& Fallback() {
-    static ScriptedAmbiguity s;
+// Without an installed question nobody can answer: the answer is that of a closed window.
+class UnansweredAmbiguity : public IAmbiguityQuestion {
+public:
+    AmbiguityAnswer Show() override { return AmbiguityAnswer::Closed; }
+};
+UnansweredAmbiguity& Fallback() {
+    static UnansweredAmbiguity s;
     return s;
 }
 std::function<void()>& Repaint() {
@@ -40,6 +45,9 @@ IAmbiguityQuestion& AmbiguityQuestion() {
 void SetAmbiguityQuestion(IAmbiguityQuestion* question) {
     Installed() = question;
 }
+IAmbiguityQuestion* InstalledAmbiguityQuestion() {
+    return Installed();
+}
 void SetAmbiguityRepaint(std::function<void()> repaint) {
     Repaint() = std::move(repaint);
 }
@@ -48,20 +56,4 @@ bool AskAmbiguity() {
     const AmbiguityAnswer a = AmbiguityQuestion().Show();
     if (a == AmbiguityAnswer::Continue && Repaint()) Repaint()();
     return a == AmbiguityAnswer::Correct;
-}
-
-AmbiguityAnswer ScriptedAmbiguity::Show() {
-    ++Asked;
-    if (OnShow) OnShow();
-    if (Answers.empty()) return AmbiguityAnswer::Continue;
-    const AmbiguityAnswer a = Answers.front();
-    Answers.pop_front();
-    return a;
-}
-
-ScopedScriptedAmbiguity::ScopedScriptedAmbiguity() : Previous(Installed()) {
-    SetAmbiguityQuestion(this);
-}
-ScopedScriptedAmbiguity::~ScopedScriptedAmbiguity() {
-    SetAmbiguityQuestion(Previous);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The question the automatic draw asks when the halves of a knot cannot be balanced: continue, letting the
-// draw add pairs of its own, or stop and correct the task. The program installs the dialog; tests install
-// ScriptedAmbiguity and answer from a script.
+// draw add pairs of its own, or stop and correct the task. The program installs the dialog; tests answer
+// from a script.
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <functional>
 
 enum class AmbiguityAnswer {
@@ -27,9 +26,12 @@ public:
     virtual AmbiguityAnswer Show() = 0;
 };
 
-// The question in use. Never null: before anything is installed, a scripted one that always continues.
+// The question in use. Never null: before anything is installed, one that answers as if the question had been
+// closed (the draw continues, nothing is repainted).
 IAmbiguityQuestion& AmbiguityQuestion();
 void SetAmbiguityQuestion(IAmbiguityQuestion* question);
+// The question installed, or null.
+IAmbiguityQuestion* InstalledAmbiguityQuestion();
 
 // Called after "Прдолжить" so that the task panel shows the pairs the draw is about to add.
 void SetAmbiguityRepaint(std::function<void()> repaint);
@@ -37,26 +39,3 @@ void SetAmbiguityRepaint(std::function<void()> repaint);
 // Asks the question. True when the person chose to correct the task; false to continue (also when the
 // question was closed otherwise, then without the repaint).
 bool AskAmbiguity();
-
-// Answers from a script: every question takes the next answer; an empty script continues.
-class ScriptedAmbiguity : public IAmbiguityQuestion {
-public:
-    std::deque<AmbiguityAnswer> Answers;
-    int Asked = 0;
-    // Called each time the question is shown, before it is answered.
-    std::function<void()> OnShow;
-
-    AmbiguityAnswer Show() override;
-};
-
-// Installs a ScriptedAmbiguity for its lifetime and restores the previous question afterwards.
-class ScopedScriptedAmbiguity : public ScriptedAmbiguity {
-public:
-    ScopedScriptedAmbiguity();
-    ~ScopedScriptedAmbiguity() override;
-    ScopedScriptedAmbiguity(const ScopedScriptedAmbiguity&) = delete;
-    ScopedScriptedAmbiguity& operator=(const ScopedScriptedAmbiguity&) = delete;
-
-private:
-    IAmbiguityQuestion* Previous;
-};

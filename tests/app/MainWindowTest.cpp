@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "app/ui/Application.h"
 #include "app/ui/Main.h"
 #include "app/ui/SingleInstance.h"
 #include "sportsmen/ui/SSGridView.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Modal.h"
-#include "TestSupport.h"
 #include "app/ui/QtPrompts.h"
+#include "support/Modal.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,11 +1,11 @@
 // A command of the main window that writes several files tells the files it could not write once.
-#include "Modal.h"
-#include "TestSupport.h"
 #include "app/ui/Main.h"
 #include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
+#include "support/Modal.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "base/TextFile.h"
-#include "TestSupport.h"
 #include "base/Text.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "base/Text.h"
-#include "TestSupport.h"
 #include "base/CommaText.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #pragma once
 // A weight category "60 кг" in the view, a work file in a temporary program folder, a bracket panel and
 // scripted bout results.
-#include "TestSupport.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "support/ScriptedBoutPrompt.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

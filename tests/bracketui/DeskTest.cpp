@@ -8,6 +8,7 @@
 #include "draw/ui/DrawTaskDlg.h"
 #include "drawui/DrawUiSupport.h"
 #include "sportsmen/ui/Spinform.h"
+#include "support/ScriptedBoutPrompt.h"
 
 #include <QAction>
 #include <QLineEdit>

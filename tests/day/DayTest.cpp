@@ -5,8 +5,6 @@
 // the PDFs by their text.
 //
 // VALDOR_WRITE_FIXTURES=1 writes the fixtures instead of comparing (review the difference before committing).
-#include "Modal.h"
-#include "TestSupport.h"
 #include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
@@ -19,6 +17,8 @@
 #include "reports/ui/RprtKindDlg.h"
 #include "sportsmen/ui/Inform.h"
 #include "sportsmen/ui/Spinform.h"
+#include "support/Modal.h"
+#include "support/TestSupport.h"
 #include "tournaments/ui/TnCreate.h"
 #include "tournaments/ui/TrnList.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 // A weight category for the draw tests: the view with its sportsmen, a work file and the draw task over
 // them, and a scripted random generator.
-#include "TestSupport.h"
 #include "base/Random.h"
 #include "bracket/WFile.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <QList>
 #include <deque>

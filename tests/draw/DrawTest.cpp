@@ -1,8 +1,8 @@
 // The automatic draw: the tree of knots, the worked examples step by step with a scripted generator, and the
 // guarantees of every successful draw over many random tasks.
 #include "DrawSupport.h"
-#include "draw/Ambiguity.h"
 #include "draw/Drawer.h"
+#include "support/ScriptedAmbiguity.h"
 
 #include <random>
 

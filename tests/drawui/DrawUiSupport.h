@@ -2,14 +2,14 @@
 // A tournament desk for the draw dialogs' tests: a tournament file in a temporary program folder, the view
 // showing one weight category sorted by team as "Жеребьёвка" leaves it, the work file, scripted answers,
 // and a way to act inside modal dialogs.
-#include "Modal.h"
-#include "TestSupport.h"
 #include "bracket/WFile.h"
-#include "draw/Ambiguity.h"
 #include "draw/SpPanel.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/Modal.h"
+#include "support/ScriptedAmbiguity.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>

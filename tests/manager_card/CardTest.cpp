@@ -1,8 +1,9 @@
-#include "Modal.h"
-#include "TestSupport.h"
 #include "sportsmen/CardFields.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Spinform.h"
+#include "support/Modal.h"
+#include "support/RecordingHooks.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,9 @@
-#include "Modal.h"
-#include "TestSupport.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Options.h"
+#include "support/Modal.h"
+#include "support/RecordingHooks.h"
+#include "support/TestSupport.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,8 +1,9 @@
-#include "Modal.h"
-#include "TestSupport.h"
 #include "sportsmen/InformLists.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Inform.h"
+#include "support/Modal.h"
+#include "support/RecordingHooks.h"
+#include "support/TestSupport.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

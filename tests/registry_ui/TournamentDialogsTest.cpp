@@ -1,6 +1,6 @@
-#include "Modal.h"
-#include "TestSupport.h"
 #include "bracket/WFile.h"
+#include "support/Modal.h"
+#include "support/TestSupport.h"
 #include "tournaments/Registry.h"
 #include "tournaments/ui/SortGridView.h"
 #include "tournaments/ui/TnCreate.h"

@@ -1,11 +1,11 @@
 #pragma once
 // What the report tests share: a paint device that records the texts and lines drawn on it, a printer that
 // prints onto such a device, and views of generated sportsmen.
-#include "TestSupport.h"
 #include "app/AppState.h"
 #include "reports/Preview.h"
 #include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

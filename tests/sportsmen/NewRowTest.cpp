@@ -1,7 +1,7 @@
-#include "TestSupport.h"
 #include "sportsmen/Card.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

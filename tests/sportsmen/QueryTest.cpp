@@ -1,9 +1,9 @@
 // The query and the view: the six conditions compared as code page text, the summary in the status line,
 // the selections of the tournament manager, and putting the view back into the base table before a save.
-#include "TestSupport.h"
 #include "app/MainHooks.h"
 #include "sportsmen/Card.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +219,10 @@ TEST(Query, ChangesInTheViewAreLostByTheNextRebuild) {
     d.View.SetCell(ColPlace, 1, "1");
     d.View.CursorRow = 2;
     d.View.DeleteCurrentRow();
-    d.View.ResetQuery();
+    ScopedScriptedPrompts answers;
+    answers.Answers = {Answer::Yes}; // drop the edits
+    EXPECT_TRUE(d.View.ResetQuery());
+    EXPECT_EQ(answers.Texts(), QStringList{"Изменения в таблице не сохранены. Отменить их?"});
     EXPECT_EQ(RowsOf(d.View), Years);
 }
 

@@ -1,8 +1,8 @@
 // The sportsman record: bracket sizes, the texts derived from a row, the sportsman objects over the view and
 // the order in which the draw reads them.
-#include "TestSupport.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 // The sportsmen tables: row operations and their index errors, removal of empty and repeated rows, and the
 // sorts, whose order of equal keys the draw and the protocols depend on.
-#include "TestSupport.h"
 #include "app/MainHooks.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,8 +1,8 @@
 // Tournament files that are not code page 1251 text: refused, or read as UTF-8 when the desk says so;
 // opening them never writes.
-#include "Modal.h"
-#include "TestSupport.h"
 #include "sportsmen/SSGrids.h"
+#include "support/RecordingHooks.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

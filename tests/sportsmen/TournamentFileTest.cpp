@@ -1,8 +1,8 @@
 // The tournament file: lenient reading, byte-exact writing, "Сохранить как...", "Добавить к файлу...",
 // "Добавить из файла...", the messages of missing and unreadable files, failed writes, and damaged files.
-#include "TestSupport.h"
 #include "app/MainHooks.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>

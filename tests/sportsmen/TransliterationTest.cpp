@@ -1,8 +1,8 @@
 // "Перевод": surnames and names in Latin letters, letter by letter; the view shows them while its cells,
 // saves and work-file keys keep the Cyrillic names.
-#include "TestSupport.h"
 #include "sportsmen/Card.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tournaments/Registry.h"
-#include "TestSupport.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 #include "tournaments/TrnFields.h"
 
 #include <gtest/gtest.h>

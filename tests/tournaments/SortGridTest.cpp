@@ -1,5 +1,5 @@
 #include "tournaments/SortGrid.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "tournaments/TrnFields.h"
 
 #include <gtest/gtest.h>

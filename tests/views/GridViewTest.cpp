@@ -1,6 +1,6 @@
-#include "TestSupport.h"
 #include "sportsmen/Card.h"
 #include "sportsmen/ui/SSGridView.h"
+#include "support/TestSupport.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 void ScriptedPrompts::Message(const QString& text) {
     Shown s{QString(), text, Icon::None, Buttons::Ok};

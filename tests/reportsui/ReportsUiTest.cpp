@@ -1,5 +1,5 @@
-#include "ReportFixtures.h"
 #include "app/ui/Main.h"
+#include "reports/ReportFixtures.h"
 #include "reports/ui/AddStr.h"
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/PrintOptDlg.h"

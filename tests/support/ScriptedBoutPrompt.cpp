@@ -1,4 +1,4 @@
-#include "bracket/BoutPrompt.h"
+#include "support/ScriptedBoutPrompt.h"
 
 TBoutAnswer ScriptedBoutResultPrompt::AskBoutResult(const TBoutQuestion& question) {
     Asked.append(question);

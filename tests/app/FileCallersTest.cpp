@@ -1,11 +1,11 @@
 // The desk's readers and writers of files on top of the text file layer: what each tells when a write fails
 // and when a file is not code page 1251 text.
-#include "TestSupport.h"
 #include "app/ui/Main.h"
 #include "base/TextFile.h"
 #include "bracket/WFile.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
+#include "support/TestSupport.h"
 #include "tournaments/Registry.h"
 #include "tournaments/TrnFields.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the tests: a temporary program folder, byte-exact files and scripted prompts.
-#include "app/ScriptedPrompts.h"
 #include "base/Common.h"
 #include "base/Text.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QByteArray>
 #include <QDir>

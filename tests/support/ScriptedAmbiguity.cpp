@@ -1,0 +1,17 @@
+#include "support/ScriptedAmbiguity.h"
+
+AmbiguityAnswer ScriptedAmbiguity::Show() {
+    ++Asked;
+    if (OnShow) OnShow();
+    if (Answers.empty()) return AmbiguityAnswer::Continue;
+    const AmbiguityAnswer a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+ScopedScriptedAmbiguity::ScopedScriptedAmbiguity() : Previous(InstalledAmbiguityQuestion()) {
+    SetAmbiguityQuestion(this);
+}
+ScopedScriptedAmbiguity::~ScopedScriptedAmbiguity() {
+    SetAmbiguityQuestion(Previous);
+}
