@@ -267,6 +267,15 @@ TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
     EXPECT_EQ(c.Task.Count(), 6);
 }
 
+TEST(UnansweredAmbiguity, CountsAsClosed) {
+    ASSERT_EQ(InstalledAmbiguityQuestion(), nullptr);
+    int repaints = 0;
+    SetAmbiguityRepaint([&] { ++repaints; });
+    EXPECT_FALSE(AskAmbiguity()); // the draw goes on
+    EXPECT_EQ(repaints, 0);
+    SetAmbiguityRepaint({});
+}
+
 // Four team mates A, B, C, D; the pairs D-A and D-B set at level 3 as the pair dialog sets them (the team
 // pair taken out first). Every two of them are paired, so continuing can add no pair; the knot is divided
 // afresh and may balance.
