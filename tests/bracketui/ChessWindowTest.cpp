@@ -4,7 +4,7 @@
 #include "app/ui/Main.h"
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessPaint.h"
-#include "bracket/ui/BracketWindows.h"
+#include "bracket/ui/BracketWiring.h"
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
 #include "reports/Preview.h"

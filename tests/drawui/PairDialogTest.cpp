@@ -1,8 +1,8 @@
 // The pair dialog: the levels it offers, its three modes and what OK does to the task.
+#include "draw/ui/PairDialog.h"
 #include "DrawUiSupport.h"
-#include "draw/LineInit.h"
 #include "draw/NewDraw2.h"
-#include "draw/ui/LineInitDlg.h"
+#include "draw/PairEditor.h"
 #include "draw/ui/SpPanelWidget.h"
 
 #include <QCheckBox>

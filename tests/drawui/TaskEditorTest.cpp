@@ -1,7 +1,7 @@
 // The draw task dialog's decisions, with the dialog's controls, the main window and the bracket window
 // replaced by a recording host.
+#include "draw/TaskEditor.h"
 #include "DrawUiSupport.h"
-#include "draw/DrawTask.h"
 #include "draw/NewDraw2.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/QtPrinter.h"
-#include "reports/ui/Reports.h"
+#include "reports/ui/ReportWiring.h"
 #include "reports/ui/RprtKindDlg.h"
 
 #include <QAbstractButton>

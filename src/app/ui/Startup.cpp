@@ -7,13 +7,13 @@
 #include "app/ui/Splash.h"
 #include "base/Common.h"
 #include "base/Random.h"
-#include "bracket/ui/BracketWindows.h"
+#include "bracket/ui/BracketWiring.h"
 #include "draw/TaskOpt.h"
+#include "draw/ui/AmbiguityDialog.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
-#include "draw/ui/Inf1.h"
-#include "draw/ui/LineInitDlg.h"
-#include "reports/ui/Reports.h"
+#include "draw/ui/PairDialog.h"
+#include "reports/ui/ReportWiring.h"
 #include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>

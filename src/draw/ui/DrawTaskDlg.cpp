@@ -4,7 +4,7 @@
 #include "draw/Ambiguity.h"
 #include "draw/HandDraw.h"
 #include "draw/ui/HandDrawForm.h"
-#include "draw/ui/LineInitDlg.h"
+#include "draw/ui/PairDialog.h"
 #include "draw/ui/SpPanelWidget.h"
 #include "draw/ui/TaskOptionsDlg.h"
 

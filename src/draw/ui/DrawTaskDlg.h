@@ -2,7 +2,7 @@
 // The draw task dialog "Задание на жеребьёвку": the task panel with the category's circles and pair lines,
 // the list of the sportsmen, the protection switch, clearing and rebuilding the task, the options, and the
 // start of the automatic or manual draw. Created once at start-up and shown modally.
-#include "draw/DrawTask.h"
+#include "draw/TaskEditor.h"
 
 #include <QDialog>
 #include <QIcon>

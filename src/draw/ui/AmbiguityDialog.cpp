@@ -1,4 +1,4 @@
-#include "draw/ui/Inf1.h"
+#include "draw/ui/AmbiguityDialog.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "bracket/ui/BracketWindows.h"
+#include "bracket/ui/BracketWiring.h"
 
 #include "app/ui/Main.h"
 #include "base/Common.h"

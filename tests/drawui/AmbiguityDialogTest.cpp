@@ -1,5 +1,5 @@
 // The ambiguity question as the person sees it.
-#include "draw/ui/Inf1.h"
+#include "draw/ui/AmbiguityDialog.h"
 #include "draw/Ambiguity.h"
 
 #include <QApplication>

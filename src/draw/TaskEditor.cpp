@@ -1,4 +1,4 @@
-#include "draw/DrawTask.h"
+#include "draw/TaskEditor.h"
 
 #include "base/Common.h"
 #include "base/Prompts.h"

@@ -1,4 +1,4 @@
-#include "reports/ui/Reports.h"
+#include "reports/ui/ReportWiring.h"
 
 #include "app/AppState.h"
 #include "app/ui/Main.h"

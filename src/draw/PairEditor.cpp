@@ -1,4 +1,4 @@
-#include "draw/LineInit.h"
+#include "draw/PairEditor.h"
 
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"

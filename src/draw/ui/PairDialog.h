@@ -1,7 +1,7 @@
 #pragma once
 // The pair dialog of the task panel: sets a separation pair of two chosen sportsmen at a priority level,
 // cancels their pair, or changes its level. Created once at start-up and reused.
-#include "draw/LineInit.h"
+#include "draw/PairEditor.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "draw/ui/LineInitDlg.h"
+#include "draw/ui/PairDialog.h"
 
 #include "draw/NewDraw2.h"
 #include "draw/ui/SpPanelWidget.h"
