@@ -93,7 +93,8 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
          }},
         {"TrnList.TL", QByteArray(),
          [](TempAppDir&) {
-             TMainForm form;
+             TDesk desk;
+             TMainForm form{desk};
              int listShown = 0;
              form.ChooseTournament = [&] { return ++listShown, 0; };
              form.FileOpen(); // the missing registry is created: Yes

@@ -27,7 +27,8 @@ QStringList MenuTexts(QMenu* m) {
 struct MainWindowTest : ::testing::Test {
     TempAppDir Dir;
     ScopedScriptedPrompts Prompts;
-    TMainForm Form;
+    TDesk Desk;
+    TMainForm Form{Desk};
 };
 
 void WriteTournament(const TempAppDir& dir, const QString& name) {

@@ -19,7 +19,8 @@
 TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
     TempAppDir dir;
     ScopedScriptedPrompts prompts;
-    TMainForm form;
+    TDesk desk;
+    TMainForm form{desk};
     const QByteArray tournament = Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов;б/м;\r\n");
     dir.Write("TrnList.TL", QByteArray());
     dir.Write("cup.trn", tournament);

@@ -374,7 +374,8 @@ TEST_F(ChessWindowTest, CellPainting) {
 struct MainBracketTest : ::testing::Test {
     TempAppDir Dir;
     ScopedScriptedPrompts Said;
-    TMainForm Form;
+    TDesk Desk;
+    TMainForm Form{Desk};
     TChessWin* Chess = CreateChessWin(&Form);
     TSetWinner* Winner = CreateSetWinner(&Form, Chess);
 

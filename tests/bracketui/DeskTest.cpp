@@ -19,7 +19,8 @@ namespace {
 
 struct BracketDesk : ::testing::Test {
     DeskFiles Files;
-    TMainForm Form;
+    TDesk Desk;
+    TMainForm Form{Desk};
     TChessWin* Chess = nullptr;
     ScriptedBoutResultPrompt Results;
 

@@ -245,7 +245,8 @@ protected:
 };
 
 TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
-    auto main = std::make_unique<TMainForm>();
+    TDesk desk;
+    auto main = std::make_unique<TMainForm>(desk);
     CreateLongLivedDialogs(main.get());
     TChessWin* chess = main->findChild<TChessWin*>();
     ASSERT_TRUE(chess);

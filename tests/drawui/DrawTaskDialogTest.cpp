@@ -49,7 +49,8 @@ void ExpectFits(QWidget* w) {
 
 struct DrawTaskDialog : ::testing::Test {
     DeskFiles Files;
-    TMainForm Form;
+    TDesk Desk;
+    TMainForm Form{Desk};
     TDrawTaskDlg* Dlg = nullptr;
     QStringList BracketCalls;
 

@@ -48,7 +48,8 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
     ScopedScriptedPrompts prompts;
     QList<QStringList> saved;
     {
-        TMainForm main;
+        TDesk desk;
+        TMainForm main{desk};
         CreateLongLivedDialogs(&main);
         ASSERT_TRUE(TournListForm());
 
@@ -91,7 +92,8 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
     }
     TournamentInfo.clear();
     {
-        TMainForm main;
+        TDesk desk;
+        TMainForm main{desk};
         CreateLongLivedDialogs(&main);
         prompts.Log.clear();
         // The list opens the tournament; it holds sportsmen, so the manager comes at once.

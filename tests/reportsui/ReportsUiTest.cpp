@@ -316,7 +316,8 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
 struct MainPreviewTest : ::testing::Test {
     TempAppDir Dir;
     FilePrompts Prompts;
-    TMainForm Form;
+    TDesk Desk;
+    TMainForm Form{Desk};
     TAddStrForm* Editor = CreateAddStrForm(&Form);
     TPreviewForm* Preview = CreatePreviewForm(&Form);
     TReportKind* Kind = CreateReportKind(&Form);

@@ -31,7 +31,8 @@ TMainForm* MainForm() {
     return TheMainForm;
 }
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(TDesk& desk, QWidget* parent)
+    : QMainWindow(parent), Desk(desk), WorkFile(desk.WorkFile) {
     TheMainForm = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Valdor 96"));

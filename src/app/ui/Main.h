@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the desk: the sportsmen table, every command in the menus, the tool bar and the pop-up,
 // and the two states that enable them (a tournament is open, a weight category is chosen).
+#include "app/Desk.h"
 #include "app/MainHooks.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
@@ -17,7 +18,7 @@ class TSSGridView;
 
 class TMainForm : public QMainWindow, public IMainWindowHooks {
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(TDesk& desk, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // State.
@@ -28,7 +29,8 @@ public:
     bool DrawDialogOpen = false;
     TKelStrGrid* View = nullptr;
     TSSGridView* GridView = nullptr;
-    TWorkFile WorkFile;
+    TDesk& Desk;
+    TWorkFile& WorkFile; // the desk's
 
     void UpdateCommands();
     void SetTournamentOpen(bool open);

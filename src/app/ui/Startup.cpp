@@ -86,7 +86,8 @@ int RunValdor(int argc, char* argv[]) {
     splash->repaint();
     QCoreApplication::processEvents();
 
-    TMainForm main;
+    TDesk desk;
+    TMainForm main(desk);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
     splash->hide();
