@@ -177,6 +177,7 @@ private:
 
     void DestroyCells();
     void CreateCells();
+    void DecideUnfedSlots();
     void FillFirstRound();
     void ResetCells();
     void SetOccupant(TSpR* cell, TSp* sportsman);
