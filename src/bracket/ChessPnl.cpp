@@ -197,6 +197,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     DestroyCells();
     WrittenPlaces.clear();
     BracketSportsmen = list;
+    BuiltOnFrees = list ? list->FreedTimes() : 0;
     Interactive = Editable;
     ReadOnly = false;
     LastRestore = {};

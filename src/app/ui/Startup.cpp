@@ -8,6 +8,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
 #include "bracket/ui/BracketWindows.h"
+#include "bracket/ui/ChessWnd.h"
 #include "draw/TaskOpt.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
@@ -54,7 +55,8 @@ void CreateLongLivedDialogs(TMainForm* main) {
     main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
-    CreateSetWinner(main, chess);            // the result dialog
+    chess->SetTaskDialog(drawTask);
+    CreateSetWinner(main, chess); // the result dialog
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
