@@ -55,8 +55,9 @@ void CreateLongLivedDialogs(TMainForm* main) {
     main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
+    CreateSetWinner(main, chess);            // the result dialog
+    // Shown after a draw, the bracket window stands beside the draw task dialog whenever it is open.
     chess->SetTaskDialog(drawTask);
-    CreateSetWinner(main, chess); // the result dialog
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
