@@ -159,6 +159,16 @@ void TChessPanel::ResetCells() {
     }
 }
 
+// With two rounds (three or four sportsmen) no ladder climbs to slot 1 of a group's round 2, so it is
+// decided empty from the start: the semifinal loser who enters slot 2 takes the group's third place by
+// walkover, and a group that gets no semifinal loser ends decided and empty.
+void TChessPanel::DecideUnfedSlots() {
+    if (Rounds != 2) return;
+    TAutoUpdateOff off;
+    for (int g = 1; g <= 2; ++g)
+        Assign(Repechage[g][2][1], nullptr);
+}
+
 // The view holds every number 1..N; a bracket without a view asks its own list.
 bool TChessPanel::FirstRoundFromNumbers() const {
     if (View) return View->StartNumbersComplete();
@@ -187,6 +197,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     DestroyCells();
     WrittenPlaces.clear();
     BracketSportsmen = list;
+    BuiltOnFrees = list ? list->FreedTimes() : 0;
     Interactive = Editable;
     ReadOnly = false;
     LastRestore = {};
@@ -206,6 +217,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     Rounds = RoundsFor(n);
     CreateCells();
     if (ChessView) ChessView->LayOut(*this);
+    DecideUnfedSlots();
     FillFirstRound();
     if (restore) {
         TAutoUpdateOff off;
@@ -686,6 +698,7 @@ bool TChessPanel::RestoreFailed(TRestoreReport::TKind kind, const QString& detai
     PlacesBeforeRestore.clear();
     WrittenBeforeRestore.clear();
     AfterFailedRestore();
+    DecideUnfedSlots();
     FillFirstRound();
     ResetPrizeList();
     return false;

@@ -168,6 +168,11 @@ public:
     // The CHESS lines of the bracket as it stands, in cell order.
     QStringList ChessLines() const;
     bool IsBuilt() const { return !CellList.isEmpty(); }
+    // The list the bracket was built for has freed its sportsmen since (MakeList): the cells refer to
+    // sportsmen that are gone, and only a new Build may touch them.
+    bool SportsmenRebuilt() const {
+        return BracketSportsmen && BracketSportsmen->FreedTimes() != BuiltOnFrees;
+    }
     static int CellCountFor(int rounds);
 
 private:
@@ -177,6 +182,7 @@ private:
 
     void DestroyCells();
     void CreateCells();
+    void DecideUnfedSlots();
     void FillFirstRound();
     void ResetCells();
     void SetOccupant(TSpR* cell, TSp* sportsman);
@@ -197,6 +203,7 @@ private:
     int BatchDepth = 0;
     bool SavePending = false;
     int Generation = 0;
+    quint64 BuiltOnFrees = 0;
     // The snapshot a failed restore puts back: the places of the table and what this bracket wrote.
     QHash<TSp*, QString> PlacesBeforeRestore;
     QHash<TSp*, QString> WrittenBeforeRestore;

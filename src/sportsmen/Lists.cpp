@@ -188,6 +188,7 @@ void TSportsmenList::Remove(TSp* item) {
 void TSportsmenList::FreeAll() {
     qDeleteAll(List);
     List.clear();
+    ++Frees;
 }
 
 TSp* TSportsmenList::Items(int i) const {

@@ -98,6 +98,8 @@ public:
     void AddAll(const TSportsmenList& other);
     void Remove(TSp* item);
     void FreeAll();
+    // How many times the list has freed its sportsmen: references taken before a change of it are gone.
+    quint64 FreedTimes() const { return Frees; }
     bool Contains(const TSp* item) const { return IndexOf(item) >= 0; }
     bool IsEmpty() const { return List.isEmpty(); }
     int Count() const { return int(List.size()); }
@@ -111,6 +113,9 @@ public:
 
 protected:
     QList<TSp*> List;
+
+private:
+    quint64 Frees = 0;
 };
 
 // All sportsmen of the visible table, one per row in row order; it owns its items.

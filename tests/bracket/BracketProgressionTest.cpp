@@ -111,28 +111,78 @@ TEST_F(BracketTest, TwoSportsmenFightOnlyTheFinal) {
     EXPECT_EQ(Panel.ChessLines(), Chess({"2:5/1", "1", "2", "-", "-"}));
 }
 
-TEST_F(BracketTest, ThreeOrFourSportsmenLeaveTheThirdPlacesOpen) {
-    for (int n : {3, 4}) {
-        SCOPED_TRACE(n);
-        MakeCategory(n);
+// Three or four sportsmen: no ladder climbs to slot 1 of a group's round 2, so it is decided empty from the
+// start and each semifinal loser takes the third place of the other group by walkover, without a repechage
+// bout; the fifth places stay empty. With three, side B's semifinalist (2) meets nobody: group A gets no
+// semifinal loser and ends decided and empty. Two sportsmen fight only the final.
+TEST_F(BracketTest, SmallCategoriesGiveTheSemifinalLosersThirdPlace) {
+    struct Case {
+        int N;
+        std::vector<std::pair<const char*, int>> Prize;
+        std::vector<const char*> Places; // by start number
+        std::vector<std::string> Chess;
+        std::vector<std::string> Bouts;
+    };
+    const Case cases[] = {
+        {2,
+         {{"1.", 1}, {"2.", 2}, {"3.", 0}, {"3.", 0}, {"5.", 0}, {"5.", 0}},
+         {"1", "2"},
+         {"1:3/0", "1", "2", "-", "-"},
+         {"M0.1"}},
+        {3,
+         {{"1.", 1}, {"2.", 2}, {"3.", -1}, {"3.", 3}, {"5.", -1}, {"5.", -1}},
+         {"1", "2", "3"},
+         {"1:3/0", "1:3/0", "2", "1", "2", "3", "-", "-", "-", "-", "3", "-", "3"},
+         {"M0.1", "M1.1"}},
+        {4,
+         {{"1.", 1}, {"2.", 4}, {"3.", 2}, {"3.", 3}, {"5.", -1}, {"5.", -1}},
+         {"1", "3", "3", "2"},
+         {"1:3/0", "1:3/0", "4:3/0", "1", "2", "3", "4", "2", "-", "2", "3", "-", "3"},
+         {"M0.1", "M1.1", "M1.2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.N);
+        MakeCategory(c.N);
         BuildPlaced();
-        Win(M(1, 1), 1, 3, 0);
-        if (n == 4) Win(M(1, 2), 4, 3, 0);
-        Win(M(0, 1), 1, 3, 0);
-        const int bFinalist = n == 4 ? 4 : 2;
-        // The semifinal losers wait in slot 2 of the other group's round 2; slot 1 never fills.
-        EXPECT_EQ(NumberIn(R(2, 2, 2)), 3);
-        EXPECT_EQ(NumberIn(R(1, 2, 2)), n == 4 ? 2 : 0);
-        for (int g = 1; g <= 2; ++g) {
-            EXPECT_FALSE(R(g, 2, 1)->Decided);
-            EXPECT_FALSE(R(g, 1, 1)->Decided);
+        if (c.N >= 3) {
+            for (int g = 1; g <= 2; ++g) {
+                EXPECT_TRUE(R(g, 2, 1)->Decided);
+                EXPECT_EQ(R(g, 2, 1)->Sportsman, nullptr);
+            }
+            Win(M(1, 1), 1, 3, 0);
+            // 3, beaten in semifinal A, is group B's third at once.
+            EXPECT_EQ(NumberIn(R(2, 2, 2)), 3);
+            EXPECT_EQ(NumberIn(R(2, 1, 1)), 3);
+            EXPECT_EQ(Place(3), "3");
         }
-        EXPECT_EQ(Panel.PrizeList,
-                  Prize({{"1.", 1}, {"2.", bFinalist}, {"3.", 0}, {"3.", 0}, {"5.", 0}, {"5.", 0}}));
-        EXPECT_EQ(EnabledBouts(), n == 3 ? std::vector<std::string>({"M0.1", "M1.1"})
-                                         : std::vector<std::string>({"M0.1", "M1.1", "M1.2"}));
+        if (c.N == 4) Win(M(1, 2), 4, 3, 0);
+        Win(M(0, 1), 1, 3, 0);
+
+        EXPECT_EQ(Panel.PrizeList, Prize(c.Prize));
+        for (int n = 1; n <= c.N; ++n)
+            EXPECT_EQ(Place(n), QString::fromLatin1(c.Places[size_t(n - 1)])) << n;
+        EXPECT_EQ(Panel.ChessLines(), Chess(c.Chess));
+        EXPECT_EQ(EnabledBouts(), c.Bouts);
         EXPECT_TRUE(OpenBouts().empty());
+        EXPECT_EQ(DiskChess(), Panel.ChessLines());
+        EXPECT_EQ(DiskPrize(), Trimmed(Panel.PrizeList));
+        if (c.N == 2) {
+            for (int g = 1; g <= 2; ++g)
+                EXPECT_FALSE(R(g, 1, 1)->Decided);
+            continue;
+        }
+
+        // Semifinal A cancelled takes the bronze back with the final; taking that back gives it again.
+        Clear(M(1, 1));
+        EXPECT_EQ(R(2, 1, 1)->Sportsman, nullptr);
+        EXPECT_EQ(Panel.PrizeList[3], "3. ");
+        EXPECT_EQ(Place(3), "б/м");
+        ASSERT_TRUE(Panel.Undo());
+        EXPECT_EQ(Panel.PrizeList, Prize(c.Prize));
+        EXPECT_EQ(Place(3), "3");
+        EXPECT_EQ(DiskChess(), Chess(c.Chess));
     }
+    EXPECT_TRUE(Said.Log.isEmpty());
 }
 
 TEST_F(BracketTest, SixtyFourSportsmenClimbLaddersFromRoundSix) {
@@ -263,19 +313,21 @@ TEST_F(BracketTest, PlacesFollowTheFinalDecidedAgain) {
     Win(M(0, 1), 2, 3, 0);
     EXPECT_EQ(Place(2), "1");
     EXPECT_EQ(Place(1), "2");
-    // Semifinal A decided again for 3 takes the final back; the final between 3 and 2: 1 no longer stands
-    // on a prize line and loses his "2".
+    EXPECT_EQ(Place(3), "3");
+    EXPECT_EQ(Place(4), "3");
+    // Semifinal A decided again for 3 takes the final back; 1, now its loser, takes group B's third place
+    // from 3, and the final between 3 and 2 gives 3 the "2" that 1 had.
     Win(M(1, 1), 3, 5, 4);
     EXPECT_EQ(M(0, 1)->Sportsman, nullptr);
     EXPECT_EQ(Place(2), "б/м");
-    EXPECT_EQ(Place(1), "б/м");
+    EXPECT_EQ(Place(1), "3");
+    EXPECT_EQ(Place(3), "б/м");
     Win(M(0, 1), 2, 3, 1);
-    // Group B's lines were emptied with the semifinal loser's entry.
-    EXPECT_EQ(Panel.PrizeList, Prize({{"1.", 2}, {"2.", 3}, {"3.", 0}, {"3.", -1}, {"5.", 0}, {"5.", -1}}));
+    EXPECT_EQ(Panel.PrizeList, Prize({{"1.", 2}, {"2.", 3}, {"3.", 4}, {"3.", 1}, {"5.", -1}, {"5.", -1}}));
     EXPECT_EQ(Place(2), "1");
     EXPECT_EQ(Place(3), "2");
-    EXPECT_EQ(Place(1), "б/м");
-    EXPECT_EQ(Place(4), "б/м");
+    EXPECT_EQ(Place(1), "3");
+    EXPECT_EQ(Place(4), "3");
 }
 
 TEST_F(BracketEightTest, ClearingAGroupsLastBoutLeavesNoFifthPlace) {

@@ -71,7 +71,8 @@ protected:
         }
         EXPECT_EQ(counts.value("1"), 1);
         EXPECT_EQ(counts.value("2"), 1);
-        EXPECT_EQ(counts.value("3"), n >= 5 ? 2 : 0);
+        // A category of three has one semifinal loser, the only one in a repechage group.
+        EXPECT_EQ(counts.value("3"), n >= 4 ? 2 : n == 3 ? 1 : 0);
         EXPECT_LE(counts.value("5"), 2);
     }
 
@@ -100,7 +101,9 @@ protected:
             EXPECT_EQ(c->Score1, before[i].Score1) << Label(c);
             EXPECT_EQ(c->Score2, before[i].Score2) << Label(c);
         }
-        EXPECT_EQ(Panel.PrizeList, Trimmed(prize));
+        // A group's third place decided empty (a category of three) is decided again by the walkover pass
+        // after the restore, which writes its lines with the blank the work file does not keep.
+        EXPECT_EQ(Trimmed(Panel.PrizeList), Trimmed(prize));
         for (int i = 0; i < View.Sportsmen->Count(); ++i)
             EXPECT_EQ(View.Sportsmen->Items(i)->GetPlace(), places[i]);
         EXPECT_TRUE(OpenBouts().empty());

@@ -340,3 +340,69 @@ TEST_F(BracketRestoreTest, SavedNameThatFitsNoSourceOfItsCellFails) {
         EXPECT_EQ(Place(5), "3");
     }
 }
+
+// A work file saved when a category of three or four had no third places: the semifinal losers wait in the
+// repechage and the PRIZE lines 2-5 are bare. Opened now, each takes his third place as the bracket stands,
+// the category is saved so, and nothing is said or asked.
+TEST_F(BracketRestoreTest, OlderSmallBracketGainsItsBronzeWhenOpened) {
+    struct Case {
+        const char* Name;
+        int N;
+        std::vector<std::string> OldChess;
+        std::vector<std::pair<const char*, int>> OldPrize;
+        std::vector<std::string> Chess;
+        std::vector<std::pair<const char*, int>> Prize;
+        std::vector<const char*> Places; // by start number
+    };
+    const std::vector<std::pair<const char*, int>> bare = {{"1.", 0}, {"2.", 0}, {"3.", 0},
+                                                           {"3.", 0}, {"5.", 0}, {"5.", 0}};
+    const Case cases[] = {
+        {"four, finished",
+         4,
+         {"1:3/0", "1:3/0", "4:3/0", "1", "2", "3", "4", "-", "-", "2", "-", "-", "3"},
+         {{"1.", 1}, {"2.", 4}, {"3.", 0}, {"3.", 0}, {"5.", 0}, {"5.", 0}},
+         {"1:3/0", "1:3/0", "4:3/0", "1", "2", "3", "4", "2", "-", "2", "3", "-", "3"},
+         {{"1.", 1}, {"2.", 4}, {"3.", 2}, {"3.", 3}, {"5.", -1}, {"5.", -1}},
+         {"1", "3", "3", "2"}},
+        {"four, one semifinal",
+         4,
+         {"-", "1:3/0", "-", "1", "2", "3", "4", "-", "-", "-", "-", "-", "3"},
+         bare,
+         {"-", "1:3/0", "-", "1", "2", "3", "4", "-", "-", "-", "3", "-", "3"},
+         {{"1.", 0}, {"2.", 0}, {"3.", 0}, {"3.", 3}, {"5.", 0}, {"5.", -1}},
+         {"б/м", "б/м", "3", "б/м"}},
+        {"three, finished",
+         3,
+         {"1:3/0", "1:3/0", "2", "1", "2", "3", "-", "-", "-", "-", "-", "-", "3"},
+         {{"1.", 1}, {"2.", 2}, {"3.", 0}, {"3.", 0}, {"5.", 0}, {"5.", 0}},
+         {"1:3/0", "1:3/0", "2", "1", "2", "3", "-", "-", "-", "-", "3", "-", "3"},
+         {{"1.", 1}, {"2.", 2}, {"3.", -1}, {"3.", 3}, {"5.", -1}, {"5.", -1}},
+         {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeCategory(c.N);
+        TWorkFile disk;
+        disk.SetFileName(Work.FileName);
+        disk.GetChessLines(Category) = Chess(c.OldChess);
+        disk.GetPrizeLines(Category) = Prize(c.OldPrize);
+        ASSERT_TRUE(disk.Save());
+        Said.Log.clear();
+        Reopen();
+        EXPECT_TRUE(Said.Log.isEmpty()) << Said.LastText().toStdString();
+        EXPECT_EQ(Panel.LastRestore.Kind, TRestoreReport::TKind::Restored);
+        EXPECT_FALSE(Panel.ReadOnly);
+        EXPECT_EQ(Panel.ChessLines(), Chess(c.Chess));
+        EXPECT_EQ(Panel.PrizeList, Prize(c.Prize));
+        for (int n = 1; n <= c.N; ++n)
+            EXPECT_EQ(Place(n), QString::fromUtf8(c.Places[size_t(n - 1)])) << n;
+        EXPECT_EQ(DiskChess(), Chess(c.Chess));
+        EXPECT_EQ(DiskPrize(), Trimmed(Prize(c.Prize)));
+        EXPECT_TRUE(Backups().isEmpty());
+        // Opened once more, it stands as it was saved.
+        Reopen();
+        EXPECT_TRUE(Said.Log.isEmpty());
+        EXPECT_EQ(Panel.ChessLines(), Chess(c.Chess));
+        EXPECT_EQ(Trimmed(Panel.PrizeList), Trimmed(Prize(c.Prize)));
+    }
+}

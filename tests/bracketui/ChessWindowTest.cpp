@@ -1,6 +1,7 @@
 // The bracket window: its cells as controls, deciding bouts by mouse and keyboard, the modal showing for
 // the main window and the showing after a draw, saving when it loses activation, scrolling, and its place
 // among the main window's dialogs.
+#include "support/Modal.h"
 #include "app/ui/Main.h"
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessPaint.h"
@@ -253,20 +254,108 @@ TEST_F(ChessWindowTest, TooManySportsmenAreNotShown) {
     EXPECT_TRUE(Said.LastText().startsWith("Участников в весовой категории: 65."));
 }
 
-TEST_F(ChessWindowTest, AfterADrawTheBracketStartsAgain) {
-    ShowFive();
-    // Drawn again over the open draw task dialog, which waits for its answer.
-    QDialog task;
+// After a draw the bracket starts again, shown without modality of its own: beside the draw task dialog,
+// which still waits for its answer, the person works in either, and the main window waits. Once the dialog
+// has closed the bracket stands over the main window, which still waits until the bracket is closed.
+TEST_F(ChessWindowTest, AfterADrawTheBracketStartsAgainBesideTheTaskDialog) {
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.show();
+    TChessWin win(&View, &Work, &main);
+    win.Panel.ResultPrompt = &Results;
+    MakeCategory(FivePeople());
+    win.ShowAfterDraw(View.Sportsmen);
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(5), 0, 3));
+    win.DecideBout(win.Panel.Cells[2][1]);
+    // Over the main window, which waits; nothing else is open.
+    EXPECT_TRUE(TakesKeys(&win));
+    EXPECT_FALSE(TakesKeys(&main));
+    EXPECT_EQ(win.StandsBeside(), nullptr);
+
+    // Drawn again in the open draw task dialog.
+    QDialog task(&main);
     task.setWindowModality(Qt::ApplicationModal);
     task.show();
-    Win.ShowAfterDraw(View.Sportsmen);
-    EXPECT_TRUE(Win.isVisible());
-    EXPECT_EQ(Win.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(WM(2, 1)->Sportsman, nullptr);
-    EXPECT_EQ(NumberIn(WM(2, 2)), 2);
+    win.ShowAfterDraw(View.Sportsmen);
+    EXPECT_TRUE(win.isVisible());
+    EXPECT_EQ(win.windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), &task);
+    EXPECT_EQ(win.StandsBeside(), &task);
+    EXPECT_TRUE(TakesKeys(&win));
+    EXPECT_TRUE(TakesKeys(&task));
+    EXPECT_FALSE(TakesKeys(&main));
+    EXPECT_EQ(win.Panel.Cells[2][1]->Sportsman, nullptr);
+    EXPECT_EQ(win.Panel.Cells[2][2]->Sportsman, No(2));
     EXPECT_EQ(DiskChess().value(3), "nil;");
-    EXPECT_EQ(Closed, 0);
+    // A bout is decided there with the dialog open, from the keyboard.
+    TSpRControl* bout = win.ControlOf(win.Panel.Cells[2][1]);
+    ASSERT_TRUE(bout && bout->isEnabled());
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(1), 3, 0));
+    QTest::keyClick(bout, Qt::Key_Return);
+    EXPECT_EQ(win.Panel.Cells[2][1]->Sportsman, No(1));
+
+    // The dialog closes: the bracket stays, over the main window.
     task.hide();
+    EXPECT_TRUE(win.isVisible());
+    EXPECT_EQ(win.StandsBeside(), nullptr);
+    EXPECT_EQ(win.parentWidget(), &main);
+    EXPECT_EQ(QApplication::activeModalWidget(), &win);
+    EXPECT_TRUE(TakesKeys(&win));
+    EXPECT_FALSE(TakesKeys(&main));
+    EXPECT_EQ(win.Panel.Cells[2][1]->Sportsman, No(1));
+
+    // Closed beside the dialog, it belongs to the main window again; the main window takes the keys.
+    task.show();
+    win.ShowAfterDraw(View.Sportsmen);
+    ASSERT_EQ(win.StandsBeside(), &task);
+    win.CloseButton->click();
+    EXPECT_FALSE(win.isVisible());
+    EXPECT_EQ(win.parentWidget(), &main);
+    task.hide();
+    EXPECT_TRUE(TakesKeys(&main));
+}
+
+// Beside the draw task dialog the bracket may be worked on after the dialog rebuilt the view's sportsmen
+// objects (it does at every opening and for "Командный разброс"): the bracket is built again from the work
+// file before the bout is asked for, so the result dialog and the places get the sportsmen as they are now.
+TEST_F(ChessWindowTest, BesideTheTaskDialogABoutAfterTheSportsmenWereRebuilt) {
+    QWidget main;
+    main.show();
+    TChessWin win(&View, &Work, &main);
+    win.Panel.ResultPrompt = &Results;
+    MakeCategory(FivePeople());
+    QDialog task(&main);
+    task.setWindowModality(Qt::ApplicationModal);
+    task.show();
+    win.ShowAfterDraw(View.Sportsmen);
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(5), 0, 3));
+    win.DecideBout(win.Panel.Cells[2][1]);
+    const QStringList decided = win.Panel.ChessLines();
+
+    View.Sportsmen->MakeList();
+    ASSERT_TRUE(win.Panel.SportsmenRebuilt());
+    TSpRControl* semifinal = win.ControlOf(win.Panel.Cells[1][1]); // 5 against 3
+    ASSERT_TRUE(semifinal && semifinal->isEnabled());
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(3), 5, 1));
+    QTest::keyClick(semifinal, Qt::Key_Space);
+    ASSERT_FALSE(Results.Asked.isEmpty());
+    EXPECT_TRUE(View.Sportsmen->Contains(Results.Asked.last().First));
+    EXPECT_TRUE(View.Sportsmen->Contains(Results.Asked.last().Second));
+    EXPECT_FALSE(win.Panel.SportsmenRebuilt());
+    EXPECT_EQ(win.Panel.Cells[1][1]->Sportsman, No(3));
+    EXPECT_EQ(win.Panel.Cells[2][1]->Sportsman, No(5));
+    EXPECT_EQ(Place(5), "3");
+    EXPECT_EQ(DiskChess(), win.Panel.ChessLines());
+    EXPECT_NE(DiskChess(), decided);
+
+    // Taking back after another rebuild: the steps of the old objects are gone, nothing changes.
+    View.Sportsmen->MakeList();
+    const QStringList before = DiskChess();
+    win.UndoLast();
+    EXPECT_EQ(win.Panel.ChessLines(), before);
+    EXPECT_TRUE(View.Sportsmen->Contains(win.Panel.Cells[1][1]->Sportsman));
+    task.hide();
+    win.CloseButton->click();
 }
 
 // The draw task dialog rebuilds the view's sportsmen objects; when it closes over the shown bracket, the

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -53,9 +54,13 @@ TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
     WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
         acted = true;
         d->BeginDrawButt->click();
-        // Shown at once over the dialog, taking the input from it, with every start number placed.
+        // Shown at once with every start number placed; the dialog closes after the draw, and the bracket
+        // stands over the main window, which waits.
         EXPECT_TRUE(Chess->isVisible());
-        EXPECT_EQ(Chess->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(Chess->StandsBeside(), nullptr);
+        EXPECT_TRUE(TakesKeys(Chess));
+        EXPECT_FALSE(TakesKeys(&Form));
         EXPECT_TRUE(Form.BracketShown);
         EXPECT_EQ(Chess->Panel.Rounds, 4);
         for (int j = 1; j <= 12; ++j)
@@ -76,6 +81,70 @@ TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
     TWorkFile disk;
     disk.SetFileName(Files.WorkFileName());
     EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), Chess->Panel.ChessLines());
+}
+
+// The bracket shown after a draw has no modality of its own: the task opened from it ("Показать задание")
+// stands beside it, the person works in both, and the main window waits until the bracket is closed.
+TEST_F(BracketDesk, AfterADrawTheTaskAndTheBracketAreWorkedSideBySide) {
+    Open(TwelveOfThreeTeams());
+    WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) { d->BeginDrawButt->click(); });
+    Form.DrawItemClick();
+    ASSERT_TRUE(Chess->isVisible());
+    Chess->Panel.ResultPrompt = &Results;
+    Form.show();
+    ASSERT_FALSE(TakesKeys(&Form));
+
+    bool acted = false;
+    QStringList decided;
+    WhenModal<TDrawTaskDlg>([&](TDrawTaskDlg* d) {
+        acted = true;
+        EXPECT_EQ(Chess->StandsBeside(), d);
+        EXPECT_TRUE(TakesKeys(d));
+        EXPECT_TRUE(TakesKeys(Chess));
+        EXPECT_FALSE(TakesKeys(&Form));
+        // A bout in the bracket while the dialog is open, on the sportsmen objects the dialog rebuilt.
+        TSpR* bout = Chess->Panel.Cells[3][1]; // 1 against 9
+        TSpRControl* control = Chess->ControlOf(bout);
+        // A failed check closes the dialog, so that the test goes on.
+        struct Closer {
+            TDrawTaskDlg* D;
+            ~Closer() {
+                if (D->isVisible()) D->BitBtn1->click();
+            }
+        } closer{d};
+        ASSERT_TRUE(control && control->isEnabled());
+        Results.Answers.push_back(
+            ScriptedBoutResultPrompt::Win(Form.View->Sportsmen->FindByStartNumber(9), 1, 5));
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_EQ(Number(3, 1), 9);
+        EXPECT_TRUE(Form.View->Sportsmen->Contains(Chess->Panel.Cells[3][1]->Sportsman));
+        // "Командный разброс" rebuilds them once more; the next bout is asked with the new ones.
+        d->ProtectSBClick();
+        d->DefaultTaskSBClick();
+        bout = Chess->Panel.Cells[3][2]; // 2 against 10
+        control = Chess->ControlOf(bout);
+        ASSERT_TRUE(control && control->isEnabled());
+        Results.Answers.push_back(
+            ScriptedBoutResultPrompt::Win(Form.View->Sportsmen->FindByStartNumber(2), 3, 0));
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_EQ(Number(3, 2), 2);
+        decided = Chess->Panel.ChessLines();
+    });
+    Chess->TaskShowItem->trigger();
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(Form.DrawDialogOpen);
+    // Back over the main window, every result in place.
+    EXPECT_TRUE(Chess->isVisible());
+    EXPECT_EQ(Chess->StandsBeside(), nullptr);
+    EXPECT_TRUE(TakesKeys(Chess));
+    EXPECT_FALSE(TakesKeys(&Form));
+    EXPECT_EQ(Chess->Panel.ChessLines(), decided);
+    TWorkFile disk;
+    disk.SetFileName(Files.WorkFileName());
+    EXPECT_EQ(disk.GetChessLines(QStringLiteral("60")), decided);
+    Chess->CloseButton->click();
+    EXPECT_FALSE(Form.BracketShown);
+    EXPECT_TRUE(TakesKeys(&Form));
 }
 
 TEST_F(BracketDesk, TheTaskSeenFromTheBracketKeepsTheResults) {

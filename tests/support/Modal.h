@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -45,4 +47,24 @@ void WhenModal(std::function<void(T*)> act, QWidget* except = nullptr, int timeo
         }
     });
     timer->start();
+}
+
+// Whether a key pressed in the window reaches it, as the window system delivers keys: a window blocked by
+// a modal one gets none. The key is swallowed before any widget sees it.
+inline bool TakesKeys(QWidget* widget) {
+    QWidget* top = widget->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle || !top->isVisible()) return false;
+    struct Catcher : QObject {
+        int Keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+            ++Keys;
+            return true;
+        }
+    } catcher;
+    handle->installEventFilter(&catcher);
+    QTest::keyClick(handle, Qt::Key_F13);
+    handle->removeEventFilter(&catcher);
+    return catcher.Keys > 0;
 }

@@ -8,6 +8,7 @@
 #include "base/Common.h"
 #include "base/Random.h"
 #include "bracket/ui/BracketWiring.h"
+#include "bracket/ui/ChessWnd.h"
 #include "draw/TaskOpt.h"
 #include "draw/ui/AmbiguityDialog.h"
 #include "draw/ui/DrawTaskDlg.h"
@@ -55,6 +56,8 @@ void CreateLongLivedDialogs(TMainForm* main) {
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
+    // Shown after a draw, the bracket window stands beside the draw task dialog whenever it is open.
+    chess->SetTaskDialog(drawTask);
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));

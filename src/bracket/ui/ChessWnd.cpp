@@ -107,7 +107,7 @@ void TChessPanelWidget::mousePressEvent(QMouseEvent* event) {
 // The window
 
 TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
-    : QDialog(parent), View(view), Sheet(view, workFile) {
+    : QDialog(parent), View(view), Sheet(view, workFile), HomeParent(parent) {
     setObjectName(QStringLiteral("ChessWin"));
     setWindowTitle(QStringLiteral("\"Шахматка\""));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -242,12 +242,22 @@ void TChessWin::BracketChanged(TChessPanel& panel) {
 
 void TChessWin::DecideBout(TSpR* cell) {
     if (!Panel.Interactive || !cell || !cell->Enabled) return;
+    // Beside the draw task dialog the sportsmen objects may have been rebuilt under the bracket: it is
+    // built again from the work file, which holds every result, and the bout is found in it again.
+    if (Panel.SportsmenRebuilt()) {
+        const qsizetype index = Panel.CellList.indexOf(cell);
+        RebuildPanel();
+        cell = Panel.CellList.value(index, nullptr);
+        if (!Panel.Interactive || !cell || !cell->Enabled) return;
+    }
     QPointer<TSpRControl> control = ControlOf(cell);
     Panel.DecideBout(cell);
     if (control && control->Cell) control->update();
 }
 
 void TChessWin::UndoLast() {
+    // The steps taken refer to sportsmen objects that are gone; the bracket built again has none.
+    if (Panel.SportsmenRebuilt()) RebuildPanel();
     if (!Panel.Interactive || !Panel.Undo()) return;
     // Scores and decided cells change without a new text: every cell is painted again.
     for (TSpRControl* c : CellControls)
@@ -272,7 +282,9 @@ void TChessWin::ShowForWork() {
         if (OnClosed) OnClosed();
         return;
     }
-    setWindowModality(Qt::ApplicationModal);
+    AfterDraw = false;
+    Owner = nullptr;
+    Reattach(HomeParent, Qt::ApplicationModal);
     ShowOnScreen();
     exec();
 }
@@ -287,13 +299,51 @@ void TChessWin::BuildAfterDraw(TSpList* list) {
 }
 
 void TChessWin::ShowModeless() {
-    // Shown over the draw task dialog, which waits for its answer: the window must take the input itself.
+    AfterDraw = true;
+    // The draw task dialog that has just drawn waits modally for its own answer; a window of its own is
+    // not blocked by it.
     QWidget* modal = QApplication::activeModalWidget();
-    setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
+    if (modal && modal != this && !isAncestorOf(modal))
+        StandBeside(modal);
+    else
+        StandOverMain();
     ShowOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+void TChessWin::SetTaskDialog(QWidget* dialog) {
+    TaskDialog = dialog;
+    if (dialog) dialog->installEventFilter(this);
+}
+
+void TChessWin::StandBeside(QWidget* dialog) {
+    Owner = dialog;
+    dialog->installEventFilter(this);
+    Reattach(dialog, Qt::NonModal);
+}
+
+void TChessWin::StandOverMain() {
+    Owner = nullptr;
+    Reattach(HomeParent, Qt::ApplicationModal);
+}
+
+// A window's owner and modality change only while it is hidden: a shown window is hidden for the change
+// and shown again where it was, the focus on the cell that had it.
+void TChessWin::Reattach(QWidget* parent, Qt::WindowModality modality) {
+    if (parentWidget() == parent && windowModality() == modality) return;
+    const bool shown = isVisible();
+    QPointer<QWidget> focus = focusWidget();
+    if (shown) hide();
+    if (parentWidget() != parent) setParent(parent, windowFlags());
+    setWindowModality(modality);
+    if (!shown) return;
+    ShowOnScreen();
+    show();
+    raise();
+    activateWindow();
+    if (focus && focus->isEnabled() && isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TChessWin::ShowAfterDraw(TSpList* list) {
@@ -332,7 +382,11 @@ void TChessWin::FocusFirstBout() {
 }
 
 void TChessWin::done(int result) {
+    AfterDraw = false;
+    Owner = nullptr;
     QDialog::done(result);
+    // Closed beside a dialog: back to the main window for the next showing.
+    Reattach(HomeParent, windowModality());
     if (OnClosed) OnClosed();
 }
 
@@ -350,6 +404,18 @@ void TChessWin::SaveOnDeactivation() {
 }
 
 bool TChessWin::eventFilter(QObject* watched, QEvent* event) {
+    // The window shown after a draw follows the draw task dialog: beside it while it is open, over the
+    // main window once it has closed.
+    if (watched->isWidgetType() && (watched == Owner.data() || watched == TaskDialog.data()) &&
+        !event->spontaneous()) {
+        if (event->type() == QEvent::Hide && watched == Owner.data()) {
+            Owner = nullptr;
+            if (AfterDraw && isVisible()) StandOverMain();
+        } else if (event->type() == QEvent::Show && watched == TaskDialog.data() && AfterDraw &&
+                   isVisible() && Owner != TaskDialog) {
+            StandBeside(TaskDialog);
+        }
+    }
     if (watched == CloseButton && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         switch (key) {

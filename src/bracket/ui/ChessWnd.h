@@ -95,7 +95,15 @@ public:
     // The same in the draw task dialog's steps.
     void HideWindow();
     void BuildAfterDraw(TSpList* list);
+    // Shown after a draw, the window has no modality of its own beside the draw task dialog: while that
+    // dialog is open the window is one of its windows, so the person works in either and the main window
+    // waits; once the dialog has closed the window stands over the main window, which still waits.
     void ShowModeless();
+    // The draw task dialog, which the window shown after a draw stands beside whenever it opens.
+    void SetTaskDialog(QWidget* dialog);
+    // The modal dialog the window shown after a draw stands beside; none when it stands over the main
+    // window.
+    QWidget* StandsBeside() const { return Owner; }
     // The draw task dialog closes over the shown bracket: the bracket is built again from its list (whose
     // sportsmen objects the dialog rebuilt) and restored from the work file, which holds every result
     // entered and, after a draw, the freshly placed bracket.
@@ -132,6 +140,16 @@ private:
     void ShowOnScreen();
     void ClearControls();
     void FocusFirstBout();
+    void StandBeside(QWidget* dialog);
+    void StandOverMain();
+    void Reattach(QWidget* parent, Qt::WindowModality modality);
+
+    // The main window the window belongs to when it stands beside no dialog.
+    QPointer<QWidget> HomeParent;
+    QPointer<QWidget> TaskDialog;
+    QPointer<QWidget> Owner;
+    // The window is shown after a draw, without waiting for it to close.
+    bool AfterDraw = false;
 
     QList<TSpRControl*> CellControls;
     QHash<const TSpR*, TSpRControl*> ControlByCell;
