@@ -11,8 +11,13 @@
 #include <QSet>
 #include <exception>
 
-bool AutoUpdate = true;
-bool Editable = false;
+TAutoUpdateOff::TAutoUpdateOff(TChessPanel& panel) : Panel(panel), Previous(panel.AutoUpdate) {
+    Panel.AutoUpdate = false;
+}
+
+TAutoUpdateOff::~TAutoUpdateOff() {
+    Panel.AutoUpdate = Previous;
+}
 
 namespace {
 
@@ -175,7 +180,7 @@ bool TChessPanel::FirstRoundFromNumbers() const {
 // The first round from the start numbers, when the view holds every number 1..N.
 void TChessPanel::FillFirstRound() {
     if (!FirstRoundFromNumbers()) return;
-    TAutoUpdateOff off;
+    TAutoUpdateOff off(*this);
     const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
     for (int j = 1 << Rounds; j >= 1; --j)
         Assign(Cells[Rounds][j], j <= n ? BracketSportsmen->FindByStartNumber(j) : nullptr);
@@ -208,7 +213,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     if (ChessView) ChessView->LayOut(*this);
     FillFirstRound();
     if (restore) {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         RestoreFromWorkFile();
     } else {
         ResetPrizeList();
@@ -221,7 +226,7 @@ void TChessPanel::PlaceByStartNumbers() {
     if (!IsBuilt()) return;
     TBatch batch(*this);
     {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
         for (int i = 1; i <= n; ++i)
             Assign(Cells[Rounds][i], BracketSportsmen->FindByStartNumber(i));
@@ -272,7 +277,7 @@ void TChessPanel::Refresh() {
     if (!AutoUpdate || !IsBuilt()) return;
     TBatch batch(*this);
     {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         for (qsizetype i = 0; i < CellList.size(); ++i)
             AutoAdvance(CellList[i]);
     }
@@ -485,7 +490,7 @@ bool TChessPanel::RestoreFromWorkFile() {
         return false;
     }
     TBatch batch(*this);
-    TAutoUpdateOff off;
+    TAutoUpdateOff off(*this);
     const QString category = Text::Trim(CurrentWeightCategory);
 
     const QStringList empty;
@@ -767,7 +772,7 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
             return TBoutOutcome::None;
         History.Record(*this);
         if (changed) {
-            TAutoUpdateOff off;
+            TAutoUpdateOff off(*this);
             ClearResult(cell);
         }
         cell->Score1 = Max(answer.FirstScore, answer.SecondScore);
@@ -779,7 +784,7 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
     case TBoutOutcome::Clear: {
         History.Record(*this);
         {
-            TAutoUpdateOff off;
+            TAutoUpdateOff off(*this);
             ClearResult(cell);
         }
         Refresh();

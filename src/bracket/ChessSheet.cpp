@@ -141,15 +141,8 @@ TBracketSheet::TBracketSheet(TKelStrGrid* view, TWorkFile* workFile) : View(view
 int TBracketSheet::Draw(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
                         const TCustRect& area, bool restore, int surnameAlignment) {
     Sportsmen.MakeList();
-    {
-        // Built for printing: the bracket is not saved while it is built or restored.
-        struct EditableOff {
-            bool Previous = Editable;
-            EditableOff() { Editable = false; }
-            ~EditableOff() { Editable = Previous; }
-        } off;
-        Panel.Build(&Sportsmen, restore);
-    }
+    // Built for printing: the panel is never Editable, so it is not saved while it is built or restored.
+    Panel.Build(&Sportsmen, restore);
     return PaintBracketSheet(canvas, Panel, titlesFont, rowsFont, area, surnameAlignment);
 }
 

@@ -114,9 +114,9 @@ TEST_F(BracketRandomTest, EverySizeToTheEnd) {
             MakeCategory(n);
             BuildPlaced();
             // Played without writing the file after every bout; the save comes before the restore.
-            Editable = false;
+            Panel.Editable = false;
             const int bouts = PlayRandomly();
-            Editable = true;
+            Panel.Editable = true;
             // Every sportsman but the winner loses one main bout; the repechage adds its own.
             EXPECT_GE(bouts, n - 1);
             CheckFinished(n);
@@ -134,7 +134,7 @@ TEST_F(BracketRandomTest, WinnersChangedAfterLaterBouts) {
         SCOPED_TRACE(testing::Message() << n << " sportsmen");
         MakeCategory(n);
         BuildPlaced();
-        Editable = false;
+        Panel.Editable = false;
         PlayRandomly();
         const QStringList chess = Panel.ChessLines();
         const QStringList prize = Panel.PrizeList;
@@ -168,7 +168,7 @@ TEST_F(BracketRandomTest, WinnersChangedAfterLaterBouts) {
         EXPECT_EQ(Panel.PrizeList, prize);
         for (int i = 0; i < View.Sportsmen->Count(); ++i)
             EXPECT_EQ(View.Sportsmen->Items(i)->GetPlace(), places[i]);
-        Editable = true;
+        Panel.Editable = true;
         Said.Log.clear();
         CheckRestore();
         if (HasFailure()) return;

@@ -176,13 +176,13 @@ TEST_F(ChessWindowTest, ShownModallyRestoredFromTheWorkFile) {
     ShowFive();
     Win.HideWindow();
     EXPECT_EQ(Closed, 0);
-    Editable = false;
+    Win.Panel.Editable = false;
     bool checked = false;
     QTimer::singleShot(0, &Win, [&] {
         checked = true;
         EXPECT_TRUE(Win.isVisible());
         EXPECT_EQ(Win.windowModality(), Qt::ApplicationModal);
-        EXPECT_TRUE(Editable);
+        EXPECT_TRUE(Win.Panel.Editable);
         EXPECT_EQ(NumberIn(WM(2, 1)), 5);
         EXPECT_EQ(WM(2, 1)->Score1, 3);
         // The view's sportsmen were rebuilt for the bracket.

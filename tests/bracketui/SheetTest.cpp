@@ -109,7 +109,8 @@ TEST_F(SheetTest, StartProtocolShowsTheDrawnBracketAndChangesNothing) {
     EXPECT_EQ(Dir.Read("cup.wrk"), disk);
     EXPECT_EQ(Panel.ChessLines(), window);
     EXPECT_TRUE(View.Sportsmen->Contains(M(2, 1)->Sportsman));
-    EXPECT_TRUE(Editable);
+    EXPECT_TRUE(Panel.Editable);
+    EXPECT_FALSE(Sheet.Panel.Editable);
 
     // Drawn below the area's top, and the bottom it returns is where its lowest cell ends.
     EXPECT_EQ(FirstDarkRow(image, QRect(0, 0, 1400, Area.Top)), -1);

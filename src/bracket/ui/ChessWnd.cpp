@@ -266,7 +266,7 @@ void TChessWin::ShowOnScreen() {
 }
 
 void TChessWin::ShowForWork() {
-    Editable = true;
+    Panel.Editable = true;
     View->Sportsmen->MakeList();
     if (!Panel.Build(View->Sportsmen, true)) {
         if (OnClosed) OnClosed();
@@ -282,7 +282,7 @@ void TChessWin::HideWindow() {
 }
 
 void TChessWin::BuildAfterDraw(TSpList* list) {
-    Editable = true;
+    Panel.Editable = true;
     if (Panel.Build(list, false)) Panel.PlaceByStartNumbers();
 }
 
