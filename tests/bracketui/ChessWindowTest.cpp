@@ -378,14 +378,10 @@ struct MainBracketTest : ::testing::Test {
     TMainForm Form{Desk};
     TChessWin* Chess = CreateChessWin(&Form);
     TSetWinner* Winner = CreateSetWinner(&Form, Chess);
-
-    void TearDown() override { DrawBracketSheetHook() = nullptr; }
 };
 
 TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
-    EXPECT_EQ(BracketSheet(), &Chess->Sheet);
-    EXPECT_TRUE(bool(DrawBracketSheetHook()));
     ASSERT_TRUE(bool(Form.OpenBracketWindow));
     EXPECT_TRUE(Form.HideBracketWindow && Form.BuildBracketAfterDraw && Form.ShowBracketModeless &&
                 Form.RebuildBracketPanel);

@@ -183,7 +183,6 @@ TChessWin::~TChessWin() {
     // The cells go with the panel; nothing may tell the window about them any more.
     Panel.ChessView = nullptr;
     ClearControls();
-    if (BracketSheet() == &Sheet) SetBracketSheet(nullptr);
 }
 
 void TChessWin::ClearControls() {
