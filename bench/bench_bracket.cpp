@@ -70,10 +70,8 @@ struct Desk {
         Results.Answerer = [](const TBoutQuestion& q) {
             return ScriptedBoutResultPrompt::Win(q.First, 5, 3);
         };
-        Editable = true;
-        AutoUpdate = true;
+        Panel.Editable = true;
     }
-    ~Desk() { Editable = false; }
 
     void Start() {
         Panel.Build(View.Sportsmen, false);
@@ -109,7 +107,7 @@ Desk& TheDesk() {
 // Decides a first-round bout again and again, alternating the winner; every decision rewrites the work file.
 void BM_DecideFirstRoundBout(benchmark::State& state) {
     Desk& d = TheDesk();
-    Editable = state.range(0) != 0;
+    d.Panel.Editable = state.range(0) != 0;
     d.Start();
     TSpR* bout = d.Panel.Cells[5][1];
     bool first = true;
@@ -121,7 +119,7 @@ void BM_DecideFirstRoundBout(benchmark::State& state) {
         first = !first;
     }
     d.Results.Answerer = [](const TBoutQuestion& q) { return ScriptedBoutResultPrompt::Win(q.First, 5, 3); };
-    Editable = true;
+    d.Panel.Editable = true;
     state.SetLabel(state.range(0) ? "with the work file saved" : "model only");
 }
 BENCHMARK(BM_DecideFirstRoundBout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -129,7 +127,7 @@ BENCHMARK(BM_DecideFirstRoundBout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond
 // Decides a semifinalist's bout again and again: four ladder entrants per decision, each with its pass.
 void BM_DecideSemifinalistBout(benchmark::State& state) {
     Desk& d = TheDesk();
-    Editable = state.range(0) != 0;
+    d.Panel.Editable = state.range(0) != 0;
     d.Start();
     d.PlayToSemifinals();
     TSpR* bout = d.Panel.Cells[2][1];
@@ -142,7 +140,7 @@ void BM_DecideSemifinalistBout(benchmark::State& state) {
         first = !first;
     }
     d.Results.Answerer = [](const TBoutQuestion& q) { return ScriptedBoutResultPrompt::Win(q.First, 5, 3); };
-    Editable = true;
+    d.Panel.Editable = true;
     state.SetLabel(state.range(0) ? "with the work file saved" : "model only");
 }
 BENCHMARK(BM_DecideSemifinalistBout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -181,10 +179,10 @@ void BM_BuildAndRestore(benchmark::State& state) {
     Desk& d = TheDesk();
     d.Start();
     d.PlayToTheEnd();
-    Editable = false;
+    d.Panel.Editable = false;
     for (auto _ : state)
         d.Panel.Build(d.View.Sportsmen, true);
-    Editable = true;
+    d.Panel.Editable = true;
 }
 BENCHMARK(BM_BuildAndRestore)->Unit(benchmark::kMillisecond);
 

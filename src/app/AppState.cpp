@@ -2,4 +2,3 @@
 
 bool FirstActivation = true;
 bool FirstPrint = true;
-int CurrentReportKind = 0;

@@ -5,6 +5,3 @@
 extern bool FirstActivation;
 // The print command has not yet been used in this run; the first print goes through the preview.
 extern bool FirstPrint;
-// The report kind 0..4 ("Протокол взвешивания", "Стартовый протокол", "Протокол соревнований",
-// "Итоговый протокол", "Запрос").
-extern int CurrentReportKind;

@@ -3,8 +3,13 @@
 // handed down by reference to whoever needs a part of it. Each member has this object as its only owner;
 // windows learn of changes through the Qt signals of the models they are given.
 #include "bracket/WFile.h"
+#include "reports/ReportState.h"
 
 struct TDesk {
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;
+
+    // The reports: the report kind, the printer's page metrics, the page setup and report options, and the
+    // printer the pages go to (the preview window's).
+    TReportState Reports;
 };

@@ -14,21 +14,11 @@ QString CellOf(const QStringList& row, int column) {
     return column < row.size() ? row[column] : QString();
 }
 
-// The flags and the category the bracket and the task are read under, put back on the way out.
+// The category the bracket and the task are read under, put back on the way out.
 struct TOutOfSight {
-    bool PreviousEditable = Editable;
-    bool PreviousAutoUpdate = AutoUpdate;
     QString PreviousCategory = CurrentWeightCategory;
-    explicit TOutOfSight(const QString& category) {
-        Editable = false;
-        AutoUpdate = true;
-        CurrentWeightCategory = category;
-    }
-    ~TOutOfSight() {
-        Editable = PreviousEditable;
-        AutoUpdate = PreviousAutoUpdate;
-        CurrentWeightCategory = PreviousCategory;
-    }
+    explicit TOutOfSight(const QString& category) { CurrentWeightCategory = category; }
+    ~TOutOfSight() { CurrentWeightCategory = PreviousCategory; }
 };
 
 const char* const PrizeLabels[6] = {"1.", "2.", "3.", "3.", "5.", "5."};
@@ -75,6 +65,7 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
     TOutOfSight sight(category);
 
     if (!chess.isEmpty()) {
+        // Read out of sight: a panel is neither Editable nor saved unless it is shown for work.
         TChessPanel panel;
         panel.WorkFile = &work;
         panel.QuietRestore = true;

@@ -11,8 +11,13 @@
 #include <QSet>
 #include <exception>
 
-bool AutoUpdate = true;
-bool Editable = false;
+TAutoUpdateOff::TAutoUpdateOff(TChessPanel& panel) : Panel(panel), Previous(panel.AutoUpdate) {
+    Panel.AutoUpdate = false;
+}
+
+TAutoUpdateOff::~TAutoUpdateOff() {
+    Panel.AutoUpdate = Previous;
+}
 
 namespace {
 
@@ -164,7 +169,7 @@ void TChessPanel::ResetCells() {
 // walkover, and a group that gets no semifinal loser ends decided and empty.
 void TChessPanel::DecideUnfedSlots() {
     if (Rounds != 2) return;
-    TAutoUpdateOff off;
+    TAutoUpdateOff off(*this);
     for (int g = 1; g <= 2; ++g)
         Assign(Repechage[g][2][1], nullptr);
 }
@@ -185,7 +190,7 @@ bool TChessPanel::FirstRoundFromNumbers() const {
 // The first round from the start numbers, when the view holds every number 1..N.
 void TChessPanel::FillFirstRound() {
     if (!FirstRoundFromNumbers()) return;
-    TAutoUpdateOff off;
+    TAutoUpdateOff off(*this);
     const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
     for (int j = 1 << Rounds; j >= 1; --j)
         Assign(Cells[Rounds][j], j <= n ? BracketSportsmen->FindByStartNumber(j) : nullptr);
@@ -220,7 +225,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     DecideUnfedSlots();
     FillFirstRound();
     if (restore) {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         RestoreFromWorkFile();
     } else {
         ResetPrizeList();
@@ -233,7 +238,7 @@ void TChessPanel::PlaceByStartNumbers() {
     if (!IsBuilt()) return;
     TBatch batch(*this);
     {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         const int n = BracketSportsmen ? BracketSportsmen->Count() : 0;
         for (int i = 1; i <= n; ++i)
             Assign(Cells[Rounds][i], BracketSportsmen->FindByStartNumber(i));
@@ -284,7 +289,7 @@ void TChessPanel::Refresh() {
     if (!AutoUpdate || !IsBuilt()) return;
     TBatch batch(*this);
     {
-        TAutoUpdateOff off;
+        TAutoUpdateOff off(*this);
         for (qsizetype i = 0; i < CellList.size(); ++i)
             AutoAdvance(CellList[i]);
     }
@@ -497,7 +502,7 @@ bool TChessPanel::RestoreFromWorkFile() {
         return false;
     }
     TBatch batch(*this);
-    TAutoUpdateOff off;
+    TAutoUpdateOff off(*this);
     const QString category = Text::Trim(CurrentWeightCategory);
 
     const QStringList empty;
@@ -780,7 +785,7 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
             return TBoutOutcome::None;
         History.Record(*this);
         if (changed) {
-            TAutoUpdateOff off;
+            TAutoUpdateOff off(*this);
             ClearResult(cell);
         }
         cell->Score1 = Max(answer.FirstScore, answer.SecondScore);
@@ -792,7 +797,7 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
     case TBoutOutcome::Clear: {
         History.Record(*this);
         {
-            TAutoUpdateOff off;
+            TAutoUpdateOff off(*this);
             ClearResult(cell);
         }
         Refresh();

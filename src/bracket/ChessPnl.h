@@ -21,24 +21,6 @@
 class TKelStrGrid;
 class TWorkFile;
 
-// Process-wide flags of the bracket. While AutoUpdate is on, every Assign and ClearResult ends with Refresh;
-// batch operations switch it off and on again. Editable is on while the bracket is shown for work (then
-// Refresh saves it to the work file) and off while it is built for printing.
-extern bool AutoUpdate;
-extern bool Editable;
-
-// Switches AutoUpdate off for its lifetime and puts the previous value back, also when an error leaves.
-class TAutoUpdateOff {
-public:
-    TAutoUpdateOff() : Previous(AutoUpdate) { AutoUpdate = false; }
-    ~TAutoUpdateOff() { AutoUpdate = Previous; }
-    TAutoUpdateOff(const TAutoUpdateOff&) = delete;
-    TAutoUpdateOff& operator=(const TAutoUpdateOff&) = delete;
-
-private:
-    bool Previous;
-};
-
 struct TCellRect {
     int Left = 0;
     int Top = 0;
@@ -76,6 +58,20 @@ public:
 using TSpRectList = QList<TSpR*>;
 
 class TChessPanel;
+
+// Switches the panel's AutoUpdate off for its lifetime and puts the previous value back, also when an error
+// leaves.
+class TAutoUpdateOff {
+public:
+    explicit TAutoUpdateOff(TChessPanel& panel);
+    ~TAutoUpdateOff();
+    TAutoUpdateOff(const TAutoUpdateOff&) = delete;
+    TAutoUpdateOff& operator=(const TAutoUpdateOff&) = delete;
+
+private:
+    TChessPanel& Panel;
+    bool Previous;
+};
 
 // How the last restore from the work file ended, and what it has to tell.
 struct TRestoreReport {
@@ -125,6 +121,12 @@ public:
     TKelStrGrid* View = nullptr;               // for StartNumbersComplete
     IBoutResultPrompt* ResultPrompt = nullptr; // the result dialog
     IChessView* ChessView = nullptr;
+
+    // While AutoUpdate is on, every Assign and ClearResult ends with Refresh; batch operations switch it
+    // off and on again. Editable is on while the bracket is shown for work (then Refresh saves it to the
+    // work file) and off for a bracket built for printing or read out of sight.
+    bool AutoUpdate = true;
+    bool Editable = false;
 
     // Editable as it was at the last Build: the window gives the cells their result handlers only then.
     bool Interactive = false;

@@ -1,9 +1,7 @@
 #include "bracket/ChessSheet.h"
 
-#include "app/AppState.h"
 #include "base/Common.h"
 #include "bracket/ChessPaint.h"
-#include "reports/PrintOpt.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
@@ -141,33 +139,7 @@ TBracketSheet::TBracketSheet(TKelStrGrid* view, TWorkFile* workFile) : View(view
 int TBracketSheet::Draw(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
                         const TCustRect& area, bool restore, int surnameAlignment) {
     Sportsmen.MakeList();
-    {
-        // Built for printing: the bracket is not saved while it is built or restored.
-        struct EditableOff {
-            bool Previous = Editable;
-            EditableOff() { Editable = false; }
-            ~EditableOff() { Editable = Previous; }
-        } off;
-        Panel.Build(&Sportsmen, restore);
-    }
+    // Built for printing: the panel is never Editable, so it is not saved while it is built or restored.
+    Panel.Build(&Sportsmen, restore);
     return PaintBracketSheet(canvas, Panel, titlesFont, rowsFont, area, surnameAlignment);
-}
-
-namespace {
-TBracketSheet* InstalledSheet = nullptr;
-}
-
-void SetBracketSheet(TBracketSheet* sheet) {
-    InstalledSheet = sheet;
-}
-
-TBracketSheet* BracketSheet() {
-    return InstalledSheet;
-}
-
-int DrawBracketSheet(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
-                     const TCustRect& area) {
-    if (!InstalledSheet) return area.Top;
-    return InstalledSheet->Draw(canvas, titlesFont, rowsFont, area, CurrentReportKind == KindContest,
-                                ReportOptions().SurnameAlignment);
 }

@@ -4,6 +4,7 @@
 // file holds it, with scores and prizes). One landscape page, laid out in proportion to the drawing area.
 #include "bracket/ChRects.h"
 #include "bracket/ChessPnl.h"
+#include "reports/Preview.h"
 #include "reports/RprtKind.h"
 
 #include <QFont>
@@ -35,9 +36,9 @@ int PaintBracketSheet(QPainter& canvas, TChessPanel& panel, const QFont& titlesF
                       const TCustRect& area, int surnameAlignment, TSheetRects* rects = nullptr);
 
 // What the sheets are printed from: a bracket and a sportsmen list of their own over the view, so that
-// printing leaves the bracket window's bracket and the view's sportsmen objects alone. Printing never
-// writes the work file.
-class TBracketSheet {
+// printing leaves the bracket window's bracket and the view's sportsmen objects alone. Its panel is never
+// Editable: printing never writes the work file. The composition root gives it to the preview.
+class TBracketSheet : public IBracketSheet {
 public:
     TBracketSheet(TKelStrGrid* view, TWorkFile* workFile);
 
@@ -48,14 +49,5 @@ public:
     // Builds the bracket of the current weight category from the view, restored from the work file for
     // the competition protocol, and draws it. Returns the y below the sheet.
     int Draw(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont, const TCustRect& area,
-             bool restore, int surnameAlignment);
+             bool restore, int surnameAlignment) override;
 };
-
-// The sheet the preview prints from; the main window installs it (none: nothing is drawn).
-void SetBracketSheet(TBracketSheet* sheet);
-TBracketSheet* BracketSheet();
-
-// The preview's bracket sheet: kind 2 of CurrentReportKind is restored from the work file, names are
-// aligned as the page setup's SurnameAlignment says. Returns the y below the sheet (the area's top when no
-// sheet is installed).
-int DrawBracketSheet(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont, const TCustRect& area);

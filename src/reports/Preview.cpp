@@ -1,17 +1,11 @@
 #include "reports/Preview.h"
 
-#include "app/AppState.h"
 #include "base/Common.h"
 #include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-
-TDrawBracketSheet& DrawBracketSheetHook() {
-    static TDrawBracketSheet hook;
-    return hook;
-}
 
 namespace {
 // A one-pixel image that measures text as a device of the given resolution does.
@@ -45,14 +39,15 @@ private:
 };
 } // namespace
 
-TPreview::TPreview(TReportOptions& options) : Options(options), PageBitmap(ScreenImage(1, 1)) {
+TPreview::TPreview(TReportState& reports)
+    : Reports(reports), Options(reports.ReportOptions), PageBitmap(ScreenImage(1, 1)) {
     PageBitmap.fill(Qt::white);
 }
 
 void TPreview::FitPage(int width, int height, int toolBarHeight) {
     QFont f = Options.RowsFont;
-    ReadPaperSettings();
-    const TPrinterMetrics& m = PrinterMetrics;
+    Reports.ReadPaperSettings();
+    const TPrinterMetrics& m = Reports.PrinterMetrics;
     const QImage printer = MeasuringImage(m.DpiX, m.DpiY);
     const QImage screen = ScreenImage(1, 1);
     const double k = double(m.PhysHeight) / Max(1, TextHeight(Options.RowsFont, &printer));
@@ -87,7 +82,7 @@ TCustRect TPreview::TableArea(QPainter& canvas, int top) const {
 
 int TPreview::PrinterRowsPerPage() {
     PrintingScope printing(Options, true);
-    QImage device = MeasuringImage(PrinterMetrics.DpiX, PrinterMetrics.DpiY);
+    QImage device = MeasuringImage(Reports.PrinterMetrics.DpiX, Reports.PrinterMetrics.DpiY);
     QPainter canvas(&device);
     const int top = Options.GetContentRect().Top + Options.HeaderHeight(canvas);
     return ProtocolRowsPerPage(canvas, TableArea(canvas, top), Options.GetTitlesFont(), Options.RowsFont);
@@ -110,7 +105,7 @@ void TPreview::DrawPage(QPainter& canvas, bool forScreen) {
 
     int y = Options.GetContentRect().Top;
     Options.DrawHeaderLines(canvas, y);
-    const int kind = CurrentReportKind;
+    const int kind = Reports.CurrentReportKind;
     ForceKindColumns(kind);
     const TCustRect area = TableArea(canvas, y);
     const QFont rows = forScreen ? Options.ScaledRowsFont : Options.RowsFont;
@@ -124,8 +119,9 @@ void TPreview::DrawPage(QPainter& canvas, bool forScreen) {
                              Options.Numbering, r)
                 .Bottom;
     } else {
-        if (!IsProtocolKind(kind) && DrawBracketSheetHook())
-            y = DrawBracketSheetHook()(canvas, titles, rows, area);
+        // The competition protocol is the bracket as the work file holds it.
+        if (!IsProtocolKind(kind) && BracketSheet)
+            y = BracketSheet->Draw(canvas, titles, rows, area, kind == KindContest, Options.SurnameAlignment);
         PageCount = 1;
         CurPage = 1;
     }
@@ -139,8 +135,8 @@ void TPreview::DrawPageBitmap() {
 }
 
 QString TPreview::PaperNameText() const {
-    const int w = RoundHalfEven(PrinterMetrics.PaperWidthMM);
-    const int h = RoundHalfEven(PrinterMetrics.PaperHeightMM);
+    const int w = RoundHalfEven(Reports.PrinterMetrics.PaperWidthMM);
+    const int h = RoundHalfEven(Reports.PrinterMetrics.PaperHeightMM);
     if (w == 297 && h == 420) return QStringLiteral("Формат листа : A3");
     if (w == 210 && h == 297) return QStringLiteral("Формат листа : A4");
     if (w == 148 && h == 210) return QStringLiteral("Формат листа : A5");
@@ -148,18 +144,20 @@ QString TPreview::PaperNameText() const {
 }
 
 QString TPreview::PaperWidthText() const {
-    return (QStringLiteral("Ширина :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperWidthMM)))
+    return (QStringLiteral("Ширина :  ") +
+            QString::number(RoundHalfEven(Reports.PrinterMetrics.PaperWidthMM)))
         .left(14);
 }
 
 QString TPreview::PaperHeightText() const {
-    return (QStringLiteral("Высота :  ") + QString::number(RoundHalfEven(PrinterMetrics.PaperHeightMM)))
+    return (QStringLiteral("Высота :  ") +
+            QString::number(RoundHalfEven(Reports.PrinterMetrics.PaperHeightMM)))
         .left(14);
 }
 
 QString TPreview::PageStatusText() const {
     return QStringLiteral("%1 : страница %2 из %3")
-        .arg(ReportKindName(CurrentReportKind))
+        .arg(ReportKindName(Reports.CurrentReportKind))
         .arg(CurPage)
         .arg(PageCount);
 }
@@ -180,17 +178,17 @@ bool TPreview::NextPage() {
 
 void TPreview::ApplyKind(int kind) {
     if (Options.HeaderCount() > 0) Options.HeaderLine(0)->Text = ReportKindName(kind);
-    CurrentReportKind = kind;
-    PrinterMetrics.PaperSize = PaperA4;
-    PrinterMetrics.Orientation = KindOrientation(kind);
-    ApplyPaperSettings();
+    Reports.CurrentReportKind = kind;
+    Reports.PrinterMetrics.PaperSize = PaperA4;
+    Reports.PrinterMetrics.Orientation = KindOrientation(kind);
+    Reports.ApplyPaperSettings();
 }
 
 bool TPreview::PrintCurrentPage() {
-    ApplyPaperSettings();
-    IReportPrinter* printer = ReportPrinter();
+    Reports.ApplyPaperSettings();
+    IReportPrinter* printer = Reports.ReportPrinter;
     if (!printer) return false;
-    const bool printed = printer->PrintPage(ReportKindName(CurrentReportKind),
+    const bool printed = printer->PrintPage(ReportKindName(Reports.CurrentReportKind),
                                             [this](QPainter& canvas) { DrawPage(canvas, false); });
     Options.Printing = false;
     return printed;

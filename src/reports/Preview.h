@@ -3,26 +3,33 @@
 // status texts, the change of kind and the printing of the page shown. The preview window only shows what
 // this computes.
 #include "reports/PrintOpt.h"
+#include "reports/ReportState.h"
 #include "reports/RprtKind.h"
 
 #include <QImage>
 #include <QString>
-#include <functional>
 
 class QPainter;
 class TKelGrid;
 
-// The bracket sheet of the current weight category drawn into the area; returns the y below it.
-using TDrawBracketSheet = std::function<int(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
-                                            const TCustRect& area)>;
-// The bracket printing installs itself here; while it is unset the bracket kinds show an empty sheet.
-TDrawBracketSheet& DrawBracketSheetHook();
+// The bracket sheet of the current weight category, which the bracket kinds print.
+class IBracketSheet {
+public:
+    virtual ~IBracketSheet() = default;
+    // Draws the sheet into the area, restored from the work file when asked, names centred (alignment 1)
+    // or from the left (0). Returns the y below the sheet.
+    virtual int Draw(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont, const TCustRect& area,
+                     bool restore, int surnameAlignment) = 0;
+};
 
 class TPreview {
 public:
-    explicit TPreview(TReportOptions& options = ReportOptions());
+    explicit TPreview(TReportState& reports);
 
-    TReportOptions& Options;
+    TReportState& Reports;
+    TReportOptions& Options; // the page setup of Reports
+    // The bracket kinds' sheet, given by whoever makes the preview; none: they show an empty sheet.
+    IBracketSheet* BracketSheet = nullptr;
     const TKelGrid* ReportGrid = nullptr;
     QImage PageBitmap;
     int CurPage = 1;

@@ -55,7 +55,7 @@ void THeaderStr::Draw(QPainter& canvas, int& y, const TReportOptions& options) c
 
 // The page setup.
 
-TReportOptions::TReportOptions() {
+TReportOptions::TReportOptions(const TPrinterMetrics& metrics) : PrinterMetrics(metrics) {
     Reset();
 }
 
@@ -156,9 +156,4 @@ bool TReportOptions::SetColVisible(int index, bool visible) {
     if (OutOfRange(0, index, int(VisibleCols.size()) - 1)) return false;
     VisibleCols[size_t(index)] = visible;
     return true;
-}
-
-TReportOptions& ReportOptions() {
-    static TReportOptions options;
-    return options;
 }

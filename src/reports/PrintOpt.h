@@ -36,9 +36,12 @@ using THeaderLines = std::vector<std::unique_ptr<THeaderStr>>;
 
 class TReportOptions {
 public:
-    TReportOptions();
+    // The pages are laid out on the metrics of the printer; `metrics` outlives the options.
+    explicit TReportOptions(const TPrinterMetrics& metrics);
     TReportOptions(const TReportOptions&) = delete;
     TReportOptions& operator=(const TReportOptions&) = delete;
+
+    const TPrinterMetrics& PrinterMetrics;
 
     // Margins in millimetres, 5 to 100.
     int LeftMargin = 5;
@@ -93,9 +96,6 @@ private:
     THeaderLines HeaderLines;
     THeaderLines FooterLines;
 };
-
-// The page setup of the run.
-TReportOptions& ReportOptions();
 
 // The fonts of a fresh run.
 QFont DefaultTitlesFont();

@@ -4,17 +4,6 @@
 
 #include <QSizeF>
 
-namespace {
-IReportPrinter* Installed = nullptr;
-}
-
-IReportPrinter* ReportPrinter() {
-    return Installed;
-}
-void SetReportPrinter(IReportPrinter* printer) {
-    Installed = printer;
-}
-
 QPageSize PageSizeForPaperCode(int paperSize, int widthTenths, int lengthTenths) {
     if (paperSize != PaperUser) {
         const QPageSize::PageSizeId id = QPageSize::id(paperSize);

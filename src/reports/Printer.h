@@ -1,7 +1,7 @@
 #pragma once
 // The printer as the reports see it: its paper code and orientation, resolution and physical page size, and
-// one-page print jobs. The program installs the Qt printer (or a PDF file where no printer is installed);
-// tests install a printer of their own.
+// one-page print jobs. In the program the preview window gives the reports the Qt printer (or a PDF file
+// where no printer is installed); tests give a printer of their own.
 #include <QPageSize>
 #include <QString>
 #include <functional>
@@ -30,10 +30,6 @@ public:
     // report (and the proposed file when the job goes to a PDF file). False when nothing was printed.
     virtual bool PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) = 0;
 };
-
-// The installed printer; null when none is installed.
-IReportPrinter* ReportPrinter();
-void SetReportPrinter(IReportPrinter* printer);
 
 // Paper codes and Qt's page sizes. A code without a standard size of its own (256, or one Qt does not know)
 // becomes a custom size from the paper table, or from `widthTenths` x `lengthTenths` for 256.

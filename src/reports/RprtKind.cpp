@@ -1,14 +1,11 @@
 #include "reports/RprtKind.h"
 
 #include "base/Common.h"
-#include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <vector>
-
-TPrinterMetrics PrinterMetrics;
 
 const QStringList& ReportKindNames() {
     static const QStringList names{QStringLiteral("Протокол взвешивания"),
@@ -111,33 +108,6 @@ TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths, int userLengthTenth
     default:
         return mm(210, 297);
     }
-}
-
-bool ReadPaperSettings() {
-    IReportPrinter* printer = ReportPrinter();
-    TDeviceMode mode;
-    if (!printer || !printer->GetDeviceMode(mode)) return false;
-    TPrinterMetrics& m = PrinterMetrics;
-    m.PaperSize = mode.PaperSize;
-    m.Orientation = mode.Orientation == 2 ? 2 : 1;
-    const TPaperSizeMM size = PaperSizeMM(mode.PaperSize, mode.PaperWidth, mode.PaperLength);
-    m.PaperWidthMM = size.Width;
-    m.PaperHeightMM = size.Height;
-    m.PaperRatio = size.Width / size.Height;
-    m.DpiX = mode.DpiX;
-    m.DpiY = mode.DpiY;
-    m.XPixelsPerMM = mode.DpiX * PixelsPerMMFactor;
-    m.YPixelsPerMM = mode.DpiY * PixelsPerMMFactor;
-    m.PhysWidth = mode.PhysWidth;
-    m.PhysHeight = mode.PhysHeight;
-    return true;
-}
-
-bool ApplyPaperSettings() {
-    IReportPrinter* printer = ReportPrinter();
-    if (!printer || !printer->SetPaper(PrinterMetrics.PaperSize, PrinterMetrics.Orientation)) return false;
-    ReadPaperSettings();
-    return true;
 }
 
 namespace {

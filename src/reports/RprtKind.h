@@ -70,7 +70,7 @@ struct TPaperSizeMM {
 // width and length in tenths of a millimetre; any code outside the table gives A4.
 TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths = 0, int userLengthTenths = 0);
 
-// The page metrics of the current printer, read from it and written back to it.
+// The page metrics of a printer (TReportState holds the desk's).
 struct TPrinterMetrics {
     int PaperSize = PaperA4;
     int Orientation = 1; // 1 portrait, 2 landscape
@@ -84,13 +84,6 @@ struct TPrinterMetrics {
     int PhysWidth = 4961; // device units, following the orientation
     int PhysHeight = 7016;
 };
-extern TPrinterMetrics PrinterMetrics;
-
-// Reads the metrics from the installed printer; false, changing nothing, when there is none.
-bool ReadPaperSettings();
-// Writes PaperSize and Orientation to the installed printer and reads the metrics back; false, changing
-// nothing, when there is none.
-bool ApplyPaperSettings();
 
 // The visible-column flags of the page setup: flag i shows column i of the sportsman record.
 using TVisibleCols = std::array<bool, 21>;

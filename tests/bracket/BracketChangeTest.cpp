@@ -218,7 +218,7 @@ TEST_F(BracketChangeTest, UndoTakesBackEveryStepLastFirst) {
     EXPECT_FALSE(Panel.Undo());
     EXPECT_EQ(NumberIn(M(2, 1)), 5);
     // A bracket built for printing takes nothing back either.
-    Editable = false;
+    Panel.Editable = false;
     ASSERT_TRUE(Panel.Build(View.Sportsmen, true));
     Panel.History.Record(Panel);
     EXPECT_FALSE(Panel.CanUndo());

@@ -41,16 +41,11 @@ public:
     TChessPanel Panel;
 
     void SetUp() override {
-        Editable = true;
-        AutoUpdate = true;
+        Panel.Editable = true;
         Work.SetFileName(Dir.Path("cup.wrk"));
         Panel.WorkFile = &Work;
         Panel.View = &View;
         Panel.ResultPrompt = &Results;
-    }
-    void TearDown() override {
-        Editable = false;
-        AutoUpdate = true;
     }
 
     static QStringList Row(int number, const Person& p, const QString& category = Category) {

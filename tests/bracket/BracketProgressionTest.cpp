@@ -402,12 +402,12 @@ TEST_F(BracketTest, MoreThanSixtyFourSportsmenAreRefused) {
 
 TEST_F(BracketTest, BuildingForPrintWritesNothing) {
     MakeCategory(5);
-    Editable = false;
+    Panel.Editable = false;
     ASSERT_TRUE(Panel.Build(View.Sportsmen, false));
     EXPECT_FALSE(Panel.Interactive);
     EXPECT_EQ(NumberIn(M(2, 2)), 2);
     EXPECT_FALSE(Dir.Exists("cup.wrk"));
-    Editable = true;
+    Panel.Editable = true;
     ASSERT_TRUE(Panel.Build(View.Sportsmen, false));
     EXPECT_TRUE(Panel.Interactive);
     EXPECT_TRUE(Dir.Exists("cup.wrk"));
@@ -455,6 +455,6 @@ TEST_F(BracketTest, AutoUpdateComesBackAfterAnError) {
     // Rows taken out of the view under the bracket's feet: reading them is a programming error.
     View.ClearRows();
     EXPECT_THROW(Panel.PlaceByStartNumbers(), EKelError);
-    EXPECT_TRUE(AutoUpdate);
+    EXPECT_TRUE(Panel.AutoUpdate);
     EXPECT_EQ(DiskChess(), saved);
 }

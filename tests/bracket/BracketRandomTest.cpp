@@ -117,9 +117,9 @@ TEST_F(BracketRandomTest, EverySizeToTheEnd) {
             MakeCategory(n);
             BuildPlaced();
             // Played without writing the file after every bout; the save comes before the restore.
-            Editable = false;
+            Panel.Editable = false;
             const int bouts = PlayRandomly();
-            Editable = true;
+            Panel.Editable = true;
             // Every sportsman but the winner loses one main bout; the repechage adds its own.
             EXPECT_GE(bouts, n - 1);
             CheckFinished(n);
@@ -137,7 +137,7 @@ TEST_F(BracketRandomTest, WinnersChangedAfterLaterBouts) {
         SCOPED_TRACE(testing::Message() << n << " sportsmen");
         MakeCategory(n);
         BuildPlaced();
-        Editable = false;
+        Panel.Editable = false;
         PlayRandomly();
         const QStringList chess = Panel.ChessLines();
         const QStringList prize = Panel.PrizeList;
@@ -171,7 +171,7 @@ TEST_F(BracketRandomTest, WinnersChangedAfterLaterBouts) {
         EXPECT_EQ(Panel.PrizeList, prize);
         for (int i = 0; i < View.Sportsmen->Count(); ++i)
             EXPECT_EQ(View.Sportsmen->Items(i)->GetPlace(), places[i]);
-        Editable = true;
+        Panel.Editable = true;
         Said.Log.clear();
         CheckRestore();
         if (HasFailure()) return;

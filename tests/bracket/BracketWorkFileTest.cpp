@@ -27,10 +27,7 @@ public:
     Snapshot Fresh() {
         TChessPanel fresh;
         fresh.View = &View;
-        const bool editable = Editable;
-        Editable = false;
         fresh.Build(View.Sportsmen, false);
-        Editable = editable;
         return {fresh.ChessLines(), fresh.PrizeList, {}};
     }
     // Opens the bracket again from the file on disk, as the bracket window does.

@@ -177,13 +177,13 @@ TEST_F(ChessWindowTest, ShownModallyRestoredFromTheWorkFile) {
     ShowFive();
     Win.HideWindow();
     EXPECT_EQ(Closed, 0);
-    Editable = false;
+    Win.Panel.Editable = false;
     bool checked = false;
     QTimer::singleShot(0, &Win, [&] {
         checked = true;
         EXPECT_TRUE(Win.isVisible());
         EXPECT_EQ(Win.windowModality(), Qt::ApplicationModal);
-        EXPECT_TRUE(Editable);
+        EXPECT_TRUE(Win.Panel.Editable);
         EXPECT_EQ(NumberIn(WM(2, 1)), 5);
         EXPECT_EQ(WM(2, 1)->Score1, 3);
         // The view's sportsmen were rebuilt for the bracket.
@@ -467,14 +467,10 @@ struct MainBracketTest : ::testing::Test {
     TMainForm Form{Desk};
     TChessWin* Chess = CreateChessWin(&Form);
     TSetWinner* Winner = CreateSetWinner(&Form, Chess);
-
-    void TearDown() override { DrawBracketSheetHook() = nullptr; }
 };
 
 TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
-    EXPECT_EQ(BracketSheet(), &Chess->Sheet);
-    EXPECT_TRUE(bool(DrawBracketSheetHook()));
     ASSERT_TRUE(bool(Form.OpenBracketWindow));
     EXPECT_TRUE(Form.HideBracketWindow && Form.BuildBracketAfterDraw && Form.ShowBracketModeless &&
                 Form.RebuildBracketPanel);

@@ -7,6 +7,7 @@
 #include "bracket/ui/ChessWnd.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "drawui/DrawUiSupport.h"
+#include "reports/ui/PreviewForm.h"
 #include "sportsmen/ui/Spinform.h"
 #include "support/ScriptedBoutPrompt.h"
 
@@ -47,6 +48,16 @@ struct BracketDesk : ::testing::Test {
 };
 
 } // namespace
+
+TEST_F(BracketDesk, ThePreviewPrintsTheBracketKindsFromTheWindowsSheetOverTheDesksReports) {
+    Open(TwelveOfThreeTeams());
+    auto* preview = Form.findChild<TPreviewForm*>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Preview.BracketSheet, &Chess->Sheet);
+    EXPECT_EQ(&preview->Preview.Reports, &Desk.Reports);
+    EXPECT_EQ(Desk.Reports.ReportPrinter, preview->Printer());
+    EXPECT_FALSE(Chess->Sheet.Panel.Editable);
+}
 
 TEST_F(BracketDesk, ADrawShowsTheBracketOverTheTaskDialog) {
     Open(TwelveOfThreeTeams());

@@ -1,7 +1,6 @@
 // The printed bracket sheets: the start protocol from the start numbers, the competition protocol as the
 // work file holds it, what printing leaves untouched, the text routine, name alignment, and the sheet on a
 // page image and through the preview into a PDF file.
-#include "app/AppState.h"
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessSheet.h"
 #include "reports/Preview.h"
@@ -59,24 +58,13 @@ const TCustRect Area{100, 200, 1300, 950};
 class SheetTest : public BracketTest {
 public:
     TBracketSheet Sheet{&View, &Work};
-    int SavedKind = CurrentReportKind;
-    int SavedAlignment = ReportOptions().SurnameAlignment;
+    // The page setup's alignment of names: centred.
+    int SurnameAlignment = 1;
 
-    void SetUp() override {
-        BracketTest::SetUp();
-        SetBracketSheet(&Sheet);
-    }
-    void TearDown() override {
-        SetBracketSheet(nullptr);
-        CurrentReportKind = SavedKind;
-        ReportOptions().SurnameAlignment = SavedAlignment;
-        BracketTest::TearDown();
-    }
-
+    // The sheet of the kind as the preview asks for it: the competition protocol restored.
     int Draw(QImage& image, int kind) {
-        CurrentReportKind = kind;
         QPainter canvas(&image);
-        return DrawBracketSheet(canvas, TitlesFont(), RowsFont(), Area);
+        return Sheet.Draw(canvas, TitlesFont(), RowsFont(), Area, kind == KindContest, SurnameAlignment);
     }
     QStringList SheetChess() const { return Sheet.Panel.ChessLines(); }
     int SheetNumber(const TSpR* cell) const {
@@ -109,7 +97,8 @@ TEST_F(SheetTest, StartProtocolShowsTheDrawnBracketAndChangesNothing) {
     EXPECT_EQ(Dir.Read("cup.wrk"), disk);
     EXPECT_EQ(Panel.ChessLines(), window);
     EXPECT_TRUE(View.Sportsmen->Contains(M(2, 1)->Sportsman));
-    EXPECT_TRUE(Editable);
+    EXPECT_TRUE(Panel.Editable);
+    EXPECT_FALSE(Sheet.Panel.Editable);
 
     // Drawn below the area's top, and the bottom it returns is where its lowest cell ends.
     EXPECT_EQ(FirstDarkRow(image, QRect(0, 0, 1400, Area.Top)), -1);
@@ -169,7 +158,7 @@ TEST_F(SheetTest, NamesFollowTheSurnameAlignment) {
     // The winner's name at the top of its cell: from the left with two blanks, or centred.
     int left[2] = {0, 0};
     for (int alignment : {0, 1}) {
-        ReportOptions().SurnameAlignment = alignment;
+        SurnameAlignment = alignment;
         QImage image = Page();
         Draw(image, KindContest);
         const TCellRect& w = Sheet.Panel.Cells[0][1]->PrintRect;
@@ -215,12 +204,10 @@ TEST(DrawTextInRectTest, FormatsAndBackground) {
 TEST_F(SheetTest, ThroughThePreviewOnScreenAndIntoAPdfFile) {
     PlayFive(5);
     TQtReportPrinter printer(true);
-    SetReportPrinter(&printer);
-    DrawBracketSheetHook() = [](QPainter& canvas, const QFont& titles, const QFont& rows,
-                                const TCustRect& area) {
-        return DrawBracketSheet(canvas, titles, rows, area);
-    };
-    TPreview preview;
+    TReportState reports;
+    reports.ReportPrinter = &printer;
+    TPreview preview{reports};
+    preview.BracketSheet = &Sheet;
     preview.ApplyKind(KindContest);
     preview.FitPage(1100, 800);
     preview.DrawPageBitmap();
@@ -236,7 +223,4 @@ TEST_F(SheetTest, ThroughThePreviewOnScreenAndIntoAPdfFile) {
     // Laid out at the printer's resolution: the winner's two columns of a landscape A4 page.
     EXPECT_GT(Sheet.Panel.Cells[0][1]->PrintRect.Width, 5 * screenWidth);
     EXPECT_EQ(SheetChess(), DiskChess());
-
-    DrawBracketSheetHook() = nullptr;
-    SetReportPrinter(nullptr);
 }

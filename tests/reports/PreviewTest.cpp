@@ -27,13 +27,12 @@ std::vector<int> RowNumbers(const RecordingDevice& page) {
 
 struct PreviewTest : ::testing::Test {
     FakePrinter Printer{600};
-    ScopedPrinter Scope{&Printer};
-    TReportOptions Options;
-    TPreview Preview{Options};
+    TestReports Reports{&Printer};
+    TReportOptions& Options = Reports.ReportOptions;
+    TPreview Preview{Reports};
     TKelStrGrid Grid;
 
     PreviewTest() {
-        CurrentReportKind = KindWeighing;
         Preview.ReportGrid = &Grid;
         const QFont f = HeaderLineFont();
         for (const char* t : {"Протокол взвешивания", "Кубок города", "1-2 мая", "Тверь", "60 кг", "   "})
@@ -50,6 +49,22 @@ struct PreviewTest : ::testing::Test {
     }
 };
 
+// A bracket sheet that writes one word and says what it was asked.
+struct RecordingSheet : IBracketSheet {
+    TCustRect Given;
+    bool Restore = false;
+    int Alignment = -1;
+    int Draw(QPainter& canvas, const QFont&, const QFont& rows, const TCustRect& area, bool restore,
+             int surnameAlignment) override {
+        Given = area;
+        Restore = restore;
+        Alignment = surnameAlignment;
+        canvas.setFont(rows);
+        canvas.drawText(area.Left, area.Top + 20, QStringLiteral("сетка"));
+        return area.Top + 100;
+    }
+};
+
 } // namespace
 
 TEST_F(PreviewTest, PageFitsTheWindowInThePaperProportions) {
@@ -57,8 +72,8 @@ TEST_F(PreviewTest, PageFitsTheWindowInThePaperProportions) {
         int width, height, orientation;
     } cases[] = {{1200, 800, 1}, {600, 900, 1}, {1200, 800, 2}, {500, 300, 2}};
     for (const Case& c : cases) {
-        PrinterMetrics.Orientation = c.orientation;
-        ApplyPaperSettings();
+        Reports.PrinterMetrics.Orientation = c.orientation;
+        Reports.ApplyPaperSettings();
         Preview.FitPage(c.width, c.height, 33);
         const int pw = Preview.PageBitmap.width();
         const int ph = Preview.PageBitmap.height();
@@ -70,7 +85,7 @@ TEST_F(PreviewTest, PageFitsTheWindowInThePaperProportions) {
             EXPECT_NEAR(double(ph) / pw, 210.0 / 297, 0.01);
         EXPECT_EQ(Preview.PageLeft, (c.width - pw) / 2);
         EXPECT_EQ(Preview.PageTop, 33 + (c.height - ph) / 2);
-        EXPECT_DOUBLE_EQ(Options.ScaleX, double(pw) / PrinterMetrics.PhysWidth);
+        EXPECT_DOUBLE_EQ(Options.ScaleX, double(pw) / Reports.PrinterMetrics.PhysWidth);
         EXPECT_DOUBLE_EQ(Options.FontScale, Options.ScaledRowsFont.pointSize() / 8.0);
         EXPECT_FALSE(Options.Printing);
     }
@@ -85,7 +100,8 @@ TEST_F(PreviewTest, AWindowTooSmallForAnyFontStillGetsThePageAtTwoPoints) {
     QImage printer(1, 1, QImage::Format_RGB32);
     printer.setDotsPerMeterX(RoundHalfEven(600 / 0.0254));
     printer.setDotsPerMeterY(RoundHalfEven(600 / 0.0254));
-    const double k = double(PrinterMetrics.PhysHeight) / QFontMetrics(Options.RowsFont, &printer).height();
+    const double k =
+        double(Reports.PrinterMetrics.PhysHeight) / QFontMetrics(Options.RowsFont, &printer).height();
     EXPECT_EQ(Preview.PageBitmap.height(), RoundHalfEven(QFontMetrics(two, &screen).height() * k));
     // The page does not fit: its corner stays in sight.
     EXPECT_EQ(Preview.PageLeft, 0);
@@ -152,7 +168,7 @@ TEST_F(PreviewTest, KindsForceTheirColumnsAndTheForcingStays) {
                  {KindFinal, true, false, true},
                  {KindQuery, true, false, true}};
     for (const Case& c : cases) {
-        CurrentReportKind = c.kind;
+        Reports.CurrentReportKind = c.kind;
         const auto page = ScreenPage();
         EXPECT_EQ(Options.VisibleCols[ColStartNumber], c.startNumber) << c.kind;
         EXPECT_EQ(page->HasText("№j"), c.startNumber) << c.kind;
@@ -162,18 +178,18 @@ TEST_F(PreviewTest, KindsForceTheirColumnsAndTheForcingStays) {
     }
 }
 
-TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheHook) {
+TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheBracketSheet) {
     FillView(Grid, 200);
     Preview.FitPage(1000, 800);
     Preview.DrawPageBitmap();
     Preview.NextPage();
 
     Preview.ApplyKind(KindStart);
-    EXPECT_EQ(CurrentReportKind, KindStart);
+    EXPECT_EQ(Reports.CurrentReportKind, KindStart);
     EXPECT_EQ(Options.HeaderLine(0)->Text, "Стартовый протокол");
     EXPECT_EQ(Printer.Mode.Orientation, 2);
     EXPECT_EQ(Printer.Mode.PaperSize, 9);
-    EXPECT_GT(PrinterMetrics.PhysWidth, PrinterMetrics.PhysHeight);
+    EXPECT_GT(Reports.PrinterMetrics.PhysWidth, Reports.PrinterMetrics.PhysHeight);
 
     // Without the bracket printing the sheet is empty; the footer follows the header.
     Preview.FitPage(1000, 800);
@@ -185,17 +201,15 @@ TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheHook) {
     EXPECT_TRUE(page->HasText("Подписи____"));
 
     // With it, the sheet gets the area between header and footer and the footer goes below the sheet.
-    TCustRect given;
-    DrawBracketSheetHook() = [&given](QPainter& canvas, const QFont&, const QFont& rows,
-                                      const TCustRect& area) {
-        given = area;
-        canvas.setFont(rows);
-        canvas.drawText(area.Left, area.Top + 20, QStringLiteral("сетка"));
-        return area.Top + 100;
-    };
+    // The start protocol is not restored from the work file; names are aligned as the page setup says.
+    RecordingSheet sheet;
+    Preview.BracketSheet = &sheet;
+    Options.SurnameAlignment = 0;
     page = ScreenPage();
-    DrawBracketSheetHook() = nullptr;
     ASSERT_TRUE(page->HasText("сетка"));
+    EXPECT_FALSE(sheet.Restore);
+    EXPECT_EQ(sheet.Alignment, 0);
+    const TCustRect given = sheet.Given;
     const TCustRect content = Options.GetContentRect();
     EXPECT_EQ(given.Left, content.Left);
     EXPECT_EQ(given.Right, content.Right);
@@ -203,6 +217,13 @@ TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheHook) {
     EXPECT_LT(given.Bottom, content.Bottom);
     EXPECT_GT(page->Find("Подписи____")->Pos.y(), given.Top + 100);
     EXPECT_EQ(Preview.PageCount, 1);
+
+    // The competition protocol is the bracket as the work file holds it.
+    Preview.ApplyKind(KindContest);
+    Options.SurnameAlignment = 1;
+    ScreenPage();
+    EXPECT_TRUE(sheet.Restore);
+    EXPECT_EQ(sheet.Alignment, 1);
 }
 
 TEST_F(PreviewTest, PrintingPrintsExactlyThePageShownWithinTheSameMargins) {
@@ -250,7 +271,7 @@ TEST_F(PreviewTest, ThePreviewSplitsPagesAsThePrinterDoesAtAnyWindowSize) {
 }
 
 TEST_F(PreviewTest, NoPrinterPrintsNothing) {
-    SetReportPrinter(nullptr);
+    Reports.ReportPrinter = nullptr;
     FillView(Grid, 3);
     EXPECT_FALSE(Preview.PrintCurrentPage());
     EXPECT_FALSE(Options.Printing);

@@ -1,9 +1,9 @@
 #pragma once
 // What the report tests share: a paint device that records the texts and lines drawn on it, a printer that
 // prints onto such a device, and views of generated sportsmen.
-#include "app/AppState.h"
 #include "reports/Preview.h"
 #include "reports/Printer.h"
+#include "reports/ReportState.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 
@@ -143,24 +143,14 @@ public:
     }
 };
 
-// Installs a printer for one test and puts the metrics and the page setup back as a run starts.
-class ScopedPrinter {
+// The reports' state of one test: printing on `printer` (none: there is no printer), the metrics read from
+// it.
+class TestReports : public TReportState {
 public:
-    explicit ScopedPrinter(IReportPrinter* printer)
-        : Previous(ReportPrinter()), SavedKind(CurrentReportKind) {
-        SetReportPrinter(printer);
-        PrinterMetrics = TPrinterMetrics();
+    explicit TestReports(IReportPrinter* printer = nullptr) {
+        ReportPrinter = printer;
         ReadPaperSettings();
     }
-    ~ScopedPrinter() {
-        SetReportPrinter(Previous);
-        PrinterMetrics = TPrinterMetrics();
-        CurrentReportKind = SavedKind;
-    }
-
-private:
-    IReportPrinter* Previous;
-    int SavedKind;
 };
 
 // A sportsman row numbered `i`.

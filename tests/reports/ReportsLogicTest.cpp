@@ -97,45 +97,45 @@ TEST(ReportKinds, NamesContentOrientationAndTheWeightCategoryRule) {
 }
 
 TEST(PaperSettings, ReadFromThePrinterAndAppliedToIt) {
-    ScopedPrinter none(nullptr);
-    PrinterMetrics.PaperSize = 11;
-    EXPECT_FALSE(ReadPaperSettings());
-    EXPECT_FALSE(ApplyPaperSettings());
-    EXPECT_EQ(PrinterMetrics.PaperSize, 11);
+    TestReports reports;
+    reports.PrinterMetrics.PaperSize = 11;
+    EXPECT_FALSE(reports.ReadPaperSettings());
+    EXPECT_FALSE(reports.ApplyPaperSettings());
+    EXPECT_EQ(reports.PrinterMetrics.PaperSize, 11);
 
     FakePrinter printer(300);
     printer.Mode.PaperSize = 1;
     printer.ApplySize();
-    SetReportPrinter(&printer);
-    ASSERT_TRUE(ReadPaperSettings());
-    EXPECT_EQ(PrinterMetrics.PaperSize, 1);
-    EXPECT_NEAR(PrinterMetrics.PaperHeightMM, 271.7647, 1e-4);
-    EXPECT_NEAR(PrinterMetrics.PaperRatio, 210 / 271.7647, 1e-6);
-    EXPECT_NEAR(PrinterMetrics.XPixelsPerMM, 300 * 0.040476191, 1e-9);
-    EXPECT_EQ(PrinterMetrics.PhysWidth, printer.Mode.PhysWidth);
+    reports.ReportPrinter = &printer;
+    ASSERT_TRUE(reports.ReadPaperSettings());
+    EXPECT_EQ(reports.PrinterMetrics.PaperSize, 1);
+    EXPECT_NEAR(reports.PrinterMetrics.PaperHeightMM, 271.7647, 1e-4);
+    EXPECT_NEAR(reports.PrinterMetrics.PaperRatio, 210 / 271.7647, 1e-6);
+    EXPECT_NEAR(reports.PrinterMetrics.XPixelsPerMM, 300 * 0.040476191, 1e-9);
+    EXPECT_EQ(reports.PrinterMetrics.PhysWidth, printer.Mode.PhysWidth);
 
-    PrinterMetrics.PaperSize = 9;
-    PrinterMetrics.Orientation = 2;
-    ASSERT_TRUE(ApplyPaperSettings());
+    reports.PrinterMetrics.PaperSize = 9;
+    reports.PrinterMetrics.Orientation = 2;
+    ASSERT_TRUE(reports.ApplyPaperSettings());
     EXPECT_EQ(printer.Mode.PaperSize, 9);
     EXPECT_EQ(printer.Mode.Orientation, 2);
     // Landscape gives the larger width; the nominal size stays as the table has it.
-    EXPECT_GT(PrinterMetrics.PhysWidth, PrinterMetrics.PhysHeight);
-    EXPECT_EQ(PrinterMetrics.PaperWidthMM, 210);
+    EXPECT_GT(reports.PrinterMetrics.PhysWidth, reports.PrinterMetrics.PhysHeight);
+    EXPECT_EQ(reports.PrinterMetrics.PaperWidthMM, 210);
 
     // A printer without settings to give leaves the metrics in force.
     printer.HasDeviceMode = false;
-    PrinterMetrics.PaperSize = 8;
-    EXPECT_FALSE(ApplyPaperSettings());
-    EXPECT_FALSE(ReadPaperSettings());
-    EXPECT_EQ(PrinterMetrics.PaperSize, 8);
-    EXPECT_EQ(PrinterMetrics.Orientation, 2);
+    reports.PrinterMetrics.PaperSize = 8;
+    EXPECT_FALSE(reports.ApplyPaperSettings());
+    EXPECT_FALSE(reports.ReadPaperSettings());
+    EXPECT_EQ(reports.PrinterMetrics.PaperSize, 8);
+    EXPECT_EQ(reports.PrinterMetrics.Orientation, 2);
 }
 
 TEST(PageSetup, ContentRectangleFromTheMargins) {
     FakePrinter printer(600);
-    ScopedPrinter scope(&printer);
-    TReportOptions options;
+    TestReports reports(&printer);
+    TReportOptions& options = reports.ReportOptions;
     options.Printing = true;
     const TCustRect r = options.GetContentRect();
     // 5 mm at 600 dots per inch of the desk's inch: 121.43 pixels.
@@ -158,7 +158,7 @@ TEST(PageSetup, ContentRectangleFromTheMargins) {
         int margin, left;
     } halves[] = {{5, 12}, {7, 18}, {9, 22}, {11, 28}};
     options.Printing = true;
-    PrinterMetrics.XPixelsPerMM = 2.5;
+    reports.PrinterMetrics.XPixelsPerMM = 2.5;
     for (const Case& c : halves) {
         options.LeftMargin = c.margin;
         EXPECT_EQ(options.GetContentRect().Left, c.left) << c.margin;
@@ -167,8 +167,8 @@ TEST(PageSetup, ContentRectangleFromTheMargins) {
 
 TEST(PageSetup, HeaderLinesAlignWithinTheContentWidth) {
     FakePrinter printer(600);
-    ScopedPrinter scope(&printer);
-    TReportOptions options;
+    TestReports reports(&printer);
+    TReportOptions& options = reports.ReportOptions;
     options.Printing = true;
     const QFont font = HeaderLineFont();
     options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("Слева"), font, AlignLeftEdge));
@@ -211,7 +211,8 @@ TEST(PageSetup, HeaderLinesAlignWithinTheContentWidth) {
 }
 
 TEST(PageSetup, LinesAndColumnFlagsByIndex) {
-    TReportOptions options;
+    TReportState reports;
+    TReportOptions& options = reports.ReportOptions;
     options.AddHeaderLine(std::make_unique<THeaderStr>(QStringLiteral("a"), QFont(), 0));
     EXPECT_EQ(options.HeaderLine(0)->Text, "a");
     EXPECT_THROW(options.HeaderLine(1), EKelError);

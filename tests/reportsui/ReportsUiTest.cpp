@@ -1,4 +1,6 @@
+#include "app/AppState.h"
 #include "app/ui/Main.h"
+#include "app/ui/Startup.h"
 #include "reports/ReportFixtures.h"
 #include "reports/ui/AddStr.h"
 #include "reports/ui/PreviewForm.h"
@@ -165,9 +167,11 @@ TEST(LineEditor, APastedLineBreakIsRefusedWithTheEditorOpen) {
 
 struct PageSetupDialogTest : ::testing::Test {
     ScopedScriptedPrompts Prompts;
-    TReportOptions Options;
+    TReportState Reports;
+    TReportOptions& Options = Reports.ReportOptions;
     TAddStrForm Editor;
     TReportOptionsDialog Dialog{Options};
+    PageSetupDialogTest() { Dialog.LineEditor = &Editor; }
 };
 
 TEST_F(PageSetupDialogTest, ShowsAndSetsTheFlagsMarginsAndFonts) {
@@ -318,15 +322,16 @@ struct MainPreviewTest : ::testing::Test {
     FilePrompts Prompts;
     TDesk Desk;
     TMainForm Form{Desk};
-    TAddStrForm* Editor = CreateAddStrForm(&Form);
-    TPreviewForm* Preview = CreatePreviewForm(&Form);
-    TReportKind* Kind = CreateReportKind(&Form);
-    TReportOptionsDialog* Setup = CreateReportOptions(&Form);
+    TReportWindows Windows = CreateReportWindows(Desk.Reports, &Form);
+    TAddStrForm* Editor = Windows.LineEditor;
+    TPreviewForm* Preview = Windows.Preview;
+    TReportKind* Kind = Windows.Kind;
+    TReportOptionsDialog* Setup = Windows.Setup;
     QStringList Headers, Footers, Panels;
     bool WasModal = false;
 
     MainPreviewTest() {
-        ReportOptions().Reset();
+        ConnectReportWindows(&Form, Windows);
         CurrentWeightCategory.clear();
         FirstPrint = true;
         Form.View->ClearRows();
@@ -338,21 +343,17 @@ struct MainPreviewTest : ::testing::Test {
         };
         Form.SetTournamentOpen(true);
     }
-    ~MainPreviewTest() override {
-        ReportOptions().Reset();
-        CurrentWeightCategory.clear();
-        PrinterMetrics = TPrinterMetrics();
-    }
+    ~MainPreviewTest() override { CurrentWeightCategory.clear(); }
     // Notes what the open preview shows, then closes it with Esc.
     void CloseWhenShown() {
         WhenOpen([this] {
             WasModal = Preview->isVisible() && Preview->isModal() && Form.PreviewShown;
             Headers.clear();
             Footers.clear();
-            for (int i = 0; i < ReportOptions().HeaderCount(); ++i)
-                Headers.append(ReportOptions().HeaderLine(i)->Text);
-            for (int i = 0; i < ReportOptions().FooterCount(); ++i)
-                Footers.append(ReportOptions().FooterLine(i)->Text);
+            for (int i = 0; i < Desk.Reports.ReportOptions.HeaderCount(); ++i)
+                Headers.append(Desk.Reports.ReportOptions.HeaderLine(i)->Text);
+            for (int i = 0; i < Desk.Reports.ReportOptions.FooterCount(); ++i)
+                Footers.append(Desk.Reports.ReportOptions.FooterLine(i)->Text);
             Panels.clear();
             for (QLabel* l : Preview->Panels)
                 Panels.append(l->text());
@@ -372,9 +373,9 @@ TEST_F(MainPreviewTest, PreviewOpensWithTheHeadersOfTheKindAndTheTournament) {
     EXPECT_EQ(Headers,
               (QStringList{"Протокол взвешивания", "Кубок города", "1-2 мая 1997", "Тверь", "60 кг", "   "}));
     EXPECT_EQ(Footers, (QStringList{"                       ", "Подписи_______________________"}));
-    EXPECT_EQ(ReportOptions().HeaderLine(1)->Font.family(), "Arial Cyr");
-    EXPECT_TRUE(ReportOptions().HeaderLine(1)->Font.bold());
-    EXPECT_EQ(ReportOptions().HeaderLine(1)->Alignment, AlignCentre);
+    EXPECT_EQ(Desk.Reports.ReportOptions.HeaderLine(1)->Font.family(), "Arial Cyr");
+    EXPECT_TRUE(Desk.Reports.ReportOptions.HeaderLine(1)->Font.bold());
+    EXPECT_EQ(Desk.Reports.ReportOptions.HeaderLine(1)->Alignment, AlignCentre);
     EXPECT_EQ(Kind->Selected(), 0);
     EXPECT_EQ(Preview->Preview.ReportGrid, Form.View);
     ASSERT_EQ(Panels.size(), 4);
@@ -382,7 +383,7 @@ TEST_F(MainPreviewTest, PreviewOpensWithTheHeadersOfTheKindAndTheTournament) {
     EXPECT_EQ(Panels[1], "Ширина :  210");
     EXPECT_EQ(Panels[2], "Высота :  297");
     EXPECT_EQ(Panels[3], "Протокол взвешивания : страница 1 из 2");
-    EXPECT_FALSE(ReportOptions().VisibleCols[ColWeight]);
+    EXPECT_FALSE(Desk.Reports.ReportOptions.VisibleCols[ColWeight]);
 
     // Without a chosen category the query is previewed; the category last chosen stays in the header.
     Form.SetWeightCategoryChosen(false);
@@ -397,7 +398,7 @@ TEST_F(MainPreviewTest, NoPreviewWithoutATournamentAndEmptyHeadersWithoutTheList
     Form.SetTournamentOpen(false);
     Form.PreviewItemClick(); // would block in the modal window if it opened
     EXPECT_FALSE(Form.PreviewShown);
-    EXPECT_EQ(ReportOptions().HeaderCount(), 0);
+    EXPECT_EQ(Desk.Reports.ReportOptions.HeaderCount(), 0);
 
     Form.SetTournamentOpen(true);
     Form.CurrentTournamentRow = nullptr;
@@ -439,7 +440,7 @@ TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {
         Panels.clear();
         for (QLabel* l : Preview->Panels)
             Panels.append(l->text());
-        Headers = QStringList{ReportOptions().HeaderLine(0)->Text};
+        Headers = QStringList{Desk.Reports.ReportOptions.HeaderLine(0)->Text};
         WasModal = !Preview->LeftPageSB->isEnabled() && !Preview->RightPageSB->isEnabled() &&
                    Preview->Preview.PageBitmap.width() > Preview->Preview.PageBitmap.height();
         Preview->CloseSBClick();
@@ -449,5 +450,5 @@ TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {
     EXPECT_EQ(Panels.value(0), "Формат листа : A4");
     EXPECT_EQ(Headers, QStringList{"Стартовый протокол"});
     EXPECT_TRUE(WasModal);
-    EXPECT_EQ(CurrentReportKind, 1);
+    EXPECT_EQ(Desk.Reports.CurrentReportKind, KindStart);
 }

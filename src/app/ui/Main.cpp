@@ -493,7 +493,7 @@ void TMainForm::DictItemClick() {
 }
 
 void TMainForm::PreviewItemClick() {
-    CurrentReportKind = WeightCategoryChosen ? 0 : 4;
+    Desk.Reports.CurrentReportKind = WeightCategoryChosen ? KindWeighing : KindQuery;
     if (ShowPreviewHook) ShowPreviewHook();
 }
 

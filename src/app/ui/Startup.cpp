@@ -14,7 +14,10 @@
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/PairDialog.h"
+#include "reports/ui/PreviewForm.h"
 #include "reports/ui/ReportWiring.h"
+#include "reports/ui/RprtKindDlg.h"
+#include "sportsmen/SSGrids.h"
 #include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
@@ -27,7 +30,32 @@ bool HaveDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
+
+// Opens (true) the preview of the current report kind over the view, or marks it closed (false).
+void ShowPreview(TMainForm& main, const TReportWindows& reports, bool show) {
+    if (show == main.PreviewShown || !main.TournamentOpen) return;
+    main.PreviewShown = show;
+    main.UpdateCommands();
+    if (!show) return;
+    const QStringList row = main.CurrentTournamentRow ? main.CurrentTournamentRow() : QStringList();
+    OpenPreview(reports, main.Desk.Reports, main.View, row, CurrentWeightCategory);
+}
 } // namespace
+
+void ConnectReportWindows(TMainForm* main, const TReportWindows& reports) {
+    reports.Kind->WeightCategoryChosen = [main] { return main->WeightCategoryChosen; };
+    main->ShowPreviewHook = [main, reports] {
+        // The preview is marked closed however it ends.
+        try {
+            ShowPreview(*main, reports, true);
+        } catch (...) {
+            ShowPreview(*main, reports, false);
+            throw;
+        }
+        ShowPreview(*main, reports, false);
+    };
+    main->PrintDirect = [reports] { reports.Preview->PrintSBClick(); };
+}
 
 void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
@@ -41,10 +69,9 @@ void CreateLongLivedDialogs(TMainForm* main) {
 
     // The report headers take the tournament's name, dates and place from the list's current row.
     main->CurrentTournamentRow = [list] { return list->CurrentRowValues(); };
-    CreateAddStrForm(main);    // the header line editor
-    CreatePreviewForm(main);   // the preview
-    CreateReportKind(main);    // the report kind
-    CreateReportOptions(main); // the page setup
+    // The header line editor, the preview, the report kind and the page setup.
+    const TReportWindows reports = CreateReportWindows(main->Desk.Reports, main);
+    ConnectReportWindows(main, reports);
 
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
     auto* inf1 = new TInf1(main);
@@ -58,6 +85,8 @@ void CreateLongLivedDialogs(TMainForm* main) {
     CreateSetWinner(main, chess);            // the result dialog
     // Shown after a draw, the bracket window stands beside the draw task dialog whenever it is open.
     chess->SetTaskDialog(drawTask);
+    // The preview prints the bracket kinds from the bracket window's sheet.
+    reports.Preview->Preview.BracketSheet = &chess->Sheet;
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));

@@ -3,10 +3,8 @@
 #include "app/ui/Main.h"
 #include "base/Common.h"
 #include "bracket/BracketRename.h"
-#include "bracket/ChessSheet.h"
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
-#include "reports/Preview.h"
 
 TChessWin* CreateChessWin(TMainForm* main) {
     auto* chess = new TChessWin(main->View, &main->WorkFile, main);
@@ -28,12 +26,6 @@ TChessWin* CreateChessWin(TMainForm* main) {
         const TBracketRename r = RenameAfterEdit(main->WorkFile, *main->View, row, before);
         if (!r.Problem.isEmpty()) ShowPlainMessage(r.Problem);
         return r.Changed;
-    };
-    // The preview's bracket sheets.
-    SetBracketSheet(&chess->Sheet);
-    DrawBracketSheetHook() = [](QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont,
-                                const TCustRect& area) {
-        return DrawBracketSheet(canvas, titlesFont, rowsFont, area);
     };
     return chess;
 }

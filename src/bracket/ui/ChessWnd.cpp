@@ -183,7 +183,6 @@ TChessWin::~TChessWin() {
     // The cells go with the panel; nothing may tell the window about them any more.
     Panel.ChessView = nullptr;
     ClearControls();
-    if (BracketSheet() == &Sheet) SetBracketSheet(nullptr);
 }
 
 void TChessWin::ClearControls() {
@@ -276,7 +275,7 @@ void TChessWin::ShowOnScreen() {
 }
 
 void TChessWin::ShowForWork() {
-    Editable = true;
+    Panel.Editable = true;
     View->Sportsmen->MakeList();
     if (!Panel.Build(View->Sportsmen, true)) {
         if (OnClosed) OnClosed();
@@ -294,7 +293,7 @@ void TChessWin::HideWindow() {
 }
 
 void TChessWin::BuildAfterDraw(TSpList* list) {
-    Editable = true;
+    Panel.Editable = true;
     if (Panel.Build(list, false)) Panel.PlaceByStartNumbers();
 }
 

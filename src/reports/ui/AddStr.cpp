@@ -16,17 +16,10 @@
 #include <QVBoxLayout>
 
 namespace {
-TAddStrForm* TheAddStrForm = nullptr;
 const QString SampleText = QStringLiteral("Проба пера из гусиного крыла");
 } // namespace
 
-TAddStrForm* AddStrForm() {
-    return TheAddStrForm;
-}
-
-TAddStrForm::~TAddStrForm() {
-    if (TheAddStrForm == this) TheAddStrForm = nullptr;
-}
+TAddStrForm::~TAddStrForm() = default;
 
 bool ChooseTrueTypeFont(QFont& font, QWidget* parent) {
     bool ok = false;
@@ -37,7 +30,6 @@ bool ChooseTrueTypeFont(QFont& font, QWidget* parent) {
 }
 
 TAddStrForm::TAddStrForm(QWidget* parent) : QDialog(parent), ChooseFont(ChooseTrueTypeFont) {
-    if (!TheAddStrForm) TheAddStrForm = this;
     setObjectName(QStringLiteral("AddStrForm"));
     setWindowTitle(QStringLiteral("Задайте параметры строки"));
     auto* layout = new QVBoxLayout(this);

@@ -48,8 +48,5 @@ private:
     bool Run();
 };
 
-// The editor of the run: the first one made (null until then).
-TAddStrForm* AddStrForm();
-
 // The font dialog of the page setup: TrueType fonts only, no effects.
 bool ChooseTrueTypeFont(QFont& font, QWidget* parent);

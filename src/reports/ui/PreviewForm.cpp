@@ -1,6 +1,5 @@
 #include "reports/ui/PreviewForm.h"
 
-#include "app/AppState.h"
 #include "base/Common.h"
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/QtPrinter.h"
@@ -21,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TPreviewForm* ThePreviewForm = nullptr;
-
 // The page image centred in the area between the tool bar and the status bar, on the workspace colour.
 class TPageView : public QWidget {
 public:
@@ -53,17 +50,13 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, QWidget* w) {
 }
 } // namespace
 
-TPreviewForm* PreviewForm() {
-    return ThePreviewForm;
-}
-
-TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> printer)
-    : QDialog(parent), QtPrinter(printer ? std::move(printer) : std::make_unique<TQtReportPrinter>()) {
+TPreviewForm::TPreviewForm(TReportState& reports, QWidget* parent, std::unique_ptr<TQtReportPrinter> printer)
+    : QDialog(parent), Preview(reports),
+      QtPrinter(printer ? std::move(printer) : std::make_unique<TQtReportPrinter>()) {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Просмотр"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    SetReportPrinter(QtPrinter.get());
-    if (!ThePreviewForm) ThePreviewForm = this;
+    reports.ReportPrinter = QtPrinter.get();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,8 +157,7 @@ TPreviewForm::TPreviewForm(QWidget* parent, std::unique_ptr<TQtReportPrinter> pr
 }
 
 TPreviewForm::~TPreviewForm() {
-    if (ReportPrinter() == QtPrinter.get()) SetReportPrinter(nullptr);
-    if (ThePreviewForm == this) ThePreviewForm = nullptr;
+    if (Preview.Reports.ReportPrinter == QtPrinter.get()) Preview.Reports.ReportPrinter = nullptr;
 }
 
 int TPreviewForm::ShowModal() {
@@ -224,13 +216,13 @@ void TPreviewForm::CloseSBClick() {
 }
 
 void TPreviewForm::ReportKindItemClick() {
-    const int kind = ReportKind() ? ReportKind()->ChooseKind() : CurrentReportKind;
+    const int kind = KindDialog ? KindDialog->ChooseKind() : Preview.Reports.CurrentReportKind;
     Preview.ApplyKind(kind);
     Refit();
 }
 
 void TPreviewForm::SetSpacesClick() {
-    if (TReportOptionsDialog* d = ReportOptionsDialog()) d->Execute();
+    if (SetupDialog) SetupDialog->Execute();
     Refit();
 }
 

@@ -13,15 +13,22 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolButton;
+class TReportKind;
+class TReportOptionsDialog;
 
 class TPreviewForm : public QDialog {
     Q_OBJECT
 public:
-    // `printer` is the printer the window installs for the run; without one it makes the Qt printer.
-    explicit TPreviewForm(QWidget* parent = nullptr, std::unique_ptr<TQtReportPrinter> printer = nullptr);
+    // `printer` is the printer the window gives the reports for its lifetime; without one it makes the Qt
+    // printer.
+    explicit TPreviewForm(TReportState& reports, QWidget* parent = nullptr,
+                          std::unique_ptr<TQtReportPrinter> printer = nullptr);
     ~TPreviewForm() override;
 
     TPreview Preview;
+    // The report kind dialog and the page setup dialog of the menu; none: the item changes nothing.
+    TReportKind* KindDialog = nullptr;
+    TReportOptionsDialog* SetupDialog = nullptr;
     TQtReportPrinter* Printer() const { return QtPrinter.get(); }
 
     QMenuBar* MainMenu;
@@ -57,6 +64,3 @@ private:
     void ShowControls();
     void ShowPageInfo();
 };
-
-// The window of the run: the first one made (null until then).
-TPreviewForm* PreviewForm();

@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TReportOptionsDialog* TheDialog = nullptr;
-
 QSpinBox* MarginField(QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setRange(TReportOptions::MinMargin, TReportOptions::MaxMargin);
@@ -32,17 +30,10 @@ QSpinBox* MarginField(QWidget* parent) {
 }
 } // namespace
 
-TReportOptionsDialog* ReportOptionsDialog() {
-    return TheDialog;
-}
-
-TReportOptionsDialog::~TReportOptionsDialog() {
-    if (TheDialog == this) TheDialog = nullptr;
-}
+TReportOptionsDialog::~TReportOptionsDialog() = default;
 
 TReportOptionsDialog::TReportOptionsDialog(TReportOptions& options, QWidget* parent)
     : QDialog(parent), Options(options), ChooseFont(ChooseTrueTypeFont) {
-    if (!TheDialog) TheDialog = this;
     setObjectName(QStringLiteral("ReportOptions"));
     setWindowTitle(QStringLiteral("Настойка параметров"));
     auto* layout = new QVBoxLayout(this);
@@ -204,7 +195,7 @@ void TReportOptionsDialog::ChangeFont(int tag) {
 }
 
 void TReportOptionsDialog::AddString(int tag) {
-    TAddStrForm* editor = AddStrForm();
+    TAddStrForm* editor = LineEditor;
     if (!editor) return;
     std::unique_ptr<THeaderStr> line = editor->EditLine();
     if (!line) return;
@@ -229,7 +220,7 @@ void TReportOptionsDialog::DelString(int tag) {
 void TReportOptionsDialog::EditString(int tag) {
     QListWidget* list = tag == 0 ? HeadList : FootList;
     const int row = list->currentRow();
-    TAddStrForm* editor = AddStrForm();
+    TAddStrForm* editor = LineEditor;
     if (row < 0 || !list->currentItem() || !list->currentItem()->isSelected() || !editor) return;
     THeaderStr* line = tag == 0 ? Options.HeaderLine(row) : Options.FooterLine(row);
     editor->EditLine(*line);

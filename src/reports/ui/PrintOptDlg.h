@@ -1,7 +1,7 @@
 #pragma once
 // The page setup dialog "Настойка параметров": margins, header and footer lines and the printer on the page
 // "Общие"; shown columns, fonts, numbering and the alignment of names on bracket sheets on "Отчёт...".
-// It edits the page setup of the run (ReportOptions) directly.
+// It edits the page setup it is given directly.
 #include "reports/PrintOpt.h"
 
 #include <QDialog>
@@ -16,11 +16,12 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class TAddStrForm;
 
 class TReportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TReportOptionsDialog(TReportOptions& options = ReportOptions(), QWidget* parent = nullptr);
+    explicit TReportOptionsDialog(TReportOptions& options, QWidget* parent = nullptr);
     ~TReportOptionsDialog() override;
 
     TReportOptions& Options;
@@ -36,6 +37,8 @@ public:
     QList<QRadioButton*> SurnameItems;
     QPushButton* CloseButton;
 
+    // The header and footer line editor; none: lines are neither added nor edited.
+    TAddStrForm* LineEditor = nullptr;
     // "Принтер...": the preview's printer set-up.
     std::function<void()> PrinterSetup;
     // The font dialog; tests replace it. Returns false on Cancel.
@@ -57,6 +60,3 @@ private:
     bool Filling = false;
     void ChangeFont(int tag);
 };
-
-// The dialog of the run: the first one made (null until then).
-TReportOptionsDialog* ReportOptionsDialog();

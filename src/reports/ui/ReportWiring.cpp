@@ -1,8 +1,7 @@
 #include "reports/ui/ReportWiring.h"
 
-#include "app/AppState.h"
-#include "app/ui/Main.h"
 #include "reports/PrintOpt.h"
+#include "reports/ReportState.h"
 #include "reports/ui/AddStr.h"
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/PrintOptDlg.h"
@@ -10,70 +9,42 @@
 
 #include <memory>
 
-TAddStrForm* CreateAddStrForm(TMainForm* main) {
-    return new TAddStrForm(main);
+TReportWindows CreateReportWindows(TReportState& reports, QWidget* parent) {
+    TReportWindows w;
+    w.LineEditor = new TAddStrForm(parent);
+    w.Preview = new TPreviewForm(reports, parent);
+    w.Kind = new TReportKind(parent);
+    w.Setup = new TReportOptionsDialog(reports.ReportOptions, parent);
+    w.Preview->KindDialog = w.Kind;
+    w.Preview->SetupDialog = w.Setup;
+    w.Setup->LineEditor = w.LineEditor;
+    TPreviewForm* preview = w.Preview;
+    w.Setup->PrinterSetup = [preview] { preview->SetupSBClick(); };
+    return w;
 }
 
-TPreviewForm* CreatePreviewForm(TMainForm* main) {
-    auto* form = new TPreviewForm(main);
-    if (main) {
-        main->ShowPreviewHook = [main] {
-            // The preview is marked closed however it ends.
-            try {
-                ShowPreview(*main, true);
-            } catch (...) {
-                ShowPreview(*main, false);
-                throw;
-            }
-            ShowPreview(*main, false);
-        };
-        main->PrintDirect = [] {
-            if (TPreviewForm* f = PreviewForm()) f->PrintSBClick();
-        };
-    }
-    return form;
-}
-
-TReportKind* CreateReportKind(TMainForm* main) {
-    auto* dialog = new TReportKind(main);
-    if (main) dialog->WeightCategoryChosen = [main] { return main->WeightCategoryChosen; };
-    return dialog;
-}
-
-TReportOptionsDialog* CreateReportOptions(TMainForm* main) {
-    auto* dialog = new TReportOptionsDialog(ReportOptions(), main);
-    dialog->PrinterSetup = [] {
-        if (TPreviewForm* f = PreviewForm()) f->SetupSBClick();
-    };
-    return dialog;
-}
-
-void ShowPreview(TMainForm& main, bool show) {
-    if (show == main.PreviewShown || !main.TournamentOpen) return;
-    main.PreviewShown = show;
-    main.UpdateCommands();
-    if (!show) return;
-
-    if (TReportKind* kind = ReportKind()) kind->SetSelected(CurrentReportKind);
-    const QStringList row = main.CurrentTournamentRow ? main.CurrentTournamentRow() : QStringList();
+void OpenPreview(const TReportWindows& windows, TReportState& reports, const TKelGrid* view,
+                 const QStringList& tournamentRow, const QString& weightCategory) {
+    if (windows.Kind) windows.Kind->SetSelected(reports.CurrentReportKind);
+    const QStringList& row = tournamentRow;
     auto cell = [&row](int i) { return i < row.size() ? row[i] : QString(); };
 
-    TReportOptions& options = ReportOptions();
+    TReportOptions& options = reports.ReportOptions;
     const QFont font = HeaderLineFont();
     options.ClearHeaderLines();
-    for (const QString& text : {ReportKindName(CurrentReportKind), cell(0), cell(1), cell(2),
-                                CurrentWeightCategory, QStringLiteral("   ")})
+    for (const QString& text : {ReportKindName(reports.CurrentReportKind), cell(0), cell(1), cell(2),
+                                weightCategory, QStringLiteral("   ")})
         options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
     options.ClearFooterLines();
     for (const QString& text :
          {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")})
         options.AddFooterLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
 
-    TPreviewForm* form = PreviewForm();
+    TPreviewForm* form = windows.Preview;
     if (!form) return;
-    form->Preview.ReportGrid = main.View;
-    PrinterMetrics.PaperSize = PaperA4;
-    PrinterMetrics.Orientation = KindOrientation(CurrentReportKind);
-    ApplyPaperSettings();
+    form->Preview.ReportGrid = view;
+    reports.PrinterMetrics.PaperSize = PaperA4;
+    reports.PrinterMetrics.Orientation = KindOrientation(reports.CurrentReportKind);
+    reports.ApplyPaperSettings();
     form->ShowModal();
 }

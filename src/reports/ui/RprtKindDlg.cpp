@@ -9,20 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-TReportKind* TheReportKind = nullptr;
-}
-
-TReportKind* ReportKind() {
-    return TheReportKind;
-}
-
-TReportKind::~TReportKind() {
-    if (TheReportKind == this) TheReportKind = nullptr;
-}
+TReportKind::~TReportKind() = default;
 
 TReportKind::TReportKind(QWidget* parent) : QDialog(parent) {
-    if (!TheReportKind) TheReportKind = this;
     setObjectName(QStringLiteral("ReportKind"));
     setWindowTitle(QStringLiteral("Отчёт"));
     auto* layout = new QVBoxLayout(this);

@@ -37,6 +37,3 @@ protected:
 private:
     int Remembered = 0;
 };
-
-// The dialog of the run: the first one made (null until then).
-TReportKind* ReportKind();
