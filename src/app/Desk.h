@@ -2,9 +2,16 @@
 // What the desk has open: one object, made once in main() (and once in each test that starts a desk) and
 // handed down by reference to whoever needs a part of it. Each member has this object as its only owner;
 // windows learn of changes through the Qt signals of the models they are given.
+#include "base/Random.h"
 #include "bracket/WFile.h"
+#include "draw/TaskOpt.h"
 
 struct TDesk {
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;
+
+    // The draw: its settings (from the defaults at every start, kept only in memory) and the generator its
+    // halves fall by, seeded from the clock at start-up.
+    TDrawSettings DrawSettings;
+    TRandom Random;
 };

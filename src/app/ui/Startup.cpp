@@ -6,9 +6,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
 #include "base/Common.h"
-#include "base/Random.h"
 #include "bracket/ui/BracketWiring.h"
-#include "draw/TaskOpt.h"
 #include "draw/ui/AmbiguityDialog.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
@@ -46,12 +44,14 @@ void CreateLongLivedDialogs(TMainForm* main) {
     CreateReportOptions(main); // the page setup
 
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
+    TDesk& desk = main->Desk;
     auto* inf1 = new TInf1(main);
-    SetAmbiguityQuestion(inf1);
-    auto* drawTask = new TDrawTaskDlg(main);
-    drawTask->SetLineInit(new TLineInit(drawTask));
+    auto* drawTask = new TDrawTaskDlg(main, desk.DrawSettings, desk.Random, inf1);
+    QObject::connect(inf1, &QObject::destroyed, drawTask,
+                     [drawTask] { drawTask->Editor.Question = nullptr; });
+    drawTask->SetLineInit(new TLineInit(desk.DrawSettings, drawTask));
     main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
-    main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
+    main->OnWeightCategoryFirstChosen = [&desk] { desk.DrawSettings.ResetLevelsToAuto(); };
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
@@ -72,7 +72,6 @@ int RunValdor(int argc, char* argv[]) {
         QIcon::setThemeName("Tango");
     QtPrompts prompts;
     SetPrompts(&prompts);
-    RandomSeed(unsigned(QDateTime::currentMSecsSinceEpoch()));
 
     TSingleInstance instance;
     if (instance.AnotherIsRunning()) {
@@ -87,6 +86,7 @@ int RunValdor(int argc, char* argv[]) {
     QCoreApplication::processEvents();
 
     TDesk desk;
+    desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
