@@ -241,3 +241,45 @@ TEST_F(TaskModel, DefaultTeamTaskPairsSportsmenOfOneKey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DrawSettings, ResetTaskOptionsBringsBackTheDefaultsAndKeepsTheHintPause) {
+    TDrawSettings s;
+    s.LevelColours[4] = Qt::cyan;
+    s.HintDelay = 75;
+    s.CheckTask = false;
+    s.AutoLevels = false;
+    s.LevelCount = 3;
+    s.SpreadByClub = true;
+    s.HintPause = 75;
+    s.ResetTaskOptions();
+    const TDrawSettings defaults;
+    EXPECT_EQ(s.LevelColours, DefaultLevelColours());
+    EXPECT_EQ(s.LevelColours, defaults.LevelColours);
+    EXPECT_EQ(s.HintDelay, DefaultHintDelay);
+    EXPECT_TRUE(s.CheckTask);
+    EXPECT_TRUE(s.AutoLevels);
+    EXPECT_EQ(s.LevelCount, -1);
+    EXPECT_FALSE(s.SpreadByClub);
+    // The hint pause is the task dialog's to put back.
+    EXPECT_EQ(s.HintPause, 75);
+    EXPECT_EQ(defaults.HintPause, DefaultHintPause);
+}
+
+TEST(DrawSettings, EachTeamListFollowsItsOwnSettings) {
+    TDrawSettings byTeam, byClub;
+    byClub.SpreadByClub = true;
+    Category c({Row("А", "И", "Т", "Динамо"), Row("Б", "И", "Т", "Спартак")});
+    TCmList teams{byTeam}, clubs{byClub};
+    EXPECT_EQ(teams.TeamKey(*c.Sp(0)), teams.TeamKey(*c.Sp(1)));
+    EXPECT_NE(clubs.TeamKey(*c.Sp(0)), clubs.TeamKey(*c.Sp(1)));
+    TCLineList other(&c.List());
+    clubs.BuildTeamTask(c.List(), other);
+    teams.BuildTeamTask(c.List(), c.Task);
+    EXPECT_EQ(c.Task.Count(), 1);
+    EXPECT_FALSE(teams.TeamTaskEmpty);
+    EXPECT_TRUE(clubs.TeamTaskEmpty);
+}
+
+} // namespace
