@@ -4,6 +4,7 @@
 #include "bracket/WFile.h"
 #include "draw/Drawer.h"
 #include "draw/NewDraw2.h"
+#include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedAmbiguity.h"
@@ -22,7 +23,7 @@ struct Category {
                             QStringLiteral("Команда %1").arg(i % teams), QStringLiteral("Динамо"),
                             QStringLiteral("60"), QStringLiteral("1990"), QString(), QString(), QString()});
         View.Sportsmen->MakeList();
-        TCmList list;
+        TCmList list{Settings};
         list.BuildTeamTask(*View.Sportsmen, Task);
         std::mt19937 gen(11);
         std::uniform_int_distribution<int> sp(0, 63), level(1, 4);
@@ -42,6 +43,7 @@ struct Category {
             Task.DeleteLine(l->Sp1, l->Sp2);
         }
     }
+    TDrawSettings Settings;
     TKelStrGrid View;
     TWorkFile Work;
     TCLineList Task{View.Sportsmen, &Work};
@@ -50,16 +52,17 @@ struct Category {
 
 void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
     ScopedScriptedPrompts prompts;
-    ScopedScriptedAmbiguity question; // always continues
+    ScriptedAmbiguity question; // always continues
+    TRandom random;
     Category c(teams, extraPairs);
     unsigned seed = 1;
     int failed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.Restore();
-        RandomSeed(seed++);
+        random.Seed(seed++);
         state.ResumeTiming();
-        TTree tree(&c.Task, c.View.Sportsmen);
+        TTree tree(&c.Task, c.View.Sportsmen, random, &question);
         if (!tree.Execute(real)) ++failed;
     }
     state.counters["pairs"] = c.Pairs;
@@ -79,7 +82,7 @@ BENCHMARK(BM_DrawEightTeamsAndLevelPairs)->Arg(1)->Arg(0)->ArgName("real")->Unit
 
 void BM_BuildTeamTaskOneTeamOf64(benchmark::State& state) {
     Category c(1, 0);
-    TCmList list;
+    TCmList list{c.Settings};
     for (auto _ : state)
         list.BuildTeamTask(*c.View.Sportsmen, c.Task);
     state.counters["pairs"] = c.Task.Count();

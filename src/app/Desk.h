@@ -2,7 +2,9 @@
 // What the desk has open: one object, made once in main() (and once in each test that starts a desk) and
 // handed down by reference to whoever needs a part of it. Each member has this object as its only owner;
 // windows learn of changes through the Qt signals of the models they are given.
+#include "base/Random.h"
 #include "bracket/WFile.h"
+#include "draw/TaskOpt.h"
 #include "reports/ReportState.h"
 
 struct TDesk {
@@ -12,4 +14,9 @@ struct TDesk {
     // The reports: the report kind, the printer's page metrics, the page setup and report options, and the
     // printer the pages go to (the preview window's).
     TReportState Reports;
+
+    // The draw: its settings (from the defaults at every start, kept only in memory) and the generator its
+    // halves fall by, seeded from the clock at start-up.
+    TDrawSettings DrawSettings;
+    TRandom Random;
 };

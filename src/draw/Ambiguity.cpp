@@ -1,25 +1,5 @@
 #include "draw/Ambiguity.h"
 
-namespace {
-IAmbiguityQuestion*& Installed() {
-    static IAmbiguityQuestion* q = nullptr;
-    return q;
-}
-// Without an installed question nobody can answer: the answer is that of a closed window.
-class UnansweredAmbiguity : public IAmbiguityQuestion {
-public:
-    AmbiguityAnswer Show() override { return AmbiguityAnswer::Closed; }
-};
-UnansweredAmbiguity& Fallback() {
-    static UnansweredAmbiguity s;
-    return s;
-}
-std::function<void()>& Repaint() {
-    static std::function<void()> f;
-    return f;
-}
-} // namespace
-
 QString AmbiguityCaption() {
     return QStringLiteral("Информация");
 }
@@ -39,21 +19,8 @@ QString CorrectButtonCaption() {
     return QStringLiteral("Коррекция задания");
 }
 
-IAmbiguityQuestion& AmbiguityQuestion() {
-    return Installed() ? *Installed() : Fallback();
-}
-void SetAmbiguityQuestion(IAmbiguityQuestion* question) {
-    Installed() = question;
-}
-IAmbiguityQuestion* InstalledAmbiguityQuestion() {
-    return Installed();
-}
-void SetAmbiguityRepaint(std::function<void()> repaint) {
-    Repaint() = std::move(repaint);
-}
-
-bool AskAmbiguity() {
-    const AmbiguityAnswer a = AmbiguityQuestion().Show();
-    if (a == AmbiguityAnswer::Continue && Repaint()) Repaint()();
+bool AskAmbiguity(IAmbiguityQuestion* question, const std::function<void()>& repaint) {
+    const AmbiguityAnswer a = question ? question->Show() : AmbiguityAnswer::Closed;
+    if (a == AmbiguityAnswer::Continue && repaint) repaint();
     return a == AmbiguityAnswer::Correct;
 }

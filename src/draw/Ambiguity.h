@@ -1,7 +1,7 @@
 #pragma once
 // The question the automatic draw asks when the halves of a knot cannot be balanced: continue, letting the
-// draw add pairs of its own, or stop and correct the task. The program installs the dialog; tests answer
-// from a script.
+// draw add pairs of its own, or stop and correct the task. The program hands its dialog to the draw; tests
+// answer from a script.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,16 +26,7 @@ public:
     virtual AmbiguityAnswer Show() = 0;
 };
 
-// The question in use. Never null: before anything is installed, one that answers as if the question had been
-// closed (the draw continues, nothing is repainted).
-IAmbiguityQuestion& AmbiguityQuestion();
-void SetAmbiguityQuestion(IAmbiguityQuestion* question);
-// The question installed, or null.
-IAmbiguityQuestion* InstalledAmbiguityQuestion();
-
-// Called after "Прдолжить" so that the task panel shows the pairs the draw is about to add.
-void SetAmbiguityRepaint(std::function<void()> repaint);
-
-// Asks the question. True when the person chose to correct the task; false to continue (also when the
-// question was closed otherwise, then without the repaint).
-bool AskAmbiguity();
+// Asks the question. True when the person chose to correct the task; false to continue, then after
+// `repaint` (the task panel shows the pairs the draw is about to add). Closed otherwise, or without a
+// question to ask (null: nobody can answer), it continues without the repaint.
+bool AskAmbiguity(IAmbiguityQuestion* question, const std::function<void()>& repaint);

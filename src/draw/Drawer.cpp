@@ -25,8 +25,9 @@ int OtherHalf(int side) {
 
 // Restores the check flag however the run ends.
 struct NoWriteScope {
-    explicit NoWriteScope(bool real) { NoWrite = !real; }
+    NoWriteScope(bool& noWrite, bool real) : NoWrite(noWrite) { NoWrite = !real; }
     ~NoWriteScope() { NoWrite = false; }
+    bool& NoWrite;
 };
 } // namespace
 
@@ -64,7 +65,8 @@ void TKnot::ClearGroups() {
 
 // TTree
 
-TTree::TTree(TCLineList* task, TSportsmenList* sportsmen) : Task(task), Sportsmen(sportsmen) {
+TTree::TTree(TCLineList* task, TSportsmenList* sportsmen, TRandom& random, IAmbiguityQuestion* question)
+    : Task(task), Sportsmen(sportsmen), Generator(random), Question(question) {
     SportsmenCount = sportsmen ? sportsmen->Count() : 0;
     // A category above the bracket's size gets no knots; Execute refuses it.
     if (SportsmenCount > MaxDrawSportsmen) return;
@@ -104,8 +106,7 @@ TKnot* TTree::Knot(int level, int pos) const {
 }
 
 int TTree::PairWeight(const TSp* a, const TSp* b) const {
-    const TCLine* line = Task ? Task->FindLine(a, b) : nullptr;
-    return line ? line->Weight : 0;
+    return Task ? Task->PairWeight(a, b) : 0;
 }
 
 bool TTree::Execute(bool real) {
@@ -114,13 +115,12 @@ bool TTree::Execute(bool real) {
         ShowPlainMessage(TooManySportsmenText(SportsmenCount));
         return false;
     }
-    NoWriteScope scope(real);
+    NoWriteScope scope(NoWrite, real);
     try {
         TKnot* top = Top();
         top->Members.Clear();
         if (Sportsmen) top->Members.AddAll(*Sportsmen);
-        if (Task) Task->MakeCurrent();
-        top->Members.SortBySumWeight();
+        top->Members.SortBySumWeight([this](const TSp* a, const TSp* b) { return PairWeight(a, b); });
 
         if (OnProgressMax) OnProgressMax(PowersOfTwo[Depth] - 1);
         if (OnProgressPosition) OnProgressPosition(0);
@@ -138,7 +138,7 @@ bool TTree::Execute(bool real) {
 }
 
 void TTree::ResetKnot(TKnot* knot) {
-    knot->Members.ResetForDraw();
+    knot->Members.ResetForDraw(!NoWrite);
     knot->ClearGroups();
 }
 
@@ -152,7 +152,7 @@ bool TTree::Divide(TKnot* knot) {
         OrderGroups(knot);
         int s1 = 0, s2 = 0;
         if (Balance(knot, s1, s2)) break;
-        if (AskAmbiguity()) return false;
+        if (AskAmbiguity(Question, OnContinue)) return false;
         // Continuing: the pairs the draw can add, then the knot divided afresh. Even when no pair could be
         // added the next division may balance, since its halves fall at random; the question comes again
         // for as long as it does not, and "Коррекция задания" ends it.
@@ -165,7 +165,7 @@ bool TTree::Divide(TKnot* knot) {
 void TTree::GrowGroup(TKnot* knot, TSp* first) {
     auto* g = new TStruct;
     knot->Groups.append(g);
-    first->Side = Random(2) + 1;
+    first->Side = Generator.Random(2) + 1;
     (first->Side == 1 ? g->Count1 : g->Count2) = 1;
     g->Frontier = new TSportsmenList;
     g->Frontier->Add(first);
@@ -182,7 +182,7 @@ void TTree::GrowGroup(TKnot* knot, TSp* first) {
         if (g->Frontier->IsEmpty()) break;
         UpdatePartners(g, c);
         TSp* next = PickNext(g);
-        next->Side = next->Anchor ? OtherHalf(next->Anchor->Side) : Random(2) + 1;
+        next->Side = next->Anchor ? OtherHalf(next->Anchor->Side) : Generator.Random(2) + 1;
         (next->Side == 1 ? g->Count1 : g->Count2) += 1;
         g->Current = next;
     }
@@ -209,7 +209,7 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
         else if (g->Count1 < g->Count2)
             avoid = 1;
         else
-            avoid = Random(2) + 1;
+            avoid = Generator.Random(2) + 1;
         p->PickKey = 65535 - qint64(w) * w;
         // The anchor: a partner of p on that half, any of them. Partners outside the knot keep the half of
         // their own knot and count too.
@@ -218,7 +218,7 @@ void TTree::UpdatePartners(TStruct* g, TSp* c) {
             if (p->Partners->Items(k)->Side == avoid) ++candidates;
         p->Anchor = nullptr;
         if (candidates == 0) continue;
-        int chosen = Random(candidates);
+        int chosen = Generator.Random(candidates);
         for (int k = 0; k < p->Partners->Count(); ++k) {
             TSp* r = p->Partners->Items(k);
             if (r->Side != avoid) continue;
@@ -243,7 +243,7 @@ TSp* TTree::PickNext(TStruct* g) {
             ++count;
         }
     }
-    int chosen = Random(count);
+    int chosen = Generator.Random(count);
     for (int i = 0; i < f.Count(); ++i) {
         TSp* sp = f.Items(i);
         if (sp->PickKey == best && chosen-- == 0) return sp;

@@ -11,7 +11,9 @@
 #include <array>
 #include <functional>
 
+class IAmbiguityQuestion;
 class TCLineList;
+class TRandom;
 
 // The draw and the bracket serve at most this many sportsmen of a category.
 inline constexpr int MaxDrawSportsmen = 64;
@@ -58,10 +60,12 @@ public:
     TSportsmenList Members;
 };
 
-// The tree of one draw run over the task and the sportsmen list of the task dialog.
+// The tree of one draw run over the task and the sportsmen list of the task dialog. The halves fall by
+// `random`; an ambiguity is put to `question` (none: the draw goes on as if the question had been closed).
 class TTree {
 public:
-    TTree(TCLineList* task, TSportsmenList* sportsmen);
+    TTree(TCLineList* task, TSportsmenList* sportsmen, TRandom& random,
+          IAmbiguityQuestion* question = nullptr);
     ~TTree();
     TTree(const TTree&) = delete;
     TTree& operator=(const TTree&) = delete;
@@ -69,6 +73,8 @@ public:
     // Real: writes the start numbers into the table. Otherwise a check run that writes nothing. True when
     // every knot above the leaves was divided.
     bool Execute(bool real);
+    // True exactly while a check run executes: the draw writes nothing into the table.
+    bool NoWrite = false;
     // Divides one knot and hands its halves to its children; false when the person chose to correct the task.
     bool Divide(TKnot* knot);
 
@@ -84,6 +90,8 @@ public:
     // knot.
     std::function<void(int)> OnProgressMax;
     std::function<void(int)> OnProgressPosition;
+    // After "Прдолжить": the task panel shows the pairs the draw is about to add.
+    std::function<void()> OnContinue;
 
 private:
     void ResetKnot(TKnot* knot);
@@ -99,4 +107,6 @@ private:
 
     TCLineList* Task;
     TSportsmenList* Sportsmen;
+    TRandom& Generator;
+    IAmbiguityQuestion* Question;
 };

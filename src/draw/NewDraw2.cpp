@@ -9,13 +9,6 @@
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
 
-bool TeamTaskEmpty = false;
-
-namespace {
-// The task whose weights TSp::SumWeight reads.
-const TCLineList* CurrentTask = nullptr;
-} // namespace
-
 int LevelOfWeight(int weight) {
     return RoundsFor(weight);
 }
@@ -23,27 +16,17 @@ int LevelOfWeight(int weight) {
 // TCLineList
 
 TCLineList::TCLineList(TSportsmenList* sportsmen, TWorkFile* workFile)
-    : Sportsmen(sportsmen), WorkFile(workFile) {
-    MakeCurrent();
-}
+    : Sportsmen(sportsmen), WorkFile(workFile) {}
 
 TCLineList::~TCLineList() {
     // The sportsmen may already be gone: only the pairs are freed.
     qDeleteAll(Lines);
     Lines.clear();
-    if (CurrentTask == this) {
-        CurrentTask = nullptr;
-        SetPairWeightSource({});
-    }
 }
 
-void TCLineList::MakeCurrent() {
-    if (CurrentTask == this) return;
-    CurrentTask = this;
-    SetPairWeightSource([this](const TSp* a, const TSp* b) {
-        const TCLine* line = FindLine(a, b);
-        return line ? line->Weight : 0;
-    });
+int TCLineList::PairWeight(const TSp* a, const TSp* b) const {
+    const TCLine* line = FindLine(a, b);
+    return line ? line->Weight : 0;
 }
 
 TCLine* TCLineList::Items(int i) const {
@@ -181,8 +164,8 @@ void TCmList::ClearTeams() {
     Keys.clear();
 }
 
-QString TCmList::TeamKey(const TSp& sp) {
-    return SpreadByClub ? sp.GetTeamSociety() : sp.GetTeam();
+QString TCmList::TeamKey(const TSp& sp) const {
+    return Settings.SpreadByClub ? sp.GetTeamSociety() : sp.GetTeam();
 }
 
 void TCmList::BuildTeamTask(TSportsmenList& list, TCLineList& task) {

@@ -60,9 +60,8 @@ public:
     // could not be written.
     bool SaveTask();
 
-    // Makes this task the one whose pair weights TSp::SumWeight adds up. A task does so when it is created
-    // and the draw does so when it starts.
-    void MakeCurrent();
+    // The weight of the pair FindLine gives for a and b; 0 when there is none.
+    int PairWeight(const TSp* a, const TSp* b) const;
 
 private:
     QList<TCLine*> Lines;
@@ -77,14 +76,13 @@ bool ParseLine(const QString& text, const TSportsmenList& sportsmen, TCLine& lin
 // The text of a failed restore, naming the work file.
 QString TaskRestoreFailedText(const QString& workFileName);
 
-// True when the last default team task built had no pair.
-extern bool TeamTaskEmpty;
+struct TDrawSettings;
 
-// The teams of the default task: team keys (the team, or the team and club when SpreadByClub is on), each
-// with the sportsmen of that key in the order they were met. The lists are owned.
+// The teams of the default task: team keys (the team, or the team and club when SpreadByClub of the settings
+// is on), each with the sportsmen of that key in the order they were met. The lists are owned.
 class TCmList {
 public:
-    TCmList() = default;
+    explicit TCmList(const TDrawSettings& settings) : Settings(settings) {}
     ~TCmList();
     TCmList(const TCmList&) = delete;
     TCmList& operator=(const TCmList&) = delete;
@@ -101,9 +99,13 @@ public:
     void BuildTeamTask(TSportsmenList& list, TCLineList& task);
 
     // The team key of a sportsman under the current SpreadByClub.
-    static QString TeamKey(const TSp& sp);
+    QString TeamKey(const TSp& sp) const;
+
+    // True when the last default team task built had no pair.
+    bool TeamTaskEmpty = false;
 
 private:
+    const TDrawSettings& Settings;
     QStringList Keys;
     QList<TSportsmenList*> Teams;
 };

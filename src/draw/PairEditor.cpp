@@ -20,8 +20,8 @@ QString ChangePriorityCheckCaption() {
     return QStringLiteral("Изменить приоритет \"разброса\"");
 }
 
-int TLineInitModel::SliderMaximum(int sportsmenCount) {
-    const int max = AutoLevels ? RoundsFor(sportsmenCount) - 2 : LevelCount - 1;
+int TLineInitModel::SliderMaximum(const TDrawSettings& settings, int sportsmenCount) {
+    const int max = settings.AutoLevels ? RoundsFor(sportsmenCount) - 2 : settings.LevelCount - 1;
     // Weights exist for the levels 0..4 only.
     return max > LevelColourCount - 1 ? LevelColourCount - 1 : max;
 }
@@ -31,7 +31,7 @@ bool TLineInitModel::Prepare(TCLineList* task, TSp* first, TSp* second, int spor
     Task = task;
     First = first;
     Second = second;
-    SliderMax = SliderMaximum(sportsmenCount);
+    SliderMax = SliderMaximum(Settings, sportsmenCount);
     SliderAvailable = SliderMax > 0;
     Position = 0;
     ExistingLine = task ? task->FindLine(first, second) : nullptr;

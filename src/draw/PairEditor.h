@@ -6,6 +6,7 @@
 class TCLineList;
 struct TCLine;
 class TSp;
+struct TDrawSettings;
 
 // The captions of the three modes.
 QString SetPairCaption();    // a new pair
@@ -16,9 +17,12 @@ QString ChangePriorityCheckCaption();
 
 class TLineInitModel {
 public:
+    // The levels offered follow the number of levels of `settings`.
+    explicit TLineInitModel(const TDrawSettings& settings) : Settings(settings) {}
+
     // The highest level the slider offers for a category of `sportsmenCount`: RoundsFor of it minus 2
     // with automatic levels, else LevelCount - 1; never above the last level.
-    static int SliderMaximum(int sportsmenCount);
+    static int SliderMaximum(const TDrawSettings& settings, int sportsmenCount);
 
     // Readies the dialog for the two sportsmen. False when both are the same: then no dialog is shown.
     bool Prepare(TCLineList* task, TSp* first, TSp* second, int sportsmenCount);
@@ -41,6 +45,7 @@ public:
     // OK: the existing pair goes; unless cancelling, the new one comes with the weight of the chosen level.
     void Apply();
 
+    const TDrawSettings& Settings;
     TCLineList* Task = nullptr;
     TSp* First = nullptr;
     TSp* Second = nullptr;

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-int HintPause = DefaultHintPause;
-
 int RoundHalfEven(double v) {
     // The default floating-point rounding mode rounds halves to even.
     return int(std::nearbyint(v));
@@ -93,9 +91,9 @@ TPairLine PairLineGeometry(int p, int q, int count, int width) {
     return line;
 }
 
-QColor PairColour(int weight) {
+QColor PairColour(const TDrawSettings& settings, int weight) {
     const int level = LevelOfWeight(weight);
-    return LevelColours[level < 0 ? 0 : (level >= LevelColourCount ? LevelColourCount - 1 : level)];
+    return settings.LevelColours[level < 0 ? 0 : (level >= LevelColourCount ? LevelColourCount - 1 : level)];
 }
 
 QString SportsmanListLine(const TSp& sp) {
@@ -133,7 +131,7 @@ void TShapeChoice::Choose(int k) {
     // The same circle twice opens no dialog.
     if (first != k && EditPair && EditPair(first, k)) {
         if (Linked) Linked(first, k);
-        if (CheckTask && CheckRun) CheckRun();
+        if (Settings.CheckTask && CheckRun) CheckRun();
     }
     SetSelected(first, false);
     SetSelected(k, false);

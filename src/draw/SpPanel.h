@@ -10,11 +10,7 @@
 #include <functional>
 
 class TSp;
-
-// The pause before the hint of a circle appears, in ms. The task dialog sets it to HintDelay while it is
-// open and puts the previous value back when it closes.
-extern int HintPause;
-inline constexpr int DefaultHintPause = 500;
+struct TDrawSettings;
 
 // Rounding of the panel: to the nearest integer, halves to even.
 int RoundHalfEven(double v);
@@ -58,9 +54,9 @@ struct TPairLine {
 // across the circle.
 TPairLine PairLineGeometry(int p, int q, int count, int width);
 
-// The pen colour of a pair of the given weight: the colour of its level. A weight above the last level is
-// drawn in the colour of the last level.
-QColor PairColour(int weight);
+// The pen colour of a pair of the given weight: the colour of its level in the settings. A weight above the
+// last level is drawn in the colour of the last level.
+QColor PairColour(const TDrawSettings& settings, int weight);
 
 // The line of a sportsman in the dialog's list: "<row>.   <short name> [<team  club>]".
 QString SportsmanListLine(const TSp& sp);
@@ -69,6 +65,8 @@ QString SportsmanListLine(const TSp& sp);
 // two; afterwards both are unmarked. Choosing the marked circle again unmarks it and opens nothing.
 class TShapeChoice {
 public:
+    explicit TShapeChoice(const TDrawSettings& settings) : Settings(settings) {}
+
     // Every circle unmarked and none chosen first.
     void Reset(int count);
     int Count() const { return int(Marks.size()); }
@@ -90,5 +88,6 @@ public:
     std::function<void(int k, bool selected)> SelectionChanged;
 
 private:
+    const TDrawSettings& Settings;
     QVector<bool> Marks;
 };

@@ -39,8 +39,10 @@ QString HandDrawQuestionText() {
     return QStringLiteral("\"Ручная\" жеребьевка предусматривает отмену\r\nпредыдущего задания. Продолжать?");
 }
 
-TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host)
-    : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Task(Sportsmen, workFile), Host(host) {}
+TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host,
+                                 TDrawSettings& settings, TRandom& random)
+    : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Teams(settings), Task(Sportsmen, workFile),
+      Host(host), Settings(settings), Random(random) {}
 
 void TDrawTaskEditor::Open() {
     Sportsmen->MakeList();
@@ -51,12 +53,12 @@ void TDrawTaskEditor::Open() {
     Host->FillSportsmenList(SportsmenLines());
     Host->LoadPanel(Sportsmen, &Task);
     Host->SetDrawDialogOpen(true);
-    SavedHintPause = HintPause;
-    HintPause = HintDelay;
+    SavedHintPause = Settings.HintPause;
+    Settings.HintPause = Settings.HintDelay;
 }
 
 void TDrawTaskEditor::Closed() {
-    HintPause = SavedHintPause;
+    Settings.HintPause = SavedHintPause;
     Host->SetDrawDialogOpen(false);
 }
 
@@ -126,9 +128,10 @@ bool TDrawTaskEditor::RunDraw(bool real) {
     bool ok = false;
     Host->SetProgressVisible(true);
     try {
-        TTree tree(&Task, Sportsmen);
+        TTree tree(&Task, Sportsmen, Random, Question);
         tree.OnProgressMax = [this](int max) { Host->SetProgressMax(max); };
         tree.OnProgressPosition = [this](int position) { Host->SetProgressPosition(position); };
+        tree.OnContinue = [this] { Host->RepaintPanel(); };
         ok = tree.Execute(real);
     } catch (...) {
         ok = false;

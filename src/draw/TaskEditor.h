@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+class IAmbiguityQuestion;
 class TKelStrGrid;
+class TRandom;
 class TSpList;
 class TWorkFile;
+struct TDrawSettings;
 
 QString DrawTaskCaption();
 QString BeginDrawCaption();
@@ -47,6 +50,8 @@ public:
     // The dialog's own controls.
     virtual void FillSportsmenList(const QStringList& lines) = 0;
     virtual void LoadPanel(TSpList* list, TCLineList* task) = 0;
+    // The panel shows the task's pairs anew (the draw is about to add some).
+    virtual void RepaintPanel() = 0;
     // Captions, pictures and visibility of the protection state; the circles react only while editable.
     virtual void ShowProtection(int state) = 0;
     virtual void SetProgressVisible(bool visible) = 0;
@@ -58,8 +63,10 @@ public:
 
 class TDrawTaskEditor {
 public:
-    // The view's sportsmen are the dialog's; the task is stored in `workFile`.
-    TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host);
+    // The view's sportsmen are the dialog's; the task is stored in `workFile`. The draw follows `settings`
+    // and draws by `random`.
+    TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host, TDrawSettings& settings,
+                    TRandom& random);
     TDrawTaskEditor(const TDrawTaskEditor&) = delete;
     TDrawTaskEditor& operator=(const TDrawTaskEditor&) = delete;
 
@@ -68,6 +75,10 @@ public:
     TCmList Teams;
     TCLineList Task;
     IDrawTaskHost* Host;
+    TDrawSettings& Settings;
+    TRandom& Random;
+    // The question the draw asks when the halves of a knot cannot be balanced; none: it goes on.
+    IAmbiguityQuestion* Question = nullptr;
 
     // 0 = locked (at start and after every closing), 1 = editable.
     int Protect = 0;

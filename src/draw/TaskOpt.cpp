@@ -12,19 +12,12 @@ const std::array<QColor, LevelColourCount>& DefaultLevelColours() {
     return colours;
 }
 
-std::array<QColor, LevelColourCount> LevelColours = DefaultLevelColours();
-int HintDelay = DefaultHintDelay;
-bool CheckTask = true;
-bool AutoLevels = true;
-int LevelCount = -1;
-bool SpreadByClub = false;
-
-void ResetLevelsToAuto() {
+void TDrawSettings::ResetLevelsToAuto() {
     AutoLevels = true;
     LevelCount = -1;
 }
 
-void ResetTaskOptions() {
+void TDrawSettings::ResetTaskOptions() {
     LevelColours = DefaultLevelColours();
     HintDelay = DefaultHintDelay;
     CheckTask = true;
@@ -47,23 +40,25 @@ QString SpreadByClubText() {
 
 // TTaskOptionsModel
 
-int TTaskOptionsModel::CurrentLevelItem() {
-    if (AutoLevels || LevelCount < 1 || LevelCount > AutoLevelItem) return AutoLevelItem;
-    return LevelCount - 1;
+int TTaskOptionsModel::CurrentLevelItem() const {
+    if (Settings.AutoLevels || Settings.LevelCount < 1 || Settings.LevelCount > AutoLevelItem)
+        return AutoLevelItem;
+    return Settings.LevelCount - 1;
 }
 
-TTaskOptionsModel::TTaskOptionsModel(TCLineList* task, TCmList* teams, TSportsmenList* sportsmen)
-    : Task(task), Teams(teams), Sportsmen(sportsmen) {
+TTaskOptionsModel::TTaskOptionsModel(TDrawSettings& settings, TCLineList* task, TCmList* teams,
+                                     TSportsmenList* sportsmen)
+    : Settings(settings), Task(task), Teams(teams), Sportsmen(sportsmen) {
     Fill();
 }
 
 void TTaskOptionsModel::Fill() {
     Filling = true;
-    Colours = LevelColours;
-    Check = CheckTask;
+    Colours = Settings.LevelColours;
+    Check = Settings.CheckTask;
     LevelItem = CurrentLevelItem();
-    Delay = HintDelay;
-    ByClub = SpreadByClub;
+    Delay = Settings.HintDelay;
+    ByClub = Settings.SpreadByClub;
     Filling = false;
 }
 
@@ -97,12 +92,13 @@ bool TTaskOptionsModel::SpreadByClubClicked(bool checked) {
         ByClub = checked;
         return ByClub;
     }
-    if (!TeamTaskEmpty && ShowInfoBox(SpreadByClubText(), Buttons::OkCancel) != Answer::Ok) {
-        ByClub = SpreadByClub;
+    const bool teamTaskEmpty = Teams && Teams->TeamTaskEmpty;
+    if (!teamTaskEmpty && ShowInfoBox(SpreadByClubText(), Buttons::OkCancel) != Answer::Ok) {
+        ByClub = Settings.SpreadByClub;
         return ByClub;
     }
     ByClub = checked;
-    SpreadByClub = checked;
+    Settings.SpreadByClub = checked;
     if (Task) {
         Task->ClearLines();
         if (Teams && Sportsmen) Teams->BuildTeamTask(*Sportsmen, *Task);
@@ -112,12 +108,12 @@ bool TTaskOptionsModel::SpreadByClubClicked(bool checked) {
 }
 
 void TTaskOptionsModel::Apply() {
-    LevelColours = Colours;
-    HintDelay = Delay;
-    CheckTask = Check;
-    AutoLevels = LevelItem == AutoLevelItem;
-    LevelCount = AutoLevels ? -1 : LevelItem + 1;
+    Settings.LevelColours = Colours;
+    Settings.HintDelay = Delay;
+    Settings.CheckTask = Check;
+    Settings.AutoLevels = LevelItem == AutoLevelItem;
+    Settings.LevelCount = Settings.AutoLevels ? -1 : LevelItem + 1;
     // The task dialog is open: its hint pause follows at once.
-    HintPause = HintDelay;
+    Settings.HintPause = Settings.HintDelay;
     if (RepaintPanel) RepaintPanel();
 }

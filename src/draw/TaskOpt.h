@@ -8,27 +8,38 @@
 
 inline constexpr int LevelColourCount = 5;
 
-// Pen colour of the pair lines of each priority level 0..4.
-extern std::array<QColor, LevelColourCount> LevelColours;
-// The hint pause, in ms, while the draw task dialog is open.
-extern int HintDelay;
-// Run a check draw after every change of a pair.
-extern bool CheckTask;
-// The number of priority levels follows the size of the weight category.
-extern bool AutoLevels;
-// The fixed number of levels 1..5, or -1 while the levels are automatic.
-extern int LevelCount;
-// The default team task pairs sportsmen of the same team and club instead of the same team.
-extern bool SpreadByClub;
-
 // Black, blue, red, lime, yellow.
 const std::array<QColor, LevelColourCount>& DefaultLevelColours();
 inline constexpr int DefaultHintDelay = 250;
+// The application's hint pause, in ms, while no task dialog is open.
+inline constexpr int DefaultHintPause = 500;
 
-// Back to automatic levels; done whenever a weight category is chosen anew.
-void ResetLevelsToAuto();
-// Every setting back to its default.
-void ResetTaskOptions();
+// The settings of the draw, held by the desk and handed to the task dialog, its panel, its pair dialog, its
+// options dialog and the default team task.
+struct TDrawSettings {
+    // Pen colour of the pair lines of each priority level 0..4.
+    std::array<QColor, LevelColourCount> LevelColours = DefaultLevelColours();
+    // The hint pause, in ms, while the draw task dialog is open.
+    int HintDelay = DefaultHintDelay;
+    // Run a check draw after every change of a pair.
+    bool CheckTask = true;
+    // The number of priority levels follows the size of the weight category.
+    bool AutoLevels = true;
+    // The fixed number of levels 1..5, or -1 while the levels are automatic.
+    int LevelCount = -1;
+    // The default team task pairs sportsmen of the same team and club instead of the same team.
+    bool SpreadByClub = false;
+
+    // The application's hint pause before the hint of a circle or of any control of the task dialog appears.
+    // Not a setting: the task dialog sets it to HintDelay while it is open and puts the previous value back
+    // when it closes.
+    int HintPause = DefaultHintPause;
+
+    // Back to automatic levels; done whenever a weight category is chosen anew.
+    void ResetLevelsToAuto();
+    // Every setting back to its default (the hint pause stays).
+    void ResetTaskOptions();
+};
 
 // The options dialog "Настройка параметров" as decisions. It works on a copy of the colours and applies
 // everything on OK; two changes act at once whatever button closes it: clearing the task when fewer levels
@@ -48,9 +59,9 @@ public:
     // The item "Авто" of the number of levels; items 0..4 are the numbers 1..5.
     static constexpr int AutoLevelItem = 5;
     // The item of the levels as they are set now.
-    static int CurrentLevelItem();
+    int CurrentLevelItem() const;
 
-    TTaskOptionsModel(TCLineList* task, TCmList* teams, TSportsmenList* sportsmen);
+    TTaskOptionsModel(TDrawSettings& settings, TCLineList* task, TCmList* teams, TSportsmenList* sportsmen);
 
     // Fills the copy from the settings; no question is asked and the task is not touched meanwhile.
     void Fill();
@@ -85,6 +96,7 @@ public:
     std::function<void()> ReloadPanel;
     std::function<void()> RepaintPanel;
 
+    TDrawSettings& Settings;
     TCLineList* Task;
     TCmList* Teams;
     TSportsmenList* Sportsmen;

@@ -6,8 +6,6 @@
 
 #include <QHash>
 
-bool NoWrite = false;
-
 namespace {
 TKelGrid* Table = nullptr;
 // How many sportsmen lists are alive over each table: the table stays the one every TSp reads until the
@@ -15,10 +13,6 @@ TKelGrid* Table = nullptr;
 QHash<TKelGrid*, int>& ListsOver() {
     static QHash<TKelGrid*, int> counts;
     return counts;
-}
-std::function<int(const TSp*, const TSp*)>& PairWeight() {
-    static std::function<int(const TSp*, const TSp*)> f;
-    return f;
 }
 } // namespace
 
@@ -95,7 +89,7 @@ int TSp::GetStartNumber() const {
 }
 
 void TSp::SetStartNumber(int n) {
-    if (NoWrite || !Table) return;
+    if (!Table) return;
     Table->SetCell(ColStartNumber, Row, QString::number(n));
 }
 
@@ -129,16 +123,12 @@ QString TSp::GetPlainCaption() const {
     return GetShortName() + QStringLiteral("   [") + GetTeamSociety() + u']';
 }
 
-qint64 TSp::SumWeight() const {
+qint64 TSp::SumWeight(const TPairWeight& pairWeight) const {
     qint64 sum = 0;
-    if (!PairWeight()) return 0;
+    if (!pairWeight) return 0;
     for (int i = 0; i < Partners->Count(); ++i)
-        sum += PairWeight()(this, Partners->Items(i));
+        sum += pairWeight(this, Partners->Items(i));
     return sum;
-}
-
-void SetPairWeightSource(std::function<int(const TSp*, const TSp*)> source) {
-    PairWeight() = std::move(source);
 }
 
 // TSportsmenList
@@ -208,22 +198,22 @@ TSp* TSportsmenList::FindByStartNumber(int n) const {
     return nullptr;
 }
 
-void TSportsmenList::ResetForDraw() {
+void TSportsmenList::ResetForDraw(bool write) {
     for (TSp* sp : List) {
         sp->Side = 0;
         sp->Pressure1 = 0;
         sp->Pressure2 = 0;
         sp->Anchor = nullptr;
         sp->PickKey = 65535;
-        if (!NoWrite) {
+        if (write) {
             sp->SetStartNumber(0);
             sp->SetPlace(QStringLiteral("б/м"));
         }
     }
 }
 
-void TSportsmenList::SortBySumWeight() {
-    SortByKeyDescending([](const TSp* sp) { return sp->SumWeight(); });
+void TSportsmenList::SortBySumWeight(const TPairWeight& pairWeight) {
+    SortByKeyDescending([&pairWeight](const TSp* sp) { return sp->SumWeight(pairWeight); });
 }
 
 void TSportsmenList::SortByKeyDescending(const std::function<qint64(const TSp*)>& key) {

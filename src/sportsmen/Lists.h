@@ -37,11 +37,11 @@ QString MakeShortName(const QString& surname, const QString& name);
 // The integer of a start number cell (leading blanks, optional sign); `ok` false and 0 when it is none.
 int ParseStartNumber(const QString& cell, bool* ok = nullptr);
 
-// True while the draw runs as a check that must write nothing into the table.
-extern bool NoWrite;
-
 class TSp;
 class TSportsmenList;
+
+// The weight of the separation pair of two sportsmen in a draw task (0 when they form none).
+using TPairWeight = std::function<int(const TSp*, const TSp*)>;
 
 // One sportsman of the visible table. It reads and writes its texts through the table and its Row.
 class TSp {
@@ -71,14 +71,11 @@ public:
     QString GetShortName() const;
     QString GetCaption() const;
     QString GetPlainCaption() const;
-    qint64 SumWeight() const;
+    // The weights of the pairs with each of the Partners.
+    qint64 SumWeight(const TPairWeight& pairWeight) const;
 
     QString Cell(int column) const;
 };
-
-// The weight of the separation pair of two sportsmen in the current draw task; the draw installs it.
-// Without it every pair weighs 0.
-void SetPairWeightSource(std::function<int(const TSp*, const TSp*)> source);
 
 // An ordered list of references to sportsmen; it does not own them.
 class TSportsmenList {
@@ -106,8 +103,10 @@ public:
     TSp* Items(int i) const;
     TSp* FindByShortName(const QString& text) const;
     TSp* FindByStartNumber(int n) const;
-    void ResetForDraw();
-    void SortBySumWeight();
+    // The draw fields of every sportsman back to their start; unless `write` is false (a check run of the
+    // draw), also start number 0 and place "б/м".
+    void ResetForDraw(bool write);
+    void SortBySumWeight(const TPairWeight& pairWeight);
     // The same quicksort on any descending key (SortBySumWeight uses SumWeight).
     void SortByKeyDescending(const std::function<qint64(const TSp*)>& key);
 

@@ -33,13 +33,12 @@ struct BracketDesk : ::testing::Test {
         Form.WorkFile.SetFileName(Files.WorkFileName());
         Form.SetTournamentOpen(true);
         CreateLongLivedDialogs(&Form);
-        SetAmbiguityQuestion(&Files.Ambiguity);
+        Form.findChild<TDrawTaskDlg*>()->Editor.Question = &Files.Ambiguity;
         Chess = Form.findChild<TChessWin*>();
         ASSERT_TRUE(Chess);
         Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
         ASSERT_TRUE(Form.WeightCategoryChosen);
     }
-    void TearDown() override { ResetTaskOptions(); }
 
     int Number(int level, int position) const {
         const TSpR* c = Chess->Panel.Cells[level][position];

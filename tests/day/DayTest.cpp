@@ -8,7 +8,6 @@
 #include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
-#include "base/Random.h"
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
 #include "draw/TaskOpt.h"
@@ -79,7 +78,8 @@ void ExpectFiles(const TempAppDir& app, const QString& step) {
         const QString fixture = dir + u'/' + name;
         ASSERT_EQ(app.Exists(name), QFileInfo::exists(fixture)) << name.toStdString();
         if (app.Exists(name)) {
-            EXPECT_EQ(app.Read(name), ReadAll(fixture)) << name.toStdString() << " differs from " << step.toStdString();
+            EXPECT_EQ(app.Read(name), ReadAll(fixture))
+                << name.toStdString() << " differs from " << step.toStdString();
         }
     }
 }
@@ -136,15 +136,8 @@ protected:
         FirstActivation = false;
         FirstPrint = true;
         TournamentInfo.clear();
-        ResetTaskOptions();
-        // The draw's generator gives the same numbers every run.
-        RandomSeed(20261222);
     }
-    void TearDown() override {
-        SetRandomSource({});
-        ResetTaskOptions();
-        TournamentInfo.clear();
-    }
+    void TearDown() override { TournamentInfo.clear(); }
 
     static void CreateTournament(TMainForm& main) {
         WhenModal<TTournListForm>([](TTournListForm* list) {
@@ -183,8 +176,8 @@ protected:
     static void OpenFromList(TMainForm& main, const QString& category) {
         WhenModal<TTournListForm>([category](TTournListForm* list) {
             if (!category.isEmpty())
-                WhenModal<TInformDlg>(
-                    [category](TInformDlg* manager) { ChooseInManager(manager, category); }, list);
+                WhenModal<TInformDlg>([category](TInformDlg* manager) { ChooseInManager(manager, category); },
+                                      list);
             list->BitBtn3->click();
         });
         main.FileOpen();
@@ -246,6 +239,8 @@ protected:
 
 TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     TDesk desk;
+    // The draw's generator gives the same numbers every run.
+    desk.Random.Seed(20261222);
     auto main = std::make_unique<TMainForm>(desk);
     CreateLongLivedDialogs(main.get());
     TChessWin* chess = main->findChild<TChessWin*>();

@@ -90,11 +90,12 @@ public:
     TCLineList Task{View.Sportsmen, &Work};
 };
 
-// Replaces the generator with a script for its lifetime and records every n asked for.
+// Replaces the numbers of a generator with a script for its lifetime and records every n asked for.
 class ScriptedRandom {
 public:
-    explicit ScriptedRandom(std::deque<int> values = {}) : Values(std::move(values)) {
-        SetRandomSource([this](int n) {
+    explicit ScriptedRandom(TRandom& random, std::deque<int> values = {})
+        : Random(random), Values(std::move(values)) {
+        Random.SetSource([this](int n) {
             Asked.append(n);
             if (Values.empty()) {
                 ++Unscripted;
@@ -105,10 +106,11 @@ public:
             return v;
         });
     }
-    ~ScriptedRandom() { SetRandomSource({}); }
+    ~ScriptedRandom() { Random.SetSource({}); }
     ScriptedRandom(const ScriptedRandom&) = delete;
     ScriptedRandom& operator=(const ScriptedRandom&) = delete;
 
+    TRandom& Random;
     std::deque<int> Values;
     QList<int> Asked;
     int Unscripted = 0;

@@ -10,16 +10,10 @@ namespace {
 
 class Draw : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetTaskOptions();
-        NoWrite = false;
-    }
-    void TearDown() override {
-        SetAmbiguityRepaint({});
-        ResetTaskOptions();
-    }
     ScopedScriptedPrompts Prompts;
-    ScopedScriptedAmbiguity Question;
+    ScriptedAmbiguity Question;
+    TDrawSettings Settings;
+    TRandom Random;
 };
 
 // The groups of a knot as divided, in their order, each member with his half; then the two children.
@@ -60,7 +54,7 @@ void ExpectCompleteDraw(Category& c, const char* what) {
 TEST_F(Draw, TreeHasTheShapeOfTheBracket) {
     for (int n : {1, 2, 6, 33, 64}) {
         Category c = Category::Named(QStringList(n, QStringLiteral("А")));
-        TTree tree(&c.Task, &c.List());
+        TTree tree(&c.Task, &c.List(), Random, &Question);
         const int d = RoundsFor(n);
         ASSERT_EQ(tree.Depth, d);
         for (int i = 0; i <= 6; ++i)
@@ -92,14 +86,14 @@ TEST_F(Draw, TreeHasTheShapeOfTheBracket) {
 // Six sportsmen A..F, A and B of one team; the halves fall as scripted.
 TEST_F(Draw, WorkedExampleOfSixSportsmen) {
     Category c = Category::Named({"A", "B", "C", "D", "E", "F"}, {"AB", "AB", "C", "D", "E", "F"});
-    TCmList teams;
+    TCmList teams{Settings};
     teams.BuildTeamTask(c.List(), c.Task);
     ASSERT_EQ(c.Task.Count(), 1);
     EXPECT_EQ(c.Task.Items(0)->Sp1, c.By("B"));
 
-    ScriptedRandom random({0, 0, 1, 1, 0, /*[1][1]*/ 0, 1, 0, /*[1][2]*/ 1, 0, 0, /*[2][1]*/ 1, 1,
-                           /*[2][2]*/ 0, 1, /*[2][3]*/ 0, /*[2][4]*/ 1});
-    TTree tree(&c.Task, &c.List());
+    ScriptedRandom random(Random, {0, 0, 1, 1, 0, /*[1][1]*/ 0, 1, 0, /*[1][2]*/ 1, 0, 0, /*[2][1]*/ 1, 1,
+                                   /*[2][2]*/ 0, 1, /*[2][3]*/ 0, /*[2][4]*/ 1});
+    TTree tree(&c.Task, &c.List(), Random, &Question);
     QList<int> progress;
     QStringList divided;
     const QList<QPair<int, int>> order{{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {2, 4}};
@@ -138,7 +132,6 @@ protected:
             C.Task.AddLine(C.By("H"), C.By(s), 1);
         for (int i = 0; i < C.Count(); ++i)
             C.Sp(i)->SetStartNumber(i + 7);
-        SetAmbiguityRepaint([this] { ++Repaints; });
     }
     Category C;
     int Repaints = 0;
@@ -146,8 +139,9 @@ protected:
 
 TEST_F(AmbiguityExample, CorrectingTheTaskStopsTheDraw) {
     Question.Answers = {AmbiguityAnswer::Correct};
-    ScriptedRandom random({0, 0, 0});
-    TTree tree(&C.Task, &C.List());
+    ScriptedRandom random(Random, {0, 0, 0});
+    TTree tree(&C.Task, &C.List(), Random, &Question);
+    tree.OnContinue = [this] { ++Repaints; };
     int lastPosition = -1;
     tree.OnProgressPosition = [&](int pos) { lastPosition = pos; };
     EXPECT_FALSE(tree.Execute(true));
@@ -161,14 +155,15 @@ TEST_F(AmbiguityExample, CorrectingTheTaskStopsTheDraw) {
     EXPECT_EQ(StartNumbers(C), "H 0, P 0, Q 0, R 0");
     for (int i = 0; i < C.Count(); ++i)
         EXPECT_EQ(C.Sp(i)->GetPlace(), QStringLiteral("б/м"));
-    EXPECT_FALSE(NoWrite);
+    EXPECT_FALSE(tree.NoWrite);
 }
 
 TEST_F(AmbiguityExample, ContinuingAddsALevelOnePairFromTheHub) {
     // First division: H, then P of three, then Q of two. After the pair (P, Q): H, then Q of three; then the
     // knots of level 1.
-    ScriptedRandom random({0, 0, 0, /*again*/ 0, 1, /*[1][1]*/ 0, /*[1][2]*/ 0, 1});
-    TTree tree(&C.Task, &C.List());
+    ScriptedRandom random(Random, {0, 0, 0, /*again*/ 0, 1, /*[1][1]*/ 0, /*[1][2]*/ 0, 1});
+    TTree tree(&C.Task, &C.List(), Random, &Question);
+    tree.OnContinue = [this] { ++Repaints; };
     QString top;
     tree.OnProgressPosition = [&](int pos) {
         if (pos == 2) top = Describe(C, tree.Top());
@@ -198,8 +193,8 @@ TEST_F(Draw, APartnerListedTwiceIsNeverPairedWithHimself) {
     Category c = Category::Named({"H", "P", "Q", "R"});
     for (const char* s : {"P", "P", "Q", "R"})
         c.Task.AddLine(c.By("H"), c.By(s), 1);
-    ScriptedRandom random;
-    TTree tree(&c.Task, &c.List());
+    ScriptedRandom random(Random);
+    TTree tree(&c.Task, &c.List(), Random, &Question);
     ASSERT_TRUE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 1);
     ASSERT_EQ(c.Task.Count(), 5);
@@ -212,15 +207,19 @@ TEST_F(Draw, APartnerListedTwiceIsNeverPairedWithHimself) {
 
 TEST_F(AmbiguityExample, CheckRunWritesNothingAlsoWhenContinuing) {
     const QList<QStringList> before = C.Cells();
-    TTree tree(&C.Task, &C.List());
+    TTree tree(&C.Task, &C.List(), Random, &Question);
+    // The run knows itself a check run while it asks, and no longer afterwards.
+    QList<bool> noWrite;
+    Question.OnShow = [&] { noWrite.append(tree.NoWrite); };
     EXPECT_TRUE(tree.Execute(false));
     EXPECT_EQ(Question.Asked, 1);
+    EXPECT_EQ(noWrite, QList<bool>({true}));
     EXPECT_EQ(C.Cells(), before);
     EXPECT_EQ(C.Task.Count(), 4); // the added pair enters the task
-    EXPECT_FALSE(NoWrite);
+    EXPECT_FALSE(tree.NoWrite);
 
     // A real run afterwards writes.
-    TTree real(&C.Task, &C.List());
+    TTree real(&C.Task, &C.List(), Random, &Question);
     ASSERT_TRUE(real.Execute(true));
     QStringList numbers;
     for (int i = 0; i < C.Count(); ++i)
@@ -233,9 +232,9 @@ TEST_F(AmbiguityExample, AFailureInsideTheRunEndsItWithFalse) {
     Question.OnShow = [] { throw EKelError(QStringLiteral("сбой")); };
     const QList<QStringList> before = C.Cells();
     for (bool real : {false, true}) {
-        TTree tree(&C.Task, &C.List());
+        TTree tree(&C.Task, &C.List(), Random, &Question);
         EXPECT_FALSE(tree.Execute(real));
-        EXPECT_FALSE(NoWrite);
+        EXPECT_FALSE(tree.NoWrite);
         if (!real) {
             EXPECT_EQ(C.Cells(), before);
         }
@@ -256,10 +255,10 @@ TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
     c.Task.AddLine(c.By("Q"), c.By("R"), 0);
     c.Task.AddLine(c.By("P"), c.By("R"), 0);
     int repaints = 0;
-    SetAmbiguityRepaint([&] { ++repaints; });
     Question.Answers = {AmbiguityAnswer::Continue, AmbiguityAnswer::Closed, AmbiguityAnswer::Continue,
                         AmbiguityAnswer::Correct};
-    TTree tree(&c.Task, &c.List());
+    TTree tree(&c.Task, &c.List(), Random, &Question);
+    tree.OnContinue = [&] { ++repaints; };
     EXPECT_FALSE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 4);
     EXPECT_EQ(repaints, 2);
@@ -268,12 +267,23 @@ TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
 }
 
 TEST(UnansweredAmbiguity, CountsAsClosed) {
-    ASSERT_EQ(InstalledAmbiguityQuestion(), nullptr);
     int repaints = 0;
-    SetAmbiguityRepaint([&] { ++repaints; });
-    EXPECT_FALSE(AskAmbiguity()); // the draw goes on
+    EXPECT_FALSE(AskAmbiguity(nullptr, [&] { ++repaints; })); // the draw goes on
     EXPECT_EQ(repaints, 0);
-    SetAmbiguityRepaint({});
+}
+
+TEST_F(Draw, WithoutAQuestionTheDrawGoesOnAsIfItHadBeenClosed) {
+    // H against P, Q and R cannot be balanced: the draw adds the pairs it can and balances.
+    Category c = Category::Named({"H", "P", "Q", "R"});
+    for (const char* s : {"P", "Q", "R"})
+        c.Task.AddLine(c.By("H"), c.By(s), 1);
+    TTree tree(&c.Task, &c.List(), Random);
+    int repaints = 0;
+    tree.OnContinue = [&] { ++repaints; };
+    ASSERT_TRUE(tree.Execute(true));
+    EXPECT_EQ(repaints, 0);
+    EXPECT_GT(c.Task.Count(), 3);
+    ExpectCompleteDraw(c, "no question");
 }
 
 // Four team mates A, B, C, D; the pairs D-A and D-B set at level 3 as the pair dialog sets them (the team
@@ -282,7 +292,7 @@ TEST(UnansweredAmbiguity, CountsAsClosed) {
 class FourTeammates : public Draw {
 protected:
     FourTeammates() : C(Category::Named({"A", "B", "C", "D"}, {"Т", "Т", "Т", "Т"})) {
-        TCmList teams;
+        TCmList teams{Settings};
         teams.BuildTeamTask(C.List(), C.Task);
         for (const char* s : {"A", "B"}) {
             C.Task.DeleteLine(C.By("D"), C.By(s));
@@ -295,8 +305,8 @@ protected:
 TEST_F(FourTeammates, ADivisionAfreshBalancesWhereNoPairCanBeAdded) {
     // D on half 1, then A of A and B; C's equal pulls avoid half 1 and C is taken before B, so B joins A and
     // C: 1:3. Divided afresh, C avoids half 2 and the halves are 2:2.
-    ScriptedRandom random({0, 0, 0, 0, /*again*/ 0, 0, 1, 0});
-    TTree tree(&C.Task, &C.List());
+    ScriptedRandom random(Random, {0, 0, 0, 0, /*again*/ 0, 0, 1, 0});
+    TTree tree(&C.Task, &C.List(), Random, &Question);
     QString top;
     tree.OnProgressPosition = [&](int pos) {
         if (pos == 2) top = Describe(C, tree.Top());
@@ -310,14 +320,14 @@ TEST_F(FourTeammates, ADivisionAfreshBalancesWhereNoPairCanBeAdded) {
 }
 
 TEST_F(FourTeammates, ManySeededDrawsAllSucceedWithinAFewContinues) {
-    RandomSeed(20250310);
+    Random.Seed(20250310);
     int questioned = 0;
     for (int draw = 0; draw < 2000; ++draw) {
         // Continue up to five times, then correct the task.
         Question.Answers.assign(5, AmbiguityAnswer::Continue);
         Question.Answers.push_back(AmbiguityAnswer::Correct);
         const int asked = Question.Asked;
-        TTree tree(&C.Task, &C.List());
+        TTree tree(&C.Task, &C.List(), Random, &Question);
         const bool ok = tree.Execute(true);
         if (Question.Asked > asked) ++questioned;
         ASSERT_TRUE(ok) << "draw " << draw << " asked " << Question.Asked - asked << " times";
@@ -334,16 +344,16 @@ TEST_F(Draw, MoreThanSixtyFourSportsmenAreRefusedBeforeAnythingIsWritten) {
         rows.append(Row(QStringLiteral("С%1").arg(i), QStringLiteral("И"), QStringLiteral("Т"), QString(),
                         QString::number(i + 1)));
     Category c(rows);
-    TCmList teams;
+    TCmList teams{Settings};
     teams.BuildTeamTask(c.List(), c.Task);
     const QList<QStringList> before = c.Cells();
-    ScriptedRandom random;
+    ScriptedRandom random(Random);
     for (bool real : {true, false}) {
-        TTree tree(&c.Task, &c.List());
+        TTree tree(&c.Task, &c.List(), Random, &Question);
         EXPECT_FALSE(tree.Execute(real));
         EXPECT_EQ(c.Cells(), before);
         EXPECT_TRUE(random.Asked.isEmpty());
-        EXPECT_FALSE(NoWrite);
+        EXPECT_FALSE(tree.NoWrite);
     }
     EXPECT_EQ(Prompts.Texts(), QStringList(2, TooManySportsmenText(65)));
     EXPECT_TRUE(TooManySportsmenText(65).contains(u"65"));
@@ -354,7 +364,7 @@ TEST_F(Draw, SmallestCategories) {
     {
         // One sportsman: nothing to divide, nothing written.
         Category c({Row("А", "И", "Т", "Д", "5")});
-        TTree tree(&c.Task, &c.List());
+        TTree tree(&c.Task, &c.List(), Random, &Question);
         EXPECT_TRUE(tree.Execute(true));
         EXPECT_EQ(c.Sp(0)->Cell(ColStartNumber), "5");
         EXPECT_EQ(c.Sp(0)->GetPlace(), QString());
@@ -363,8 +373,8 @@ TEST_F(Draw, SmallestCategories) {
         // Two sportsmen of a pair always get 1 and 2.
         Category c = Category::Named({"А", "Б"}, {"Т", "Т"});
         c.Task.AddLine(c.Sp(1), c.Sp(0), 0);
-        ScriptedRandom random({first});
-        TTree tree(&c.Task, &c.List());
+        ScriptedRandom random(Random, {first});
+        TTree tree(&c.Task, &c.List(), Random, &Question);
         ASSERT_TRUE(tree.Execute(true));
         EXPECT_EQ(c.Sp(0)->GetStartNumber() + c.Sp(1)->GetStartNumber(), 3);
         EXPECT_EQ(random.Asked, QList<int>({2}));
@@ -380,8 +390,8 @@ TEST_F(Draw, PartnerReachedByAHeavierPairIsPlacedFirst) {
     c.Task.AddLine(c.By("X"), c.By("V"), 2);
     Question.Answers = {AmbiguityAnswer::Correct}; // X alone against the three
     // Every random choice falls on the first candidate: a choice between Y and Z would take Y.
-    ScriptedRandom random;
-    TTree tree(&c.Task, &c.List());
+    ScriptedRandom random(Random);
+    TTree tree(&c.Task, &c.List(), Random, &Question);
     EXPECT_FALSE(tree.Execute(false));
     EXPECT_EQ(random.Asked, QList<int>({2}));
     EXPECT_EQ(Describe(c, tree.Top()).section(QStringLiteral(" =>"), 0, 0), "X1 V2 Z2 Y2");
@@ -395,8 +405,8 @@ TEST_F(Draw, HandEditedHeavyWeightsStillPullAndSelectByTheirSize) {
     c.Task.AddLine(c.By("X"), c.By("V"), 46342);
     c.Task.AddLine(c.By("X"), c.By("Y"), 46343);
     c.Task.AddLine(c.By("Y"), c.By("V"), 46341);
-    ScriptedRandom random;
-    TTree tree(&c.Task, &c.List());
+    ScriptedRandom random(Random);
+    TTree tree(&c.Task, &c.List(), Random, &Question);
     QString top;
     qsizetype asked = 0;
     TSp* v = c.By("V");
@@ -417,14 +427,14 @@ TEST_F(Draw, HandEditedHeavyWeightsStillPullAndSelectByTheirSize) {
 enum class TaskKind { Teams, Levels, HugeTeam, TeamsAndLevels, Empty };
 
 // Builds a random task of the kind over the category.
-void MakeTask(Category& c, TaskKind kind, std::mt19937& gen) {
+void MakeTask(Category& c, TaskKind kind, const TDrawSettings& settings, std::mt19937& gen) {
     const int n = c.Count();
     auto pick = [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(gen); };
     if (kind == TaskKind::Teams || kind == TaskKind::TeamsAndLevels || kind == TaskKind::HugeTeam) {
         const int teams = kind == TaskKind::HugeTeam ? 1 : 1 + pick(Max(1, n / 2));
         for (int i = 0; i < n; ++i)
             c.View.SetCell(ColTeam, c.Sp(i)->Row, QStringLiteral("Т%1").arg(pick(teams)));
-        TCmList list;
+        TCmList list{settings};
         list.BuildTeamTask(c.List(), c.Task);
     }
     if (kind == TaskKind::Levels || kind == TaskKind::TeamsAndLevels) {
@@ -439,7 +449,7 @@ void MakeTask(Category& c, TaskKind kind, std::mt19937& gen) {
 }
 
 TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
-    RandomSeed(20240601);
+    Random.Seed(20240601);
     std::mt19937 gen(7);
     int questions = 0, stopped = 0, runs = 0;
     // The person continues, but corrects the task when the question comes a tenth time in one run.
@@ -452,20 +462,20 @@ TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
                               TaskKind::Empty}) {
             for (int rep = 0; rep < 3; ++rep) {
                 Category c = Category::Numbered(n);
-                MakeTask(c, kind, gen);
+                MakeTask(c, kind, Settings, gen);
                 const QString what = QStringLiteral("n=%1 kind=%2 rep=%3").arg(n).arg(int(kind)).arg(rep);
 
                 const QList<QStringList> before = c.Cells();
                 const int asked = Question.Asked;
                 runStart = Question.Asked;
                 {
-                    TTree check(&c.Task, &c.List());
+                    TTree check(&c.Task, &c.List(), Random, &Question);
                     check.Execute(false);
+                    EXPECT_FALSE(check.NoWrite);
                 }
                 EXPECT_EQ(c.Cells(), before) << what.toStdString();
-                EXPECT_FALSE(NoWrite);
 
-                TTree tree(&c.Task, &c.List());
+                TTree tree(&c.Task, &c.List(), Random, &Question);
                 ++runs;
                 runStart = Question.Asked;
                 if (tree.Execute(true)) {
@@ -485,11 +495,11 @@ TEST_F(Draw, EveryRealRunGivesEachNumberOnceAndEveryCheckRunChangesNothing) {
     // The continuing path was taken often, and nearly every draw succeeded.
     EXPECT_GT(questions, 20);
     EXPECT_LT(stopped, runs / 20) << stopped << " of " << runs;
-    SetRandomSource({});
+    Random.SetSource({});
 }
 
 TEST_F(Draw, PairsWithoutCycleAreSplitAtTheTopKnot) {
-    RandomSeed(99);
+    Random.Seed(99);
     std::mt19937 gen(3);
     Question.Answers.assign(100000, AmbiguityAnswer::Correct);
     int checked = 0;
@@ -503,7 +513,7 @@ TEST_F(Draw, PairsWithoutCycleAreSplitAtTheTopKnot) {
                                    PowersOfTwo[std::uniform_int_distribution<int>(0, 4)(gen)] *
                                        std::uniform_int_distribution<int>(0, 1)(gen));
             const int asked = Question.Asked;
-            TTree tree(&c.Task, &c.List());
+            TTree tree(&c.Task, &c.List(), Random, &Question);
             const bool ok = tree.Execute(true);
             if (Question.Asked != asked) continue;
             ASSERT_TRUE(ok);
@@ -519,12 +529,12 @@ TEST_F(Draw, PairsWithoutCycleAreSplitAtTheTopKnot) {
 }
 
 TEST_F(Draw, ThreeOfOneTeamInFour) {
-    RandomSeed(5);
+    Random.Seed(5);
     for (int rep = 0; rep < 50; ++rep) {
         Category c = Category::Named({"А", "Б", "В", "Г"}, {"Т", "Т", "Т", "Другая"});
-        TCmList teams;
+        TCmList teams{Settings};
         teams.BuildTeamTask(c.List(), c.Task);
-        TTree tree(&c.Task, &c.List());
+        TTree tree(&c.Task, &c.List(), Random, &Question);
         ASSERT_TRUE(tree.Execute(true));
         ASSERT_EQ(Question.Asked, 0);
         // Two team mates share a half (1 and 3, or 2 and 4), the third is in the other.

@@ -17,8 +17,7 @@ QStringList TaskNames(Category& c) {
 
 class TaskModel : public ::testing::Test {
 protected:
-    void SetUp() override { ResetTaskOptions(); }
-    void TearDown() override { ResetTaskOptions(); }
+    TDrawSettings Settings;
     TempAppDir Dir;
     ScopedScriptedPrompts Prompts;
 };
@@ -37,7 +36,8 @@ TEST_F(TaskModel, PartnerListsMirrorEveryChangeOfTheTask) {
     EXPECT_EQ(c.Task.FindLine(b, v), nullptr);
 
     // Both stored pairs count for the sum of weights.
-    EXPECT_EQ(a->SumWeight(), 16 + 0 + 16);
+    EXPECT_EQ(a->SumWeight([&c](const TSp* x, const TSp* y) { return c.Task.PairWeight(x, y); }),
+              16 + 0 + 16);
 
     c.Task.DeleteLine(a, b); // only the later of the two
     EXPECT_EQ(TaskNames(c), QStringList({"А-Б:4", "В-А:0"}));
@@ -227,17 +227,59 @@ TEST_F(TaskModel, DefaultTeamTaskPairsSportsmenOfOneKey) {
         {"all different", false, {Row("А", "И", "Т1"), Row("Б", "И", "Т2")}, {}},
     };
     for (const Case& k : cases) {
-        SpreadByClub = k.ByClub;
+        Settings.SpreadByClub = k.ByClub;
         Category c(k.Rows);
         c.Task.AddLine(c.Sp(0), c.Sp(1), 16); // replaced by the team task
-        TCmList teams;
+        TCmList teams{Settings};
         teams.BuildTeamTask(c.List(), c.Task);
         EXPECT_EQ(TaskNames(c), k.Pairs) << k.What;
-        EXPECT_EQ(TeamTaskEmpty, k.Pairs.isEmpty()) << k.What;
+        EXPECT_EQ(teams.TeamTaskEmpty, k.Pairs.isEmpty()) << k.What;
         for (int i = 0; i < c.Count(); ++i)
             for (int j = 0; j < c.Sp(i)->Partners->Count(); ++j)
                 EXPECT_NE(c.Task.FindLine(c.Sp(i), c.Sp(i)->Partners->Items(j)), nullptr) << k.What;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrawSettings, ResetTaskOptionsBringsBackTheDefaultsAndKeepsTheHintPause) {
+    TDrawSettings s;
+    s.LevelColours[4] = Qt::cyan;
+    s.HintDelay = 75;
+    s.CheckTask = false;
+    s.AutoLevels = false;
+    s.LevelCount = 3;
+    s.SpreadByClub = true;
+    s.HintPause = 75;
+    s.ResetTaskOptions();
+    const TDrawSettings defaults;
+    EXPECT_EQ(s.LevelColours, DefaultLevelColours());
+    EXPECT_EQ(s.LevelColours, defaults.LevelColours);
+    EXPECT_EQ(s.HintDelay, DefaultHintDelay);
+    EXPECT_TRUE(s.CheckTask);
+    EXPECT_TRUE(s.AutoLevels);
+    EXPECT_EQ(s.LevelCount, -1);
+    EXPECT_FALSE(s.SpreadByClub);
+    // The hint pause is the task dialog's to put back.
+    EXPECT_EQ(s.HintPause, 75);
+    EXPECT_EQ(defaults.HintPause, DefaultHintPause);
+}
+
+TEST(DrawSettings, EachTeamListFollowsItsOwnSettings) {
+    TDrawSettings byTeam, byClub;
+    byClub.SpreadByClub = true;
+    Category c({Row("А", "И", "Т", "Динамо"), Row("Б", "И", "Т", "Спартак")});
+    TCmList teams{byTeam}, clubs{byClub};
+    EXPECT_EQ(teams.TeamKey(*c.Sp(0)), teams.TeamKey(*c.Sp(1)));
+    EXPECT_NE(clubs.TeamKey(*c.Sp(0)), clubs.TeamKey(*c.Sp(1)));
+    TCLineList other(&c.List());
+    clubs.BuildTeamTask(c.List(), other);
+    teams.BuildTeamTask(c.List(), c.Task);
+    EXPECT_EQ(c.Task.Count(), 1);
+    EXPECT_FALSE(teams.TeamTaskEmpty);
+    EXPECT_TRUE(clubs.TeamTaskEmpty);
 }
 
 } // namespace

@@ -90,15 +90,11 @@ TEST(Inf1, EachWayOfClosingGivesItsAnswer) {
         TInf1 dlg;
         EXPECT_EQ(ShowAnd(dlg, [&] { k.Act(dlg); }), k.Answer) << k.What;
 
-        // Through AskAmbiguity, as the draw asks it once the dialog is installed.
+        // Through AskAmbiguity, as the draw asks it once the dialog is handed to it.
         int repaints = 0;
-        SetAmbiguityRepaint([&] { ++repaints; });
-        SetAmbiguityQuestion(&dlg);
         QTimer::singleShot(0, &dlg, [&] { k.Act(dlg); });
-        EXPECT_EQ(AskAmbiguity(), k.Correct) << k.What;
+        EXPECT_EQ(AskAmbiguity(&dlg, [&] { ++repaints; }), k.Correct) << k.What;
         EXPECT_EQ(repaints, k.Repaints) << k.What;
-        SetAmbiguityQuestion(nullptr);
-        SetAmbiguityRepaint({});
     }
 }
 

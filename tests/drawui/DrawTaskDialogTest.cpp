@@ -66,9 +66,15 @@ struct DrawTaskDialog : ::testing::Test {
         ASSERT_TRUE(Dlg);
         ASSERT_TRUE(Dlg->LineInit);
         ASSERT_TRUE(Dlg->HandDraw);
-        // The ambiguity question the draw asks is the start-up's dialog; the tests answer it themselves.
-        EXPECT_EQ(qobject_cast<TInf1*>(Form.findChild<TInf1*>()), dynamic_cast<TInf1*>(&AmbiguityQuestion()));
-        SetAmbiguityQuestion(&Files.Ambiguity);
+        // The draw follows the desk's settings and generator; the ambiguity question it asks is the
+        // start-up's dialog, which the tests answer themselves.
+        EXPECT_EQ(&Dlg->Editor.Settings, &Desk.DrawSettings);
+        EXPECT_EQ(&Dlg->Editor.Random, &Desk.Random);
+        EXPECT_EQ(&Dlg->LineInit->Model.Settings, &Desk.DrawSettings);
+        EXPECT_EQ(&Dlg->Panel->Settings, &Desk.DrawSettings);
+        ASSERT_TRUE(Form.findChild<TInf1*>());
+        EXPECT_EQ(Dlg->Editor.Question, static_cast<IAmbiguityQuestion*>(Form.findChild<TInf1*>()));
+        Dlg->Editor.Question = &Files.Ambiguity;
         Form.HideBracketWindow = [this] { BracketCalls.append("Hide"); };
         Form.BuildBracketAfterDraw = [this](TSpList* list) {
             EXPECT_EQ(list, Form.View->Sportsmen);
@@ -77,13 +83,12 @@ struct DrawTaskDialog : ::testing::Test {
         Form.ShowBracketModeless = [this] { BracketCalls.append("Show"); };
         Form.RebuildBracketPanel = [this] { BracketCalls.append("Rebuild"); };
         // Choosing the category puts the number of levels back to automatic.
-        AutoLevels = false;
-        LevelCount = 2;
+        Desk.DrawSettings.AutoLevels = false;
+        Desk.DrawSettings.LevelCount = 2;
         Form.View->Base->SelectWeightCategory(QStringLiteral("60"));
-        EXPECT_TRUE(AutoLevels);
-        EXPECT_EQ(LevelCount, -1);
+        EXPECT_TRUE(Desk.DrawSettings.AutoLevels);
+        EXPECT_EQ(Desk.DrawSettings.LevelCount, -1);
     }
-    void TearDown() override { ResetTaskOptions(); }
 
     // Opens the dialog with "Жеребьёвка" of the main window and acts inside it.
     void Draw(const std::function<void(TDrawTaskDlg*)>& act) {
@@ -361,7 +366,7 @@ TEST_F(DrawTaskDialog, SixtyFourCirclesNeverOverlapAtAnySize) {
 
 TEST_F(DrawTaskDialog, EveryHintedControlWaitsTheHintPause) {
     Draw([&](TDrawTaskDlg* d) {
-        HintPause = 300;
+        Desk.DrawSettings.HintPause = 300;
         for (QWidget* w : std::initializer_list<QWidget*>{d->ProtectSB, d->BeginDrawButt, d->ListBox1}) {
             SCOPED_TRACE(w->metaObject()->className());
             w->setToolTip(QStringLiteral("Подсказка"));

@@ -69,15 +69,14 @@ class DeskFiles {
 public:
     TempAppDir Dir;
     ScopedScriptedPrompts Prompts;
-    ScopedScriptedAmbiguity Ambiguity;
+    // The question the draw asks; each test hands it to the draw it starts.
+    ScriptedAmbiguity Ambiguity;
 
     QString TournamentFile() const { return Dir.Path(QStringLiteral("Турнир.trn")); }
     QString WorkFileName() const { return Dir.Path(QStringLiteral("Турнир.wrk")); }
 
-    // Writes the tournament file and, when given, the work file; the settings start from the defaults.
+    // Writes the tournament file and, when given, the work file.
     void Write(const QList<Sportsman>& list, const QByteArray& work = {}) {
-        ResetTaskOptions();
-        HintPause = DefaultHintPause;
         Dir.Write(QStringLiteral("Турнир.trn"), TournamentBytes(list));
         if (!work.isEmpty()) Dir.Write(QStringLiteral("Турнир.wrk"), work);
     }
@@ -107,4 +106,3 @@ inline int RowOf(const TKelStrGrid& view, const QString& surname) {
         if (view.Cell(ColSurname, r) == surname) return r;
     return 0;
 }
-

@@ -1,6 +1,7 @@
 // The manual draw: which typed numbers are accepted, what is written, and the dialog around it.
 #include "draw/HandDraw.h"
 #include "DrawUiSupport.h"
+#include "base/Random.h"
 #include "draw/Drawer.h"
 #include "draw/NewDraw2.h"
 #include "draw/ui/HandDrawForm.h"
@@ -66,7 +67,8 @@ TEST_F(HandDrawTest, AcceptedNumbersAreWrittenAndAMissingOneWritesNothing) {
 TEST_F(HandDrawTest, AfterACheckRunTheNumbersAreStillWritten) {
     Make(Three());
     TCLineList task(View.Sportsmen, &Work);
-    TTree tree(&task, View.Sportsmen);
+    TRandom random;
+    TTree tree(&task, View.Sportsmen, random);
     ASSERT_TRUE(tree.Execute(false));
     THandDraw draw(View.Sportsmen);
     EXPECT_TRUE(draw.Accept({"2", "3", "1"}));

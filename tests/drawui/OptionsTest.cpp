@@ -19,7 +19,8 @@ struct Options : ::testing::Test {
     TKelStrGrid View;
     TWorkFile Work;
     std::unique_ptr<TCLineList> Task;
-    TCmList Teams;
+    TDrawSettings Settings;
+    TCmList Teams{Settings};
     int Reloads = 0;
     int Repaints = 0;
 
@@ -30,9 +31,8 @@ struct Options : ::testing::Test {
         Task = std::make_unique<TCLineList>(View.Sportsmen, &Work);
         Teams.BuildTeamTask(*View.Sportsmen, *Task);
     }
-    void TearDown() override { ResetTaskOptions(); }
     TTaskOptionsModel Model() {
-        TTaskOptionsModel m(Task.get(), &Teams, View.Sportsmen);
+        TTaskOptionsModel m(Settings, Task.get(), &Teams, View.Sportsmen);
         m.ReloadPanel = [this] { ++Reloads; };
         m.RepaintPanel = [this] { ++Repaints; };
         return m;
@@ -41,14 +41,14 @@ struct Options : ::testing::Test {
 };
 
 TEST_F(Options, TheDialogStartsFromTheSettings) {
-    LevelColours[2] = Qt::cyan;
-    CheckTask = false;
-    AutoLevels = false;
-    LevelCount = 3;
-    HintDelay = 100;
-    SpreadByClub = true;
+    Settings.LevelColours[2] = Qt::cyan;
+    Settings.CheckTask = false;
+    Settings.AutoLevels = false;
+    Settings.LevelCount = 3;
+    Settings.HintDelay = 100;
+    Settings.SpreadByClub = true;
     Task->AddLine(Sp(0), Sp(5), 16);
-    TTaskOptions dlg(Task.get(), &Teams, View.Sportsmen);
+    TTaskOptions dlg(Settings, Task.get(), &Teams, View.Sportsmen);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Настройка параметров"));
     EXPECT_EQ(dlg.RadioGroup1->title(), QStringLiteral("Число уровней"));
     QStringList items;
@@ -99,8 +99,8 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         Task->AddLine(Sp(0), Sp(1), 16);
         Files.Prompts.Log.clear();
         Files.Prompts.Answers = {c.Reply};
-        AutoLevels = c.Auto;
-        LevelCount = c.Count;
+        Settings.AutoLevels = c.Auto;
+        Settings.LevelCount = c.Count;
         Repaints = 0;
         TTaskOptionsModel m = Model();
         EXPECT_EQ(m.LevelItemChosen(c.Item), c.ItemAfter);
@@ -114,8 +114,8 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         // The clearing acts at once, on the panel too; the settings change only on OK of the dialog.
         EXPECT_EQ(Task->Count(), c.PairsAfter);
         EXPECT_EQ(Repaints, c.Repaints);
-        EXPECT_EQ(AutoLevels, c.Auto);
-        EXPECT_EQ(LevelCount, c.Count);
+        EXPECT_EQ(Settings.AutoLevels, c.Auto);
+        EXPECT_EQ(Settings.LevelCount, c.Count);
     }
     EXPECT_EQ(FewerLevelsText(),
               QStringLiteral("Максимальный уровень разброса в текущем задании\r\nпревышает "
@@ -128,20 +128,20 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
     for (int r = 1; r < View.RowCount(); ++r)
         View.SetCell(ColSociety, r, r % 2 ? QStringLiteral("Динамо") : QStringLiteral("Спартак"));
     Teams.BuildTeamTask(*View.Sportsmen, *Task);
-    ASSERT_FALSE(TeamTaskEmpty);
+    ASSERT_FALSE(Teams.TeamTaskEmpty);
 
     Files.Prompts.Answers = {Answer::Cancel};
     TTaskOptionsModel m = Model();
     EXPECT_FALSE(m.SpreadByClubClicked(true));
     EXPECT_EQ(Files.Prompts.LastText(),
               QStringLiteral("Для установки нового значения \r\nнеобходимо очистить текущее задание."));
-    EXPECT_FALSE(SpreadByClub);
+    EXPECT_FALSE(Settings.SpreadByClub);
     EXPECT_EQ(Task->Count(), 18);
     EXPECT_EQ(Reloads, 0);
 
     Files.Prompts.Answers = {Answer::Ok};
     EXPECT_TRUE(m.SpreadByClubClicked(true));
-    EXPECT_TRUE(SpreadByClub);
+    EXPECT_TRUE(Settings.SpreadByClub);
     // Each team of four: two of one club, two of the other.
     EXPECT_EQ(Task->Count(), 6);
     EXPECT_EQ(Reloads, 1);
@@ -150,11 +150,11 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
     for (int r = 1; r < View.RowCount(); ++r)
         View.SetCell(ColTeam, r, QStringLiteral("Т%1").arg(r));
     Teams.BuildTeamTask(*View.Sportsmen, *Task);
-    ASSERT_TRUE(TeamTaskEmpty);
+    ASSERT_TRUE(Teams.TeamTaskEmpty);
     Files.Prompts.Log.clear();
     EXPECT_FALSE(m.SpreadByClubClicked(false));
     EXPECT_TRUE(Files.Prompts.Log.isEmpty());
-    EXPECT_FALSE(SpreadByClub);
+    EXPECT_FALSE(Settings.SpreadByClub);
     EXPECT_EQ(Reloads, 2);
 }
 
@@ -168,28 +168,28 @@ TEST_F(Options, ColoursAndSettingsApplyOnlyOnOk) {
     m.Check = false;
     m.Delay = 75;
     m.LevelItem = 1;
-    EXPECT_EQ(LevelColours[2], QColor(255, 0, 0));
+    EXPECT_EQ(Settings.LevelColours[2], QColor(255, 0, 0));
     EXPECT_EQ(Repaints, 0);
 
     m.Apply();
-    EXPECT_EQ(LevelColours[2], QColor(Qt::darkGreen));
-    EXPECT_FALSE(CheckTask);
-    EXPECT_EQ(HintDelay, 75);
-    EXPECT_EQ(HintPause, 75);
-    EXPECT_FALSE(AutoLevels);
-    EXPECT_EQ(LevelCount, 2);
+    EXPECT_EQ(Settings.LevelColours[2], QColor(Qt::darkGreen));
+    EXPECT_FALSE(Settings.CheckTask);
+    EXPECT_EQ(Settings.HintDelay, 75);
+    EXPECT_EQ(Settings.HintPause, 75);
+    EXPECT_FALSE(Settings.AutoLevels);
+    EXPECT_EQ(Settings.LevelCount, 2);
     EXPECT_EQ(Repaints, 1);
 
     m.LevelItem = TTaskOptionsModel::AutoLevelItem;
     m.Apply();
-    EXPECT_TRUE(AutoLevels);
-    EXPECT_EQ(LevelCount, -1);
-    ResetLevelsToAuto();
-    EXPECT_EQ(TTaskOptionsModel::CurrentLevelItem(), TTaskOptionsModel::AutoLevelItem);
+    EXPECT_TRUE(Settings.AutoLevels);
+    EXPECT_EQ(Settings.LevelCount, -1);
+    Settings.ResetLevelsToAuto();
+    EXPECT_EQ(m.CurrentLevelItem(), TTaskOptionsModel::AutoLevelItem);
 }
 
 TEST_F(Options, TheDialogsControlsAct) {
-    TTaskOptions dlg(Task.get(), &Teams, View.Sportsmen);
+    TTaskOptions dlg(Settings, Task.get(), &Teams, View.Sportsmen);
     dlg.Model.RepaintPanel = [this] { ++Repaints; };
     const QColor* started = nullptr;
     QColor start;
@@ -228,7 +228,7 @@ TEST_F(Options, TheDialogsControlsAct) {
 
     // "Отмена" leaves the colours of the panel as they were.
     dlg.reject();
-    EXPECT_EQ(LevelColours[3], QColor(0, 255, 0));
+    EXPECT_EQ(Settings.LevelColours[3], QColor(0, 255, 0));
 
     WhenModal<TTaskOptions>([](TTaskOptions* d) {
         d->RadioItems[3]->click();
@@ -236,9 +236,9 @@ TEST_F(Options, TheDialogsControlsAct) {
         d->BitBtn1->click();
     });
     EXPECT_TRUE(dlg.Run());
-    EXPECT_EQ(LevelCount, 4);
-    EXPECT_EQ(HintDelay, 300);
-    EXPECT_EQ(LevelColours[3], QColor(Qt::darkBlue));
+    EXPECT_EQ(Settings.LevelCount, 4);
+    EXPECT_EQ(Settings.HintDelay, 300);
+    EXPECT_EQ(Settings.LevelColours[3], QColor(Qt::darkBlue));
     EXPECT_EQ(Repaints, 1);
 }
 

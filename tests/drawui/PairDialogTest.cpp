@@ -25,17 +25,24 @@ TEST(PairLevels, TheSliderOffersLevelsByTheCategorysSizeOrTheFixedCount) {
         {true, -1, 65, 4}, {false, 3, 4, 2},  {false, 1, 64, 0}, {false, 5, 2, 4},
     };
     for (const Case& c : cases) {
-        AutoLevels = c.Auto;
-        LevelCount = c.Count;
-        EXPECT_EQ(TLineInitModel::SliderMaximum(c.Sportsmen), c.Max) << c.Sportsmen << " auto " << c.Auto;
+        TDrawSettings settings;
+        settings.AutoLevels = c.Auto;
+        settings.LevelCount = c.Count;
+        EXPECT_EQ(TLineInitModel::SliderMaximum(settings, c.Sportsmen), c.Max)
+            << c.Sportsmen << " auto " << c.Auto;
+        // The model of the dialog offers the same for two sportsmen.
+        TLineInitModel m(settings);
+        TSp first(1), second(2);
+        ASSERT_TRUE(m.Prepare(nullptr, &first, &second, c.Sportsmen));
+        EXPECT_EQ(m.SliderMax, c.Max);
     }
-    ResetTaskOptions();
 }
 
 struct PairDialog : ::testing::Test {
     DeskFiles Files;
     TKelStrGrid View;
     TWorkFile Work;
+    TDrawSettings Settings;
     std::unique_ptr<TCLineList> Task;
     TSp* A = nullptr;
     TSp* B = nullptr;
@@ -57,7 +64,7 @@ struct PairDialog : ::testing::Test {
 
 TEST_F(PairDialog, ANewPairGetsTheWeightOfTheChosenLevel) {
     Make(16);
-    TLineInitModel m;
+    TLineInitModel m(Settings);
     EXPECT_FALSE(m.Prepare(Task.get(), A, A, 16));
     ASSERT_TRUE(m.Prepare(Task.get(), A, B, 16));
     EXPECT_EQ(m.Caption(), QStringLiteral("Установка \"разброса\" пары участников при жеребьевке"));
@@ -89,7 +96,7 @@ TEST_F(PairDialog, AnExistingPairIsCancelledOrGetsANewLevel) {
         SCOPED_TRACE(c.What);
         Make(16);
         Task->AddLine(A, B, 8);
-        TLineInitModel m;
+        TLineInitModel m(Settings);
         // Chosen the other way round, the pair is found all the same.
         ASSERT_TRUE(m.Prepare(Task.get(), B, A, 16));
         EXPECT_EQ(m.ExistingLine, Task->Items(0));
@@ -121,7 +128,7 @@ TEST_F(PairDialog, AnExistingPairIsCancelledOrGetsANewLevel) {
 
 TEST_F(PairDialog, WithoutTheSliderNewPairsGetLevelZeroAndExistingOnesCanOnlyBeCancelled) {
     Make(4);
-    TLineInitModel m;
+    TLineInitModel m(Settings);
     ASSERT_TRUE(m.Prepare(Task.get(), A, B, 4));
     EXPECT_FALSE(m.SliderVisible());
     m.Apply();
@@ -136,13 +143,12 @@ TEST_F(PairDialog, WithoutTheSliderNewPairsGetLevelZeroAndExistingOnesCanOnlyBeC
 }
 
 TEST_F(PairDialog, TheDialogShowsTheModeAndSetsThePairOnOk) {
-    ResetTaskOptions();
     Make(16);
-    TLineInit dlg;
+    TLineInit dlg(Settings);
     dlg.Task = Task.get();
     dlg.Sportsmen = View.Sportsmen;
     EXPECT_EQ(dlg.size(), QSize(474, 180));
-    TNewShape first, second;
+    TNewShape first(Settings), second(Settings);
     first.Sportsman = A;
     second.Sportsman = B;
 

@@ -105,7 +105,7 @@ TEST(PanelGeometry, ArcsRunBetweenTheirCirclesAndBulgeTowardsTheCentre) {
 }
 
 TEST(PanelGeometry, PairsAreDrawnInTheColourOfTheirLevel) {
-    ResetTaskOptions();
+    TDrawSettings settings;
     struct Case {
         int Weight;
         QColor Colour;
@@ -114,10 +114,9 @@ TEST(PanelGeometry, PairsAreDrawnInTheColourOfTheirLevel) {
                             {4, QColor(255, 0, 0)},   {8, QColor(0, 255, 0)}, {16, QColor(255, 255, 0)},
                             {64, QColor(255, 255, 0)}};
     for (const Case& c : cases)
-        EXPECT_EQ(PairColour(c.Weight), c.Colour) << c.Weight;
-    LevelColours[1] = Qt::magenta;
-    EXPECT_EQ(PairColour(2), QColor(Qt::magenta));
-    ResetTaskOptions();
+        EXPECT_EQ(PairColour(settings, c.Weight), c.Colour) << c.Weight;
+    settings.LevelColours[1] = Qt::magenta;
+    EXPECT_EQ(PairColour(settings, 2), QColor(Qt::magenta));
 }
 
 TEST(ShapeChoice, WhatASequenceOfChoicesSets) {
@@ -141,9 +140,9 @@ TEST(ShapeChoice, WhatASequenceOfChoicesSets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        ResetTaskOptions();
-        CheckTask = c.Check;
-        TShapeChoice choice;
+        TDrawSettings settings;
+        settings.CheckTask = c.Check;
+        TShapeChoice choice(settings);
         choice.Reset(12);
         QList<QPair<int, int>> edited;
         QList<bool> answers = c.Answers;
@@ -166,13 +165,13 @@ TEST(ShapeChoice, WhatASequenceOfChoicesSets) {
         for (int k = 0; k < 12; ++k)
             EXPECT_EQ(choice.Selected(k), k == c.FirstAfter) << k;
     }
-    ResetTaskOptions();
 }
 
 struct PanelWidget : ::testing::Test {
     DeskFiles Files;
     TKelStrGrid View;
     TWorkFile Work;
+    TDrawSettings Settings;
     void SetUp() override {
         Files.Write(TwelveOfThreeTeams());
         DeskFiles::ShowCategory(View, Work, Files.TournamentFile(), Files.WorkFileName());
@@ -182,7 +181,7 @@ struct PanelWidget : ::testing::Test {
 
 TEST_F(PanelWidget, LoadingMakesOneNumberedCircleForEachSportsmanInItsPlace) {
     TCLineList task(View.Sportsmen, &Work);
-    TSpPanel panel;
+    TSpPanel panel(Settings);
     panel.resize(300, 300);
     panel.show();
     panel.LoadPanel(View.Sportsmen, &task);
@@ -206,10 +205,9 @@ TEST_F(PanelWidget, LoadingMakesOneNumberedCircleForEachSportsmanInItsPlace) {
 }
 
 TEST_F(PanelWidget, DoubleClicksChooseCirclesOnlyWhileTheyAreEnabled) {
-    ResetTaskOptions();
-    CheckTask = false;
+    Settings.CheckTask = false;
     TCLineList task(View.Sportsmen, &Work);
-    TSpPanel panel;
+    TSpPanel panel(Settings);
     panel.resize(300, 300);
     panel.LoadPanel(View.Sportsmen, &task);
     panel.show();
@@ -237,7 +235,6 @@ TEST_F(PanelWidget, DoubleClicksChooseCirclesOnlyWhileTheyAreEnabled) {
     // The list box chooses by index like a double-click.
     panel.ChooseByIndex(2);
     EXPECT_TRUE(panel.Shapes[2]->Selected());
-    ResetTaskOptions();
 }
 
 } // namespace
@@ -246,12 +243,12 @@ namespace {
 
 TEST_F(PanelWidget, ACirclesHintAppearsAfterTheHintPause) {
     TCLineList task(View.Sportsmen, &Work);
-    TSpPanel panel;
+    TSpPanel panel(Settings);
     panel.resize(300, 300);
     panel.show();
     panel.LoadPanel(View.Sportsmen, &task);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    HintPause = 400;
+    Settings.HintPause = 400;
     TNewShape* shape = panel.Shapes[1];
     // The pointer comes onto the circle.
     QEnterEvent enter(QPointF(12, 12), QPointF(12, 12), shape->mapToGlobal(QPointF(12, 12)));
@@ -263,7 +260,6 @@ TEST_F(PanelWidget, ACirclesHintAppearsAfterTheHintPause) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(shape, &leave);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
-    HintPause = DefaultHintPause;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // replaced by a recording host.
 #include "draw/TaskEditor.h"
 #include "DrawUiSupport.h"
+#include "base/Random.h"
 #include "draw/NewDraw2.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ public:
     bool Bracket = false;
     QStringList Lines;
     int PanelLoads = 0;
+    int PanelRepaints = 0;
     int Protection = -1;
     QList<bool> ProgressShown;
     int ProgressMax = -1;
@@ -40,6 +42,7 @@ public:
     void RebuildBracketPanel() override { Calls.append(QStringLiteral("Rebuild")); }
     void FillSportsmenList(const QStringList& lines) override { Lines = lines; }
     void LoadPanel(TSpList*, TCLineList*) override { ++PanelLoads; }
+    void RepaintPanel() override { ++PanelRepaints; }
     void ShowProtection(int state) override { Protection = state; }
     void SetProgressVisible(bool visible) override { ProgressShown.append(visible); }
     void SetProgressMax(int max) override { ProgressMax = max; }
@@ -57,6 +60,8 @@ struct TaskEditor : ::testing::Test {
     TKelStrGrid View;
     TWorkFile Work;
     RecordingHost Host;
+    TDrawSettings Settings;
+    TRandom Random;
     std::unique_ptr<TDrawTaskEditor> Editor;
 
     // The category of `list` shown, with `stored` as the TASK lines of the work file, and the dialog
@@ -68,7 +73,8 @@ struct TaskEditor : ::testing::Test {
             Work.GetTaskLines(QStringLiteral("60")) = stored;
             ASSERT_TRUE(Work.Save());
         }
-        Editor = std::make_unique<TDrawTaskEditor>(&View, &Work, &Host);
+        Editor = std::make_unique<TDrawTaskEditor>(&View, &Work, &Host, Settings, Random);
+        Editor->Question = &Files.Ambiguity;
         Editor->Open();
     }
     // Back to no category, for the next case of a table.
@@ -111,7 +117,7 @@ TEST_F(TaskEditor, OpeningWithoutADrawShowsTheTeamTaskEvenWhenATaskIsStored) {
     // Three teams of four: six pairs each, all of weight 0.
     EXPECT_EQ(Task().Count(), 18);
     EXPECT_EQ(Weights(), QList<int>(18, 0));
-    EXPECT_FALSE(TeamTaskEmpty);
+    EXPECT_FALSE(Editor->Teams.TeamTaskEmpty);
     EXPECT_EQ(Host.PanelLoads, 1);
     EXPECT_TRUE(Files.Prompts.Log.isEmpty());
 
@@ -125,14 +131,14 @@ TEST_F(TaskEditor, OpeningWithoutADrawShowsTheTeamTaskEvenWhenATaskIsStored) {
 TEST_F(TaskEditor, OpeningAndClosingTellTheMainWindowAndSetTheHintPause) {
     Open(TwelveOfThreeTeams());
     EXPECT_TRUE(Host.DialogOpen);
-    EXPECT_EQ(HintPause, HintDelay);
+    EXPECT_EQ(Settings.HintPause, Settings.HintDelay);
     Editor->Closed();
-    HintDelay = 125;
+    Settings.HintDelay = 125;
     Editor->Open();
-    EXPECT_EQ(HintPause, 125);
+    EXPECT_EQ(Settings.HintPause, 125);
     Editor->Closed();
     EXPECT_FALSE(Host.DialogOpen);
-    EXPECT_EQ(HintPause, DefaultHintPause);
+    EXPECT_EQ(Settings.HintPause, DefaultHintPause);
 }
 
 TEST_F(TaskEditor, OpeningAfterACompleteDrawRestoresTheStoredTask) {
@@ -323,6 +329,27 @@ TEST_F(TaskEditor, ADrawStoppedForCorrectionSavesNothingButRebuildsTheBracket) {
     EXPECT_EQ(Files.Ambiguity.Asked, 1);
     EXPECT_EQ(Files.SavedTournament(), file);
     EXPECT_EQ(Host.Calls, BracketSteps);
+    EXPECT_EQ(Host.PanelRepaints, 0);
+}
+
+TEST_F(TaskEditor, ADrawContinuedShowsTheAddedPairsAndDrawsByTheEditorsGenerator) {
+    Open(
+        {{"Хабаров", "Иван", "А"}, {"Павлов", "Иван", "Б"}, {"Петров", "Иван", "В"}, {"Рыбин", "Иван", "Г"}});
+    Task().AddLine(Sp("Хабаров"), Sp("Павлов"), 1);
+    Task().AddLine(Sp("Хабаров"), Sp("Петров"), 1);
+    Task().AddLine(Sp("Хабаров"), Sp("Рыбин"), 1);
+    int numbers = 0;
+    Random.SetSource([&](int) {
+        ++numbers;
+        return 0;
+    });
+    Files.Ambiguity.Answers = {AmbiguityAnswer::Continue};
+    EXPECT_TRUE(Editor->RunDraw(true));
+    EXPECT_GT(numbers, 0);
+    ASSERT_GE(Files.Ambiguity.Asked, 1);
+    // Every "Прдолжить" repaints the panel before the draw adds its pairs.
+    EXPECT_EQ(Host.PanelRepaints, Files.Ambiguity.Asked);
+    EXPECT_GT(Task().Count(), 3);
 }
 
 TEST_F(TaskEditor, ManualDraw) {

@@ -176,9 +176,7 @@ TEST(Sportsman, ResetForDrawWritesTheCellsUnlessNoWrite) {
             sp->PickKey = 7;
             sp->SetPlace(QStringLiteral("1"));
         }
-        NoWrite = noWrite;
-        v.View.Sportsmen->ResetForDraw();
-        NoWrite = false;
+        v.View.Sportsmen->ResetForDraw(!noWrite);
         for (int i = 0; i < 2; ++i) {
             const TSp* sp = v.Sp(i);
             EXPECT_EQ(sp->Side, 0);
@@ -197,13 +195,13 @@ namespace {
 
 // The sort by the sum of pair weights, written down step by step as the draw expects it, over a plain
 // array with the key computed afresh at every comparison.
-void LiteralSumWeightSort(std::vector<TSp*>& a, int lo, int hi) {
-    const qint64 p = a[(lo + hi) / 2]->SumWeight();
+void LiteralSumWeightSort(std::vector<TSp*>& a, int lo, int hi, const TPairWeight& w) {
+    const qint64 p = a[(lo + hi) / 2]->SumWeight(w);
     int i = lo, j = hi;
     do {
-        while (a[i]->SumWeight() > p)
+        while (a[i]->SumWeight(w) > p)
             ++i;
-        while (a[j]->SumWeight() < p)
+        while (a[j]->SumWeight(w) < p)
             --j;
         if (i <= j) {
             std::swap(a[i], a[j]);
@@ -211,29 +209,30 @@ void LiteralSumWeightSort(std::vector<TSp*>& a, int lo, int hi) {
             --j;
         }
     } while (i <= j);
-    if (lo < j) LiteralSumWeightSort(a, lo, j);
-    if (i < hi) LiteralSumWeightSort(a, i, hi);
+    if (lo < j) LiteralSumWeightSort(a, lo, j, w);
+    if (i < hi) LiteralSumWeightSort(a, i, hi, w);
 }
 
+// The weights of pairs of rows, as a draw task gives them.
 struct PairWeights {
+    PairWeights() = default;
+    PairWeights(const PairWeights&) = delete;
     std::map<std::pair<int, int>, int> Weight;
-    PairWeights() {
-        SetPairWeightSource([this](const TSp* a, const TSp* b) {
-            auto it = Weight.find({std::min(a->Row, b->Row), std::max(a->Row, b->Row)});
-            return it == Weight.end() ? 0 : it->second;
-        });
-    }
-    ~PairWeights() { SetPairWeightSource({}); }
+    const TPairWeight Of = [this](const TSp* a, const TSp* b) {
+        auto it = Weight.find({std::min(a->Row, b->Row), std::max(a->Row, b->Row)});
+        return it == Weight.end() ? 0 : it->second;
+    };
 };
 
 } // namespace
 
 TEST(Sportsman, SortBySumWeightOfShortListsChangesNothing) {
+    PairWeights w;
     TSportsmenList none;
-    none.SortBySumWeight();
+    none.SortBySumWeight(w.Of);
     EXPECT_TRUE(none.IsEmpty());
     ViewWith v({Row("1", "А", "Б")});
-    v.View.Sportsmen->SortBySumWeight();
+    v.View.Sportsmen->SortBySumWeight(w.Of);
     EXPECT_EQ(v.View.Sportsmen->Items(0), v.Sp(0));
 }
 
@@ -254,7 +253,7 @@ TEST(Sportsman, SortBySumWeightIsDescending) {
     link(2, 4);
     TSportsmenList list;
     list.AddAll(*v.View.Sportsmen);
-    list.SortBySumWeight();
+    list.SortBySumWeight(w.Of);
     std::vector<int> rowsInOrder;
     for (int i = 0; i < list.Count(); ++i)
         rowsInOrder.push_back(list.Items(i)->Row);
@@ -272,12 +271,12 @@ TEST(Sportsman, SumWeightHoldsWeightsNearTwoToThe31st) {
         v.Sp(a - 1)->Partners->Add(v.Sp(b - 1));
         v.Sp(b - 1)->Partners->Add(v.Sp(a - 1));
     }
-    EXPECT_EQ(v.Sp(0)->SumWeight(), 2 * qint64(INT_MAX));
-    EXPECT_EQ(v.Sp(1)->SumWeight(), qint64(INT_MAX) + 1);
+    EXPECT_EQ(v.Sp(0)->SumWeight(w.Of), 2 * qint64(INT_MAX));
+    EXPECT_EQ(v.Sp(1)->SumWeight(w.Of), qint64(INT_MAX) + 1);
     TSportsmenList list;
     for (int i = 2; i >= 0; --i)
         list.Add(v.Sp(i));
-    list.SortBySumWeight();
+    list.SortBySumWeight(w.Of);
     EXPECT_EQ(list.Items(0), v.Sp(0));
 }
 
@@ -307,8 +306,8 @@ TEST(Sportsman, SortBySumWeightLeavesEqualSumsInTheOrderOfTheQuicksortSteps) {
         TSportsmenList list;
         for (TSp* sp : expected)
             list.Add(sp);
-        list.SortBySumWeight();
-        LiteralSumWeightSort(expected, 0, int(expected.size()) - 1);
+        list.SortBySumWeight(w.Of);
+        LiteralSumWeightSort(expected, 0, int(expected.size()) - 1, w.Of);
         ASSERT_EQ(list.Count(), int(expected.size()));
         for (int i = 0; i < list.Count(); ++i)
             ASSERT_EQ(list.Items(i), expected[i]) << "round " << round << ", position " << i;

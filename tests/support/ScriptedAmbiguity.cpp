@@ -8,10 +8,3 @@ AmbiguityAnswer ScriptedAmbiguity::Show() {
     Answers.pop_front();
     return a;
 }
-
-ScopedScriptedAmbiguity::ScopedScriptedAmbiguity() : Previous(InstalledAmbiguityQuestion()) {
-    SetAmbiguityQuestion(this);
-}
-ScopedScriptedAmbiguity::~ScopedScriptedAmbiguity() {
-    SetAmbiguityQuestion(Previous);
-}

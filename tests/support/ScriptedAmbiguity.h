@@ -15,15 +15,3 @@ public:
 
     AmbiguityAnswer Show() override;
 };
-
-// Installs a ScriptedAmbiguity for its lifetime and restores the previous question afterwards.
-class ScopedScriptedAmbiguity : public ScriptedAmbiguity {
-public:
-    ScopedScriptedAmbiguity();
-    ~ScopedScriptedAmbiguity() override;
-    ScopedScriptedAmbiguity(const ScopedScriptedAmbiguity&) = delete;
-    ScopedScriptedAmbiguity& operator=(const ScopedScriptedAmbiguity&) = delete;
-
-private:
-    IAmbiguityQuestion* Previous;
-};

@@ -6,7 +6,6 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
 #include "base/Common.h"
-#include "base/Random.h"
 #include "bracket/ui/BracketWiring.h"
 #include "bracket/ui/ChessWnd.h"
 #include "draw/TaskOpt.h"
@@ -74,12 +73,14 @@ void CreateLongLivedDialogs(TMainForm* main) {
     ConnectReportWindows(main, reports);
 
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
+    TDesk& desk = main->Desk;
     auto* inf1 = new TInf1(main);
-    SetAmbiguityQuestion(inf1);
-    auto* drawTask = new TDrawTaskDlg(main);
-    drawTask->SetLineInit(new TLineInit(drawTask));
+    auto* drawTask = new TDrawTaskDlg(main, desk.DrawSettings, desk.Random, inf1);
+    QObject::connect(inf1, &QObject::destroyed, drawTask,
+                     [drawTask] { drawTask->Editor.Question = nullptr; });
+    drawTask->SetLineInit(new TLineInit(desk.DrawSettings, drawTask));
     main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
-    main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
+    main->OnWeightCategoryFirstChosen = [&desk] { desk.DrawSettings.ResetLevelsToAuto(); };
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
@@ -104,7 +105,6 @@ int RunValdor(int argc, char* argv[]) {
         QIcon::setThemeName("Tango");
     QtPrompts prompts;
     SetPrompts(&prompts);
-    RandomSeed(unsigned(QDateTime::currentMSecsSinceEpoch()));
 
     TSingleInstance instance;
     if (instance.AnotherIsRunning()) {
@@ -119,6 +119,7 @@ int RunValdor(int argc, char* argv[]) {
     QCoreApplication::processEvents();
 
     TDesk desk;
+    desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);

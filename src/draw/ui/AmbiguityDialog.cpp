@@ -62,10 +62,6 @@ void TInf1::FitMemoFont() {
     Memo1->setFont(f);
 }
 
-TInf1::~TInf1() {
-    if (&AmbiguityQuestion() == this) SetAmbiguityQuestion(nullptr);
-}
-
 void TInf1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     BitBtn1->setFocus();

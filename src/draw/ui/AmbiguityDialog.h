@@ -1,7 +1,7 @@
 #pragma once
 // The ambiguity question of the automatic draw: "Прдолжить" (the draw adds pairs itself; it has the focus)
-// or "Коррекция задания" (the draw stops). Created once at start-up and installed as the question the draw
-// asks.
+// or "Коррекция задания" (the draw stops). Created once at start-up and handed to the draw task dialog as
+// the question its draws ask.
 #include "draw/Ambiguity.h"
 
 #include <QDialog>
@@ -13,14 +13,11 @@ class TInf1 : public QDialog, public IAmbiguityQuestion {
     Q_OBJECT
 public:
     explicit TInf1(QWidget* parent = nullptr);
-    // A question that goes away is no longer asked.
-    ~TInf1() override;
 
     // The modal result of "Прдолжить"; "Коррекция задания" closes with Accepted (OK).
     static constexpr int IgnoreResult = 2;
 
-    // Shows the question modally; the draw asks it through AskAmbiguity once this is installed with
-    // SetAmbiguityQuestion.
+    // Shows the question modally; the draw asks it through AskAmbiguity.
     AmbiguityAnswer Show() override;
 
     QPlainTextEdit* Memo1;

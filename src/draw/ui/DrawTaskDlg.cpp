@@ -1,7 +1,6 @@
 #include "draw/ui/DrawTaskDlg.h"
 
 #include "app/ui/Main.h"
-#include "draw/Ambiguity.h"
 #include "draw/HandDraw.h"
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/PairDialog.h"
@@ -68,10 +67,13 @@ QList<QIcon> MakeImageList() {
 }
 } // namespace
 
-TDrawTaskDlg::TDrawTaskDlg(TMainForm* main)
+TDrawTaskDlg::TDrawTaskDlg(TMainForm* main, TDrawSettings& settings, TRandom& random,
+                           IAmbiguityQuestion* question)
     : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      Main(main), Editor(main ? main->View : nullptr, main ? &main->WorkFile : nullptr, this) {
+      Main(main),
+      Editor(main ? main->View : nullptr, main ? &main->WorkFile : nullptr, this, settings, random) {
+    Editor.Question = question;
     setObjectName(QStringLiteral("DrawTaskDlg"));
     setWindowTitle(DrawTaskCaption());
     setModal(true);
@@ -99,7 +101,7 @@ TDrawTaskDlg::TDrawTaskDlg(TMainForm* main)
     layout->setMenuBar(MainMenu);
     layout->addWidget(Client, 1);
 
-    Panel = new TSpPanel(Client);
+    Panel = new TSpPanel(settings, Client);
     ListBox1 = new QListWidget(Client);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->installEventFilter(this);
@@ -145,19 +147,15 @@ TDrawTaskDlg::TDrawTaskDlg(TMainForm* main)
 
     Panel->CheckRun = [this] { RunDraw(false); };
     Panel->EditPair = [this](TNewShape*, TNewShape*) { return false; };
-    // The pairs the draw adds after "Прдолжить" appear on the panel.
-    SetAmbiguityRepaint([this] { Panel->update(); });
     // Every hinted control of the dialog waits the hint pause of the options, as the circles do.
-    new THintPauseFilter(this);
+    new THintPauseFilter(this, settings);
 
     ShowProtection(Editor.Protect);
     setMinimumSize(420, 300);
     resize(555, 375);
 }
 
-TDrawTaskDlg::~TDrawTaskDlg() {
-    SetAmbiguityRepaint({});
-}
+TDrawTaskDlg::~TDrawTaskDlg() = default;
 
 void TDrawTaskDlg::SetLineInit(TLineInit* lineInit) {
     LineInit = lineInit;
@@ -300,7 +298,7 @@ void TDrawTaskDlg::DefaultTaskSBClick() {
 
 void TDrawTaskDlg::OptionsItemClick() {
     {
-        TTaskOptions options(&Editor.Task, &Editor.Teams, Editor.Sportsmen, this);
+        TTaskOptions options(Editor.Settings, &Editor.Task, &Editor.Teams, Editor.Sportsmen, this);
         options.Model.ReloadPanel = [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); };
         options.Model.RepaintPanel = [this] { Panel->update(); };
         options.Run();
@@ -355,6 +353,11 @@ void TDrawTaskDlg::FillSportsmenList(const QStringList& lines) {
 void TDrawTaskDlg::LoadPanel(TSpList* list, TCLineList* task) {
     Panel->LoadPanel(list, task);
     Panel->SetShapesEnabled(!Editor.IsProtected());
+}
+
+void TDrawTaskDlg::RepaintPanel() {
+    // The pairs the draw adds after "Прдолжить" appear on the panel.
+    Panel->update();
 }
 
 void TDrawTaskDlg::ShowProtection(int state) {

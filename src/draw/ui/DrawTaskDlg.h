@@ -23,7 +23,8 @@ class TSpPanel;
 class TDrawTaskDlg : public QDialog, public IDrawTaskHost {
     Q_OBJECT
 public:
-    explicit TDrawTaskDlg(TMainForm* main);
+    // The draw follows `settings`, draws by `random` and asks `question` when a knot cannot be balanced.
+    TDrawTaskDlg(TMainForm* main, TDrawSettings& settings, TRandom& random, IAmbiguityQuestion* question);
     ~TDrawTaskDlg() override;
 
     // Opens the dialog for the chosen weight category (from the main window's "Жеребьёвка" and the bracket
@@ -84,6 +85,7 @@ public:
     void RebuildBracketPanel() override;
     void FillSportsmenList(const QStringList& lines) override;
     void LoadPanel(TSpList* list, TCLineList* task) override;
+    void RepaintPanel() override;
     void ShowProtection(int state) override;
     void SetProgressVisible(bool visible) override;
     void SetProgressMax(int max) override;

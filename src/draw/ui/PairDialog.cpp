@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-TLineInit::TLineInit(QWidget* parent) : QDialog(parent) {
+TLineInit::TLineInit(const TDrawSettings& settings, QWidget* parent) : QDialog(parent), Model(settings) {
     setModal(true);
     setWindowTitle(SetPairCaption());
 

@@ -17,7 +17,8 @@ class TSportsmenList;
 class TLineInit : public QDialog {
     Q_OBJECT
 public:
-    explicit TLineInit(QWidget* parent = nullptr);
+    // The levels offered follow the number of levels of `settings`.
+    explicit TLineInit(const TDrawSettings& settings, QWidget* parent = nullptr);
 
     // The task the pairs go into and the category's sportsmen (their number sets the levels offered).
     TCLineList* Task = nullptr;

@@ -1,6 +1,7 @@
 #include "draw/ui/SpPanelWidget.h"
 
 #include "draw/NewDraw2.h"
+#include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 
 // TNewShape
 
-TNewShape::TNewShape(QWidget* parent) : QWidget(parent) {
+TNewShape::TNewShape(const TDrawSettings& settings, QWidget* parent) : QWidget(parent), Settings(settings) {
     setFixedSize(2 * ShapeRadius, 2 * ShapeRadius);
     HintTimer.setSingleShot(true);
     connect(&HintTimer, &QTimer::timeout, this, [this] { ShowHint(); });
@@ -72,7 +73,7 @@ void TNewShape::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TNewShape::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    HintTimer.start(HintPause < 0 ? 0 : HintPause);
+    HintTimer.start(Settings.HintPause < 0 ? 0 : Settings.HintPause);
 }
 
 void TNewShape::leaveEvent(QEvent* event) {
@@ -88,7 +89,8 @@ void TNewShape::ShowHint() {
 
 // THintPauseFilter
 
-THintPauseFilter::THintPauseFilter(QWidget* root) : QObject(root), Root(root) {
+THintPauseFilter::THintPauseFilter(QWidget* root, const TDrawSettings& settings)
+    : QObject(root), Root(root), Settings(settings) {
     Timer.setSingleShot(true);
     connect(&Timer, &QTimer::timeout, this, [this] {
         if (Target && Target->isVisible())
@@ -111,7 +113,7 @@ bool THintPauseFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Enter:
         if (QWidget* w = Hinted(watched)) {
             Target = w;
-            Timer.start(HintPause < 0 ? 0 : HintPause);
+            Timer.start(Settings.HintPause < 0 ? 0 : Settings.HintPause);
         }
         break;
     case QEvent::Leave:
@@ -135,7 +137,8 @@ bool THintPauseFilter::eventFilter(QObject* watched, QEvent* event) {
 
 // TSpPanel
 
-TSpPanel::TSpPanel(QWidget* parent) : QFrame(parent) {
+TSpPanel::TSpPanel(const TDrawSettings& settings, QWidget* parent)
+    : QFrame(parent), Settings(settings), Choice(settings) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -164,7 +167,7 @@ void TSpPanel::LoadPanel(TSportsmenList* list, TCLineList* task) {
     Choice.Reset(count);
     for (int k = 0; k < count; ++k) {
         TSp* sp = list->Items(k);
-        auto* shape = new TNewShape(this);
+        auto* shape = new TNewShape(Settings, this);
         shape->Number = k + 1;
         shape->Sportsman = sp;
         shape->ShortHint = sp->GetShortName();
@@ -231,7 +234,7 @@ void TSpPanel::paintEvent(QPaintEvent* event) {
 
 void TSpPanel::DrawPairLine(QPainter& painter, int p, int q, int weight) {
     const TPairLine g = PairLineGeometry(p, q, int(Shapes.size()), width());
-    painter.setPen(QPen(PairColour(weight), 1));
+    painter.setPen(QPen(PairColour(Settings, weight), 1));
     if (g.Shape == TPairLine::Straight)
         painter.drawLine(g.From, g.To);
     else if (g.Shape == TPairLine::Arc)

@@ -20,7 +20,8 @@ class TSportsmenList;
 class TNewShape : public QWidget {
     Q_OBJECT
 public:
-    explicit TNewShape(QWidget* parent = nullptr);
+    // The hint waits the hint pause of `settings`.
+    explicit TNewShape(const TDrawSettings& settings, QWidget* parent = nullptr);
 
     int Number = 0;
     QString ShortHint;
@@ -52,16 +53,17 @@ protected:
 private:
     void ShowHint();
     int OutlineWidth() const;
+    const TDrawSettings& Settings;
     bool IsSelected = false;
     bool ShapeEnabled = true;
     QTimer HintTimer;
 };
 
-// The hints of every control inside a window appear after HintPause, as the circles' do, instead of after
-// the platform's own pause.
+// The hints of every control inside a window appear after the HintPause of the settings, as the circles' do,
+// instead of after the platform's own pause.
 class THintPauseFilter : public QObject {
 public:
-    explicit THintPauseFilter(QWidget* root);
+    THintPauseFilter(QWidget* root, const TDrawSettings& settings);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +71,7 @@ protected:
 private:
     QWidget* Hinted(QObject* object) const;
     QWidget* Root;
+    const TDrawSettings& Settings;
     QPointer<QWidget> Target;
     QTimer Timer;
 };
@@ -86,7 +89,10 @@ public:
 class TSpPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit TSpPanel(QWidget* parent = nullptr);
+    // The lines take the colours of `settings`, the check after a change follows them too.
+    explicit TSpPanel(const TDrawSettings& settings, QWidget* parent = nullptr);
+
+    const TDrawSettings& Settings;
 
     TShapeList Shapes;
     // The circle chosen first for a pair, or none.

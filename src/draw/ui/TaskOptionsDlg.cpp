@@ -59,8 +59,9 @@ void TColourSwatch::mousePressEvent(QMouseEvent* event) {
 
 // TTaskOptions
 
-TTaskOptions::TTaskOptions(TCLineList* task, TCmList* teams, TSportsmenList* sportsmen, QWidget* parent)
-    : QDialog(parent), Model(task, teams, sportsmen) {
+TTaskOptions::TTaskOptions(TDrawSettings& settings, TCLineList* task, TCmList* teams,
+                           TSportsmenList* sportsmen, QWidget* parent)
+    : QDialog(parent), Model(settings, task, teams, sportsmen) {
     setWindowTitle(TaskOptionsCaption());
     setModal(true);
 

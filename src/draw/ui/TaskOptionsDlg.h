@@ -34,7 +34,9 @@ protected:
 class TTaskOptions : public QDialog {
     Q_OBJECT
 public:
-    TTaskOptions(TCLineList* task, TCmList* teams, TSportsmenList* sportsmen, QWidget* parent = nullptr);
+    // Shows and changes `settings`.
+    TTaskOptions(TDrawSettings& settings, TCLineList* task, TCmList* teams, TSportsmenList* sportsmen,
+                 QWidget* parent = nullptr);
 
     TTaskOptionsModel Model;
 
