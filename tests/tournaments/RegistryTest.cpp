@@ -48,7 +48,12 @@ protected:
     TTournamentRegistry Reg;
     TWorkFile Work;
 
-    void SetUp() override { Reg.WorkFile = &Work; }
+    // The open tournament's entry outlives a test that opens one; each test starts with none open.
+    void SetUp() override {
+        TournamentInfo.clear();
+        Reg.WorkFile = &Work;
+    }
+    void TearDown() override { TournamentInfo.clear(); }
 
     // A registry file with the given lines and the tournament files they name.
     void Registry(const QStringList& lines) {
