@@ -1,5 +1,6 @@
 #include "draw/SpPanel.h"
 
+#include "base/Common.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
@@ -9,11 +10,6 @@
 #include <numbers>
 
 int HintPause = DefaultHintPause;
-
-int RoundHalfEven(double v) {
-    // The default floating-point rounding mode rounds halves to even.
-    return int(std::nearbyint(v));
-}
 
 QPoint ShapeCentre(int k, int count, int width) {
     if (count <= 0) return {};

@@ -5,15 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cmath>
 
 class QPainter;
 class TKelGrid;
-
-// Reals become whole pixels by rounding to the nearest integer, halves to the even neighbour.
-inline int RoundHalfEven(double value) {
-    return int(std::nearbyint(value));
-}
 
 // Report kinds, as the kind dialog lists them.
 enum ReportKindIndex {
