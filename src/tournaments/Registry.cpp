@@ -65,7 +65,7 @@ bool TTournamentRegistry::CreateTournament(ITrnCreateForm& form) {
 }
 
 bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
-    form.SetValues(QString(), QString(), QString(), QString(), QStringLiteral("*.trn"));
+    form.SetValues(QString(), QString(), QString(), QString(), TournamentFileMask());
     if (!form.ShowModal()) return false;
     const QString file = WithTrnExtension(form.FileText());
     form.SetFileText(file);

@@ -389,11 +389,12 @@ bool TMainForm::ConfirmUnsaved() {
 void TMainForm::FileOpen() {
     if (!ConfirmUnsaved()) return;
     QDir::setCurrent(AppDir());
-    if (!QFileInfo::exists(RegistryFileName())) {
-        if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл TrnList.TL)\r\n Создать новый ?"),
+    if (!QFileInfo::exists(RegistryPath())) {
+        if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл %1)\r\n Создать новый ?")
+                            .arg(QString::fromLatin1(RegistryFileName)),
                         Buttons::YesNo) != Answer::Yes)
             return;
-        if (!Text::WriteLinesCp1251(RegistryFileName(), {})) return;
+        if (!Text::WriteLinesCp1251(RegistryPath(), {})) return;
     }
     // Choosing, creating, renaming or deleting in the tournament list.
     const int result = ChooseTournament ? ChooseTournament() : 0;
