@@ -181,8 +181,7 @@ bool TPreview::NextPage() {
 void TPreview::ApplyKind(int kind) {
     if (Options.HeaderCount() > 0) Options.HeaderLine(0)->Text = ReportKindName(kind);
     CurrentReportKind = kind;
-    PrinterMetrics.PaperSize = PaperA4;
-    PrinterMetrics.Orientation = KindOrientation(kind);
+    SetKindPaper(PrinterMetrics, kind);
     ApplyPaperSettings();
 }
 

@@ -31,6 +31,15 @@ int KindOrientation(int kind);
 // The kind dialog closes with `kind` unless it needs a weight category and none is chosen.
 bool KindAllowed(int kind, bool weightCategoryChosen);
 inline constexpr const char* NoWeightCategoryText = "Не выбрана весовая категория";
+// The kind the preview and the first print open with: the weighing protocol when a weight category is
+// chosen, otherwise the query.
+int PreviewStartKind(bool weightCategoryChosen);
+// The header lines a report opens with: the kind's name, the tournament's name, dates and place (cells 0 to 2
+// of its registry entry, empty where the entry is shorter), the weight category (empty when none is chosen)
+// and three blanks.
+QStringList ReportHeaderTexts(int kind, const QStringList& tournamentEntry, const QString& weightCategory);
+// The footer lines a report opens with: twenty-three blanks, then the signature line.
+QStringList ReportFooterTexts();
 
 // A drawing area in device pixels.
 struct TCustRect {
@@ -79,6 +88,9 @@ struct TPrinterMetrics {
     int PhysHeight = 7016;
 };
 extern TPrinterMetrics PrinterMetrics;
+
+// The paper of a report of `kind`: A4, portrait or landscape as the kind prints.
+void SetKindPaper(TPrinterMetrics& metrics, int kind);
 
 // Reads the metrics from the installed printer; false, changing nothing, when there is none.
 bool ReadPaperSettings();

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "base/Common.h"
 #include "base/TextFile.h"
+#include "reports/RprtKind.h"
 #include "sportsmen/ui/Inform.h"
 #include "sportsmen/ui/Options.h"
 #include "sportsmen/ui/SSGridView.h"
@@ -494,7 +495,7 @@ void TMainForm::DictItemClick() {
 }
 
 void TMainForm::PreviewItemClick() {
-    CurrentReportKind = WeightCategoryChosen ? 0 : 4;
+    CurrentReportKind = PreviewStartKind(WeightCategoryChosen);
     if (ShowPreviewHook) ShowPreviewHook();
 }
 

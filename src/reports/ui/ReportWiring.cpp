@@ -8,8 +8,6 @@
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/RprtKindDlg.h"
 
-#include <memory>
-
 TAddStrForm* CreateAddStrForm(TMainForm* main) {
     return new TAddStrForm(main);
 }
@@ -56,24 +54,12 @@ void ShowPreview(TMainForm& main, bool show) {
 
     if (TReportKind* kind = ReportKind()) kind->SetSelected(CurrentReportKind);
     const QStringList row = main.CurrentTournamentRow ? main.CurrentTournamentRow() : QStringList();
-    auto cell = [&row](int i) { return i < row.size() ? row[i] : QString(); };
-
-    TReportOptions& options = ReportOptions();
-    const QFont font = HeaderLineFont();
-    options.ClearHeaderLines();
-    for (const QString& text : {ReportKindName(CurrentReportKind), cell(0), cell(1), cell(2),
-                                CurrentWeightCategory, QStringLiteral("   ")})
-        options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
-    options.ClearFooterLines();
-    for (const QString& text :
-         {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")})
-        options.AddFooterLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
+    SetReportLines(ReportOptions(), CurrentReportKind, row, CurrentWeightCategory);
 
     TPreviewForm* form = PreviewForm();
     if (!form) return;
     form->Preview.ReportGrid = main.View;
-    PrinterMetrics.PaperSize = PaperA4;
-    PrinterMetrics.Orientation = KindOrientation(CurrentReportKind);
+    SetKindPaper(PrinterMetrics, CurrentReportKind);
     ApplyPaperSettings();
     form->ShowModal();
 }
