@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # Builds Valdor and runs every test headless, once in the normal build and once in a second build tree under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Every test has a time limit.
+# AddressSanitizer and UndefinedBehaviorSanitizer; in the normal build each test program also runs shuffled with
+# a few fixed seeds. Every test has a time limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 --schedule-random
+
+# Each test program once more as a whole, its tests shuffled, with a few fixed seeds: a test that leans on what
+# another one left behind fails here, and the seed repeats the order. Only failures are printed.
+for program in build/test_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
+  for seed in 3 5 7; do
+    if ! GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" GTEST_BRIEF=1 timeout 600 "$program" >"build/shuffled.log" 2>&1; then
+      cat build/shuffled.log
+      echo "$program failed with its tests shuffled, seed $seed (--gtest_shuffle --gtest_random_seed=$seed)"
+      exit 1
+    fi
+  done
+done
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVALDOR_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$(nproc)"

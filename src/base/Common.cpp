@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 QString& AppDirValue() {
@@ -39,12 +43,19 @@ Answer ShowInfoBox(const QString& text, Buttons buttons) {
 }
 
 void Delay(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, Max(1, int(ms - t.elapsed())));
+    if (ms <= 0) return;
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
     }
+    // An event loop that a timer ends: the windows keep working meanwhile, and the wait itself costs no CPU.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    loop.exec();
 }
 
 int StartupPause() {

@@ -1,10 +1,11 @@
 #pragma once
 // Small routines every subsystem of the desk uses: the program's folder, integer helpers, the two message
-// kinds, the delay loop, line drawing and font set-up, and the error of a programming mistake.
+// kinds, rounding, the delay, line drawing and font set-up, and the error of a programming mistake.
 #include "base/Prompts.h"
 
 #include <QFont>
 #include <QString>
+#include <cmath>
 #include <stdexcept>
 
 class QPainter;
@@ -24,6 +25,12 @@ inline bool InRange(int low, int value, int high) {
 }
 inline bool OutOfRange(int low, int value, int high) {
     return value < low || value > high;
+}
+// Reals become integers by rounding to the nearest one, halves to the even neighbour (2.5 gives 2, 3.5 gives
+// 4).
+inline int RoundHalfEven(double value) {
+    // The default floating-point rounding mode rounds halves to even.
+    return int(std::nearbyint(value));
 }
 
 // The application title shown as caption of the plain message.

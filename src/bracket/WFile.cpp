@@ -13,7 +13,7 @@ QString TWorkFile::NameFor(const QString& tournamentFile) {
     // of one tournament overwrote those of the other.
     const qsizetype slash = std::max(tournamentFile.lastIndexOf(u'/'), tournamentFile.lastIndexOf(u'\\'));
     const qsizetype dot = tournamentFile.lastIndexOf(u'.');
-    return (dot > slash ? tournamentFile.left(dot) : tournamentFile) + QStringLiteral(".wrk");
+    return (dot > slash ? tournamentFile.left(dot) : tournamentFile) + QString::fromLatin1(WorkFileExtension);
 }
 
 void TWorkFile::SetFileName(const QString& path) {

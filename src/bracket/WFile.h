@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <memory>
 
+// A tournament's work file is named after its tournament file with this extension.
+inline constexpr const char* WorkFileExtension = ".wrk";
+
 struct TWorkCategory {
     QString Name; // trimmed
     QStringList Chess;
@@ -36,7 +39,8 @@ public:
     QStringList ToLines() const;
     void FromLines(const QStringList& lines);
 
-    // The work file of a tournament file: its extension replaced by ".wrk" (Cup.trn gives Cup.wrk).
+    // The work file of a tournament file: its extension replaced by WorkFileExtension (Cup.trn gives
+    // Cup.wrk).
     static QString NameFor(const QString& tournamentFile);
 
 private:

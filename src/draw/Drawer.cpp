@@ -5,6 +5,7 @@
 #include "draw/Ambiguity.h"
 #include "draw/NewDraw2.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -252,17 +253,12 @@ TSp* TTree::PickNext(TStruct* g) {
 }
 
 void TTree::OrderGroups(TKnot* knot) {
+    // Smallest imbalance first; groups of equal imbalance in the reverse of their order of creation.
     QList<TStruct*>& g = knot->Groups;
-    for (qsizetype i = 1; i < g.size(); ++i) {
-        TStruct* item = g[i];
-        const int key = std::abs(item->Imbalance());
-        qsizetype j = i;
-        while (j > 0 && std::abs(g[j - 1]->Imbalance()) >= key) {
-            g[j] = g[j - 1];
-            --j;
-        }
-        g[j] = item;
-    }
+    std::reverse(g.begin(), g.end());
+    std::stable_sort(g.begin(), g.end(), [](const TStruct* a, const TStruct* b) {
+        return std::abs(a->Imbalance()) < std::abs(b->Imbalance());
+    });
 }
 
 bool TTree::Balance(TKnot* knot, int& s1, int& s2) {

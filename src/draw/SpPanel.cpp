@@ -1,5 +1,6 @@
 #include "draw/SpPanel.h"
 
+#include "base/Common.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
@@ -7,11 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-int RoundHalfEven(double v) {
-    // The default floating-point rounding mode rounds halves to even.
-    return int(std::nearbyint(v));
-}
 
 QPoint ShapeCentre(int k, int count, int width) {
     if (count <= 0) return {};

@@ -12,9 +12,6 @@
 class TSp;
 struct TDrawSettings;
 
-// Rounding of the panel: to the nearest integer, halves to even.
-int RoundHalfEven(double v);
-
 // A circle of the panel: radius 12 around its centre, 15 pixels in from the panel's edge. Where many
 // circles share a small panel they shrink so that neighbours never touch, down to the smallest radius.
 inline constexpr int ShapeRadius = 12;

@@ -179,8 +179,7 @@ bool TPreview::NextPage() {
 void TPreview::ApplyKind(int kind) {
     if (Options.HeaderCount() > 0) Options.HeaderLine(0)->Text = ReportKindName(kind);
     Reports.CurrentReportKind = kind;
-    Reports.PrinterMetrics.PaperSize = PaperA4;
-    Reports.PrinterMetrics.Orientation = KindOrientation(kind);
+    SetKindPaper(Reports.PrinterMetrics, kind);
     Reports.ApplyPaperSettings();
 }
 

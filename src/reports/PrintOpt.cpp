@@ -157,3 +157,14 @@ bool TReportOptions::SetColVisible(int index, bool visible) {
     VisibleCols[size_t(index)] = visible;
     return true;
 }
+
+void SetReportLines(TReportOptions& options, int kind, const QStringList& tournamentEntry,
+                    const QString& weightCategory) {
+    const QFont font = HeaderLineFont();
+    options.ClearHeaderLines();
+    for (const QString& text : ReportHeaderTexts(kind, tournamentEntry, weightCategory))
+        options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
+    options.ClearFooterLines();
+    for (const QString& text : ReportFooterTexts())
+        options.AddFooterLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
+}

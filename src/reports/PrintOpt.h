@@ -97,6 +97,11 @@ private:
     THeaderLines FooterLines;
 };
 
+// The header and footer lines of a report as it opens (ReportHeaderTexts, ReportFooterTexts), in place of
+// any before, each centred in the header line font.
+void SetReportLines(TReportOptions& options, int kind, const QStringList& tournamentEntry,
+                    const QString& weightCategory);
+
 // The fonts of a fresh run.
 QFont DefaultTitlesFont();
 QFont DefaultRowsFont();

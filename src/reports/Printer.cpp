@@ -1,5 +1,6 @@
 #include "reports/Printer.h"
 
+#include "base/Common.h"
 #include "reports/RprtKind.h"
 
 #include <QSizeF>

@@ -28,6 +28,26 @@ bool KindNeedsWeightCategory(int kind) {
 int KindOrientation(int kind) {
     return KindNeedsWeightCategory(kind) ? 2 : 1;
 }
+int PreviewStartKind(bool weightCategoryChosen) {
+    return weightCategoryChosen ? KindWeighing : KindQuery;
+}
+
+QStringList ReportHeaderTexts(int kind, const QStringList& tournamentEntry, const QString& weightCategory) {
+    auto cell = [&tournamentEntry](int i) {
+        return i < tournamentEntry.size() ? tournamentEntry[i] : QString();
+    };
+    return {ReportKindName(kind), cell(0), cell(1), cell(2), weightCategory, QStringLiteral("   ")};
+}
+
+QStringList ReportFooterTexts() {
+    return {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")};
+}
+
+void SetKindPaper(TPrinterMetrics& metrics, int kind) {
+    metrics.PaperSize = PaperA4;
+    metrics.Orientation = KindOrientation(kind);
+}
+
 bool KindAllowed(int kind, bool weightCategoryChosen) {
     return weightCategoryChosen || !KindNeedsWeightCategory(kind);
 }

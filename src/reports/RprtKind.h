@@ -5,15 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <cmath>
 
 class QPainter;
 class TKelGrid;
-
-// Reals become whole pixels by rounding to the nearest integer, halves to the even neighbour.
-inline int RoundHalfEven(double value) {
-    return int(std::nearbyint(value));
-}
 
 // Report kinds, as the kind dialog lists them.
 enum ReportKindIndex {
@@ -37,6 +31,15 @@ int KindOrientation(int kind);
 // The kind dialog closes with `kind` unless it needs a weight category and none is chosen.
 bool KindAllowed(int kind, bool weightCategoryChosen);
 inline constexpr const char* NoWeightCategoryText = "Не выбрана весовая категория";
+// The kind the preview and the first print open with: the weighing protocol when a weight category is
+// chosen, otherwise the query.
+int PreviewStartKind(bool weightCategoryChosen);
+// The header lines a report opens with: the kind's name, the tournament's name, dates and place (cells 0 to 2
+// of its registry entry, empty where the entry is shorter), the weight category (empty when none is chosen)
+// and three blanks.
+QStringList ReportHeaderTexts(int kind, const QStringList& tournamentEntry, const QString& weightCategory);
+// The footer lines a report opens with: twenty-three blanks, then the signature line.
+QStringList ReportFooterTexts();
 
 // A drawing area in device pixels.
 struct TCustRect {
@@ -84,6 +87,8 @@ struct TPrinterMetrics {
     int PhysWidth = 4961; // device units, following the orientation
     int PhysHeight = 7016;
 };
+// The paper of a report of `kind`: A4, portrait or landscape as the kind prints.
+void SetKindPaper(TPrinterMetrics& metrics, int kind);
 
 // The visible-column flags of the page setup: flag i shows column i of the sportsman record.
 using TVisibleCols = std::array<bool, 21>;

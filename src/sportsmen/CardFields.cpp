@@ -99,6 +99,17 @@ std::array<bool, 10> EnabledAfterQuery(const QStringList& values) {
     return on;
 }
 
+QStringList QueryValuesOf(const QStringList& values) {
+    QStringList v = values.mid(0, ColumnCount);
+    while (v.size() < ColumnCount)
+        v.append(QStringLiteral(" "));
+    return v;
+}
+
+TCardQuery TQueryEntry::Result(const QStringList& fieldTexts) const {
+    return {QueryValuesOf(TrimmedFields(fieldTexts)), Conditions};
+}
+
 void TQueryEntry::Start() {
     Conditions.fill(CondEqual);
     ClearSigns();

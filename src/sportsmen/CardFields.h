@@ -30,6 +30,15 @@ QStringList TrimmedFields(const QStringList& texts);
 // The start number and place fields (the protected ones) are not decided here; their entries are false.
 std::array<bool, 10> EnabledAfterQuery(const QStringList& values);
 
+// A query as the card enters it: one value and one condition per column.
+struct TCardQuery {
+    QStringList Values;
+    std::array<int, 10> Conditions{};
+};
+
+// The ten values of a query from those given: the first ten, a missing one " ".
+QStringList QueryValuesOf(const QStringList& values);
+
 // The query entry of the card: one condition per column and the sign each condition label shows.
 class TQueryEntry {
 public:
@@ -41,6 +50,9 @@ public:
     // The condition button `code` applied to the field of column `column`.
     void Apply(int column, int code);
     void ClearSigns() { Signs.fill(QString()); }
+    // The query the entry gives when the card closes with OK: the ten field texts trimmed as its values, and
+    // the conditions applied since Start.
+    TCardQuery Result(const QStringList& fieldTexts) const;
 };
 
 // The three dictionary lists of the card: teams and weight categories sorted ignoring case, clubs in file

@@ -9,11 +9,11 @@
 QString DictionaryFileName(int number) {
     switch (number) {
     case DictTeams:
-        return QStringLiteral("Command.lst");
+        return QString::fromLatin1(TeamsFileName);
     case DictSocieties:
-        return QStringLiteral("Society.lst");
+        return QString::fromLatin1(SocietiesFileName);
     case DictWeights:
-        return QStringLiteral("Weight.lst");
+        return QString::fromLatin1(WeightsFileName);
     default:
         return QString();
     }

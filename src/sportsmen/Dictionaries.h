@@ -5,8 +5,12 @@
 #include <QStringList>
 
 enum DictionaryNumber { DictNone = 0, DictTeams = 1, DictSocieties = 2, DictWeights = 3 };
+// The files of the three dictionaries in the program's folder.
+inline constexpr const char* TeamsFileName = "Command.lst";
+inline constexpr const char* SocietiesFileName = "Society.lst";
+inline constexpr const char* WeightsFileName = "Weight.lst";
 
-// "Command.lst", "Society.lst", "Weight.lst"; empty for any other number.
+// The file name of a dictionary by its number; empty for any other number.
 QString DictionaryFileName(int number);
 // The program's folder followed by the file name.
 QString DictionaryPath(int number);

@@ -1,6 +1,7 @@
 #include "sportsmen/Lists.h"
 
 #include "base/Common.h"
+#include "base/QuickSort.h"
 #include "base/Text.h"
 #include "sportsmen/SSGrids.h"
 
@@ -218,30 +219,11 @@ void TSportsmenList::SortBySumWeight(const TPairWeight& pairWeight) {
 
 void TSportsmenList::SortByKeyDescending(const std::function<qint64(const TSp*)>& key) {
     if (List.size() < 2) return;
-    // Keys are computed once and travel with their items; the steps are those of the classic quicksort
-    // with the middle pivot, so equal keys end in the same order as ever.
+    // Keys are computed once and travel with their items.
     std::vector<qint64> keys(List.size());
     for (qsizetype i = 0; i < List.size(); ++i)
         keys[i] = key(List[i]);
-    std::function<void(int, int)> sort = [&](int lo, int hi) {
-        const qint64 p = keys[(lo + hi) / 2];
-        int i = lo, j = hi;
-        do {
-            while (keys[i] > p)
-                ++i;
-            while (keys[j] < p)
-                --j;
-            if (i <= j) {
-                Exchange(i, j);
-                std::swap(keys[i], keys[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (lo < j) sort(lo, j);
-        if (i < hi) sort(i, hi);
-    };
-    sort(0, int(List.size()) - 1);
+    DeskQuickSort(keys, std::greater<qint64>(), [this](int i, int j) { Exchange(i, j); });
 }
 
 // TSpList

@@ -2,6 +2,7 @@
 
 #include "app/MainHooks.h"
 #include "base/Common.h"
+#include "base/QuickSort.h"
 #include "base/Text.h"
 #include "sportsmen/Card.h"
 
@@ -364,32 +365,9 @@ void TKelGrid::ClearRows() {
 
 template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
     // keys[i] belongs to row i + 1 and travels with it.
-    const int last = RowCount() - 1;
-    if (last < 2) return;
+    if (RowCount() - 1 < 2) return;
     QStringList* rows = Rows.data();
-    // The ranges still to sort; they never overlap, so the order in which they are taken does not change
-    // the result, and a list instead of recursion keeps a degenerate split from exhausting the stack.
-    std::vector<std::pair<int, int>> ranges{{1, last}};
-    while (!ranges.empty()) {
-        const auto [lo, hi] = ranges.back();
-        ranges.pop_back();
-        const Key pivot = keys[(lo + hi) / 2 - 1];
-        int i = lo, j = hi;
-        do {
-            while (keys[i - 1] < pivot)
-                ++i;
-            while (pivot < keys[j - 1])
-                --j;
-            if (i <= j) {
-                rows[i].swap(rows[j]);
-                std::swap(keys[i - 1], keys[j - 1]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (i < hi) ranges.emplace_back(i, hi);
-        if (lo < j) ranges.emplace_back(lo, j);
-    }
+    DeskQuickSort(keys, std::less<Key>(), [rows](int i, int j) { rows[i + 1].swap(rows[j + 1]); });
     NotifyReset();
 }
 

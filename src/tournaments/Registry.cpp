@@ -43,6 +43,28 @@ bool TTournamentRegistry::Save() const {
     return Grid.SaveToFile(RegistryPath());
 }
 
+bool TTournamentRegistry::ButtonAction(int tag,
+                                       const std::function<std::unique_ptr<ITrnCreateForm>()>& makeForm) {
+    switch (tag) {
+    case ChoseCreated:
+        CreateTournament(*makeForm());
+        break;
+    case ChoseOpened:
+        OpenTournament();
+        break;
+    case ChoseRenamed:
+        RenameTournament(*makeForm());
+        break;
+    case ChoseDeleted:
+        DeleteTournament();
+        break;
+    default:
+        return false;
+    }
+    Save();
+    return tag == ChoseCreated || tag == ChoseOpened;
+}
+
 bool TTournamentRegistry::IsOpenTournamentRow(int row) const {
     if (TournamentInfo.size() != RegistryColumnCount) return false;
     for (int c = 0; c < RegistryColumnCount; ++c)
@@ -65,7 +87,7 @@ bool TTournamentRegistry::CreateTournament(ITrnCreateForm& form) {
 }
 
 bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
-    form.SetValues(QString(), QString(), QString(), QString(), QStringLiteral("*.trn"));
+    form.SetValues(QString(), QString(), QString(), QString(), TournamentFileMask());
     if (!form.ShowModal()) return false;
     const QString file = WithTrnExtension(form.FileText());
     form.SetFileText(file);

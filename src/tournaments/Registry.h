@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class TKelStrGrid;
 class TWorkFile;
@@ -68,6 +69,12 @@ public:
     bool EditTournament(ITrnCreateForm& form);
     // Asks, deletes the tournament file and the entry; result 4, or 0 when the file could not be deleted.
     bool DeleteTournament();
+
+    // The list's button `tag` (ChoseCreated .. ChoseDeleted): the action, then the registry file is written,
+    // whatever the action did, so a sorted order or a change reaches the file with every button. `makeForm`
+    // gives the creation form for creating and renaming. Returns true when the list's run ends (created or
+    // opened); any other tag does and writes nothing.
+    bool ButtonAction(int tag, const std::function<std::unique_ptr<ITrnCreateForm>()>& makeForm);
 
     // Each of the four cells equals the entry of TournamentInfo; false when TournamentInfo is not four
     // entries.

@@ -1,6 +1,7 @@
 #include "tournaments/SortGrid.h"
 
 #include "base/Common.h"
+#include "base/QuickSort.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
 
@@ -162,34 +163,16 @@ void TKelSortGrid::SortByColumn(int column) {
     if (column < 0 || column >= RegistryColumnCount) return;
     const int last = RowCount() - 1;
     if (last < 2) return;
-    // keys[r] belongs to row r and travels with it.
-    std::vector<QByteArray> keys(RowCount());
+    // keys[r - 1] belongs to row r and travels with it.
+    std::vector<QByteArray> keys(last);
     for (int r = 1; r <= last; ++r)
-        keys[r] = Text::ToCp1251(Rows[r][column]);
+        keys[r - 1] = Text::ToCp1251(Rows[r][column]);
     auto less = [](const QByteArray& a, const QByteArray& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
         });
     };
-    std::function<void(int, int)> sort = [&](int lo, int hi) {
-        const QByteArray pivot = keys[(lo + hi) / 2];
-        int i = lo, j = hi;
-        do {
-            while (less(keys[i], pivot))
-                ++i;
-            while (less(pivot, keys[j]))
-                --j;
-            if (i <= j) {
-                Rows.swapItemsAt(i, j);
-                std::swap(keys[i], keys[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (lo < j) sort(lo, j);
-        if (i < hi) sort(i, hi);
-    };
-    sort(1, last);
+    DeskQuickSort(keys, less, [this](int i, int j) { Rows.swapItemsAt(i + 1, j + 1); });
     Notify();
 }
 

@@ -23,12 +23,16 @@ void SplitDates(const QString& dates, QString& startDate, QString& endDate) {
     endDate = Text::Trim(next < 0 ? dates.mid(dash + 1) : dates.mid(dash + 1, next - dash - 1));
 }
 
+QString TournamentFileMask() {
+    return u'*' + QString::fromLatin1(TournamentFileExtension);
+}
+
 QString WithTrnExtension(const QString& file) {
     // The extension belongs to the last part of the path only: "турниры.97/кубок" has none.
     const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
     const qsizetype dot = file.lastIndexOf(u'.');
     const QString stem = dot > slash ? file.left(dot) : file;
-    return stem + QStringLiteral(".trn");
+    return stem + QString::fromLatin1(TournamentFileExtension);
 }
 
 QString CheckCreationFields(const QString& name, const QString& startDate, const QString& endDate,

@@ -18,6 +18,10 @@ QStringList ComposeRegistryFields(const QString& name, const QString& startDate,
 // end; both trimmed.
 void SplitDates(const QString& dates, QString& startDate, QString& endDate);
 
+// A tournament's sportsmen file: its extension, and the creation form's file field before anything is typed.
+inline constexpr const char* TournamentFileExtension = ".trn";
+QString TournamentFileMask();
+
 // The file text with its extension replaced by ".trn", or ".trn" appended when it has none.
 QString WithTrnExtension(const QString& file);
 

@@ -96,6 +96,50 @@ TEST(ReportKinds, NamesContentOrientationAndTheWeightCategoryRule) {
     EXPECT_EQ(ReportKindName(5), QString());
 }
 
+TEST(ReportKinds, TheReportOpensWithItsKindHeaderLinesAndPaper) {
+    // Without a weight category the preview starts with the query, with one with the weighing protocol.
+    EXPECT_EQ(PreviewStartKind(false), KindQuery);
+    EXPECT_EQ(PreviewStartKind(true), KindWeighing);
+
+    const QStringList entry{QString::fromUtf8("Кубок"), "01.05.97 - 03.05.97", QString::fromUtf8("Тула"),
+                            "cup.trn"};
+    EXPECT_EQ(
+        ReportHeaderTexts(KindStart, entry, QString::fromUtf8("60 кг")),
+        (QStringList{QString::fromUtf8("Стартовый протокол"), QString::fromUtf8("Кубок"),
+                     "01.05.97 - 03.05.97", QString::fromUtf8("Тула"), QString::fromUtf8("60 кг"), "   "}));
+    // No tournament entry and no category: the lines are there, empty.
+    EXPECT_EQ(ReportHeaderTexts(KindQuery, {}, QString()),
+              (QStringList{QString::fromUtf8("Запрос"), "", "", "", "", "   "}));
+    EXPECT_EQ(ReportFooterTexts(),
+              (QStringList{QString(23, u' '), QString::fromUtf8("Подписи_______________________")}));
+
+    // The lines replace whatever the page setup held, each centred in the header line font.
+    TPrinterMetrics metrics;
+    TReportOptions options(metrics);
+    options.AddHeaderLine(std::make_unique<THeaderStr>("old", QFont(), AlignLeftEdge));
+    options.AddFooterLine(std::make_unique<THeaderStr>("old", QFont(), AlignLeftEdge));
+    SetReportLines(options, KindFinal, entry, QString());
+    ASSERT_EQ(options.HeaderCount(), 6);
+    ASSERT_EQ(options.FooterCount(), 2);
+    EXPECT_EQ(options.HeaderLine(0)->Text, QString::fromUtf8("Итоговый протокол"));
+    EXPECT_EQ(options.HeaderLine(4)->Text, QString());
+    EXPECT_EQ(options.FooterLine(1)->Text, QString::fromUtf8("Подписи_______________________"));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(options.HeaderLine(i)->Alignment, AlignCentre) << i;
+        EXPECT_EQ(options.HeaderLine(i)->Font, HeaderLineFont()) << i;
+    }
+
+    // A4 always; the two bracket sheets landscape, the tables portrait.
+    for (int kind = 0; kind < ReportKindCount; ++kind) {
+        TPrinterMetrics m;
+        m.PaperSize = PaperA3;
+        m.Orientation = 0;
+        SetKindPaper(m, kind);
+        EXPECT_EQ(m.PaperSize, PaperA4) << kind;
+        EXPECT_EQ(m.Orientation, kind == KindStart || kind == KindContest ? 2 : 1) << kind;
+    }
+}
+
 TEST(PaperSettings, ReadFromThePrinterAndAppliedToIt) {
     TestReports reports;
     reports.PrinterMetrics.PaperSize = 11;

@@ -2,6 +2,7 @@
 // the selections of the tournament manager, and putting the view back into the base table before a save.
 #include "app/MainHooks.h"
 #include "sportsmen/Card.h"
+#include "sportsmen/CardFields.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 
@@ -302,4 +303,59 @@ TEST(Query, MergingAnEmptiedViewKeepsTheRowsOutside) {
     d.View.Base->MergeView();
     d.View.ResetQuery();
     EXPECT_EQ(ColumnOf(d.View, ColStartNumber).join(""), QStringLiteral("12345"));
+}
+
+TEST(CardQuery, TheCardGivesTrimmedValuesAndTheConditionsOfItsButtons) {
+    TQueryEntry entry;
+    entry.Apply(ColBirthYear, CondGreater);
+    entry.Apply(ColWeight, CondNotEqual);
+    entry.Apply(ColWeight, CondLessEqual); // the last button pressed on a field counts
+    entry.Apply(ColumnCount, CondLess);    // no such field
+    entry.Apply(ColSurname, 6);            // no such button
+    QStringList texts(ColumnCount);
+    texts[ColBirthYear] = U(" 1980 ");
+    texts[ColWeight] = U("\t66 кг");
+    const TCardQuery q = entry.Result(texts);
+    QStringList values(ColumnCount);
+    values[ColBirthYear] = U("1980");
+    values[ColWeight] = U("66 кг");
+    EXPECT_EQ(q.Values, values);
+    std::array<int, 10> conditions;
+    conditions.fill(CondEqual);
+    conditions[ColBirthYear] = CondGreater;
+    conditions[ColWeight] = CondLessEqual;
+    EXPECT_EQ(q.Conditions, conditions);
+    EXPECT_EQ(entry.Signs[ColWeight], ConditionSign(CondLessEqual));
+
+    // A new entry starts again from "=" everywhere.
+    entry.Start();
+    EXPECT_EQ(entry.Result(texts).Conditions[ColBirthYear], CondEqual);
+    EXPECT_EQ(entry.Signs[ColBirthYear], QString());
+
+    // Fewer or more values than columns.
+    EXPECT_EQ(QueryValuesOf({U("1"), U("Петров")}),
+              (QStringList{U("1"), U("Петров"), " ", " ", " ", " ", " ", " ", " ", " "}));
+    EXPECT_EQ(QueryValuesOf(QStringList(12, U("x"))), QStringList(ColumnCount, U("x")));
+}
+
+TEST(CardQuery, WhatTheCardEntersSelectsTheRows) {
+    // A query on the year with ">" and 1980: the card's query in the base table selects 1985 and 199 (the
+    // years compare as text).
+    Desk d(Years);
+    d.Card.OnEditQuery = [&] {
+        TQueryEntry entry;
+        entry.Apply(ColBirthYear, CondGreater);
+        QStringList texts(ColumnCount);
+        texts[ColBirthYear] = U("1980 ");
+        const TCardQuery q = entry.Result(texts);
+        d.View.Base->QueryValues = q.Values;
+        d.View.Base->QueryConditions = q.Conditions;
+        return true;
+    };
+    ASSERT_TRUE(d.View.RunQuery());
+    EXPECT_EQ(ColumnOf(d.View, ColStartNumber), (QStringList{"3", "4"}));
+    const std::array<bool, 10> enabled = EnabledAfterQuery(d.View.Base->QueryValues);
+    EXPECT_FALSE(enabled[ColBirthYear]);
+    EXPECT_TRUE(enabled[ColSurname]);
+    EXPECT_FALSE(enabled[ColStartNumber]); // the protected fields are not decided by the query
 }

@@ -48,7 +48,12 @@ protected:
     TTournamentRegistry Reg;
     TWorkFile Work;
 
-    void SetUp() override { Reg.WorkFile = &Work; }
+    // The open tournament's entry outlives a test that opens one; each test starts with none open.
+    void SetUp() override {
+        TournamentInfo.clear();
+        Reg.WorkFile = &Work;
+    }
+    void TearDown() override { TournamentInfo.clear(); }
 
     // A registry file with the given lines and the tournament files they name.
     void Registry(const QStringList& lines) {
@@ -347,3 +352,32 @@ TEST_F(RegistryTest, ARegistryThatCannotBeWrittenIsReported) {
 }
 
 } // namespace
+
+TEST_F(RegistryTest, EveryButtonWritesTheRegistryAndOnlyCreateAndOpenEndTheList) {
+    // The list is sorted by name in memory only; a button puts the new order into the file, whatever the
+    // action itself came to (a form or a question cancelled). "Закрыть" is no button action.
+    const QByteArray unsorted = Cp("Б; - ; ;b.trn;\r\nА; - ; ;a.trn;\r\n");
+    const QByteArray sorted = Cp("А; - ; ;a.trn;\r\nБ; - ; ;b.trn;\r\n");
+    const struct {
+        int Tag;
+        bool Ends;
+        int FormsMade;
+        QByteArray File;
+    } cases[] = {{ChoseCreated, true, 1, sorted},  {ChoseOpened, true, 0, sorted},
+                 {ChoseRenamed, false, 1, sorted}, {ChoseDeleted, false, 0, sorted},
+                 {666, false, 0, unsorted},        {ChoseNothing, false, 0, unsorted}};
+    for (const auto& c : cases) {
+        App.Write("TrnList.TL", unsorted);
+        Reg.Begin();
+        Reg.Grid.SortByColumn(0);
+        Prompts.Answers = {Answer::Cancel};
+        int made = 0;
+        auto makeForm = [&made]() -> std::unique_ptr<ITrnCreateForm> {
+            ++made;
+            return std::make_unique<TypedForm>(TypedForm::Values{}, false);
+        };
+        EXPECT_EQ(Reg.ButtonAction(c.Tag, makeForm), c.Ends) << c.Tag;
+        EXPECT_EQ(made, c.FormsMade) << c.Tag;
+        EXPECT_EQ(App.Read("TrnList.TL"), c.File) << c.Tag;
+    }
+}

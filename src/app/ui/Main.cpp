@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "base/Common.h"
 #include "base/TextFile.h"
+#include "reports/RprtKind.h"
 #include "sportsmen/ui/Inform.h"
 #include "sportsmen/ui/Options.h"
 #include "sportsmen/ui/SSGridView.h"
@@ -389,11 +390,12 @@ bool TMainForm::ConfirmUnsaved() {
 void TMainForm::FileOpen() {
     if (!ConfirmUnsaved()) return;
     QDir::setCurrent(AppDir());
-    if (!QFileInfo::exists(RegistryFileName())) {
-        if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл TrnList.TL)\r\n Создать новый ?"),
+    if (!QFileInfo::exists(RegistryPath())) {
+        if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл %1)\r\n Создать новый ?")
+                            .arg(QString::fromLatin1(RegistryFileName)),
                         Buttons::YesNo) != Answer::Yes)
             return;
-        if (!Text::WriteLinesCp1251(RegistryFileName(), {})) return;
+        if (!Text::WriteLinesCp1251(RegistryPath(), {})) return;
     }
     // Choosing, creating, renaming or deleting in the tournament list.
     const int result = ChooseTournament ? ChooseTournament() : 0;
@@ -493,7 +495,7 @@ void TMainForm::DictItemClick() {
 }
 
 void TMainForm::PreviewItemClick() {
-    Desk.Reports.CurrentReportKind = WeightCategoryChosen ? KindWeighing : KindQuery;
+    Desk.Reports.CurrentReportKind = PreviewStartKind(WeightCategoryChosen);
     if (ShowPreviewHook) ShowPreviewHook();
 }
 

@@ -119,9 +119,6 @@ public:
     QWidget* SpeedBar;
     QToolButton *LoadSB, *SaveSB, *ResetSB, *ShowChessSB, *BeginDrawSB, *PreviewSB, *PrintSB, *FileExitSB;
 
-    // The registry file's name in the program's folder.
-    static QString RegistryFileName() { return QStringLiteral("TrnList.TL"); }
-
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -26,25 +26,12 @@ TReportWindows CreateReportWindows(TReportState& reports, QWidget* parent) {
 void OpenPreview(const TReportWindows& windows, TReportState& reports, const TKelGrid* view,
                  const QStringList& tournamentRow, const QString& weightCategory) {
     if (windows.Kind) windows.Kind->SetSelected(reports.CurrentReportKind);
-    const QStringList& row = tournamentRow;
-    auto cell = [&row](int i) { return i < row.size() ? row[i] : QString(); };
-
-    TReportOptions& options = reports.ReportOptions;
-    const QFont font = HeaderLineFont();
-    options.ClearHeaderLines();
-    for (const QString& text : {ReportKindName(reports.CurrentReportKind), cell(0), cell(1), cell(2),
-                                weightCategory, QStringLiteral("   ")})
-        options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
-    options.ClearFooterLines();
-    for (const QString& text :
-         {QStringLiteral("                       "), QStringLiteral("Подписи_______________________")})
-        options.AddFooterLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
+    SetReportLines(reports.ReportOptions, reports.CurrentReportKind, tournamentRow, weightCategory);
 
     TPreviewForm* form = windows.Preview;
     if (!form) return;
     form->Preview.ReportGrid = view;
-    reports.PrinterMetrics.PaperSize = PaperA4;
-    reports.PrinterMetrics.Orientation = KindOrientation(reports.CurrentReportKind);
+    SetKindPaper(reports.PrinterMetrics, reports.CurrentReportKind);
     reports.ApplyPaperSettings();
     form->ShowModal();
 }

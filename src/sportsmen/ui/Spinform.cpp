@@ -297,8 +297,9 @@ void TAddSp::BeginQuery() {
 
 bool TAddSp::FinishQuery(bool ok) {
     if (ok) {
-        SetQuery(GetFields());
-        if (Base) Base->QueryConditions = QueryEntry.Conditions;
+        const TCardQuery query = QueryEntry.Result(FieldTexts());
+        SetQuery(query.Values);
+        if (Base) Base->QueryConditions = query.Conditions;
     }
     Querying = false;
     setWindowTitle(QString::fromUtf8(CardCaption));
@@ -312,9 +313,7 @@ bool TAddSp::EditQuery() {
 }
 
 void TAddSp::SetQuery(const QStringList& values) {
-    QStringList v = values.mid(0, ColumnCount);
-    while (v.size() < ColumnCount)
-        v.append(QStringLiteral(" "));
+    const QStringList v = QueryValuesOf(values);
     if (Base) Base->QueryValues = v;
     const std::array<bool, 10> enabled = EnabledAfterQuery(v);
     for (int c = 0; c < ColumnCount; ++c) {

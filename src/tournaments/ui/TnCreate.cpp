@@ -26,7 +26,7 @@ TTrnCreateForm::TTrnCreateForm(QWidget* parent) : QDialog(parent) {
     MaskEdit1 = DateField(GroupBox1);
     MaskEdit2 = DateField(GroupBox1);
     Edit2 = new QLineEdit(GroupBox1);
-    Edit3 = new QLineEdit(QStringLiteral("*.trn"), GroupBox1);
+    Edit3 = new QLineEdit(TournamentFileMask(), GroupBox1);
     BitBtn3 = new QPushButton(QStringLiteral("Просмотр..."), GroupBox1);
     BitBtn3->setAutoDefault(false);
     auto* fileRow = new QHBoxLayout;

@@ -76,31 +76,10 @@ QStringList TTournListForm::CurrentRowValues() const {
 }
 
 void TTournListForm::ControlButtClick(int tag) {
-    switch (tag) {
-    case ChoseCreated: {
-        // The list is out of sight while the form is open. Hiding ends the list's run once this action
-        // returns, which "Создать" does in any case; it is shown again for a further run.
-        hide();
-        const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
-        Registry.CreateTournament(*form);
-        break;
-    }
-    case ChoseOpened:
-        Registry.OpenTournament();
-        break;
-    case ChoseRenamed: {
-        const std::unique_ptr<ITrnCreateForm> form = MakeCreateForm();
-        Registry.RenameTournament(*form);
-        break;
-    }
-    case ChoseDeleted:
-        Registry.DeleteTournament();
-        break;
-    default:
-        return;
-    }
-    Registry.Save();
-    if (tag == ChoseCreated || tag == ChoseOpened) accept();
+    // The list is out of sight while the creation form is open. Hiding ends the list's run once this action
+    // returns, which "Создать" does in any case; it is shown again for a further run.
+    if (tag == ChoseCreated) hide();
+    if (Registry.ButtonAction(tag, MakeCreateForm)) accept();
 }
 
 void TTournListForm::showEvent(QShowEvent* event) {
