@@ -1,5 +1,3 @@
 #include "app/AppState.h"
 
-bool FirstActivation = true;
-bool FirstPrint = true;
 int CurrentReportKind = 0;

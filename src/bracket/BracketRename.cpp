@@ -14,20 +14,17 @@ QString CellOf(const QStringList& row, int column) {
     return column < row.size() ? row[column] : QString();
 }
 
-// The flags and the category the bracket and the task are read under, put back on the way out.
+// The flags the bracket and the task are read under, put back on the way out.
 struct TOutOfSight {
     bool PreviousEditable = Editable;
     bool PreviousAutoUpdate = AutoUpdate;
-    QString PreviousCategory = CurrentWeightCategory;
-    explicit TOutOfSight(const QString& category) {
+    TOutOfSight() {
         Editable = false;
         AutoUpdate = true;
-        CurrentWeightCategory = category;
     }
     ~TOutOfSight() {
         Editable = PreviousEditable;
         AutoUpdate = PreviousAutoUpdate;
-        CurrentWeightCategory = PreviousCategory;
     }
 };
 
@@ -72,11 +69,12 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
     QStringList chess = saved->Chess;
     QStringList prize = saved->Prize;
     QStringList task = saved->Task;
-    TOutOfSight sight(category);
+    TOutOfSight sight;
 
     if (!chess.isEmpty()) {
         TChessPanel panel;
         panel.WorkFile = &work;
+        panel.WeightCategory = &category;
         panel.QuietRestore = true;
         if (!panel.Build(&list, true) || panel.LastRestore.Kind != TRestoreReport::TKind::Restored) {
             result.Problem =

@@ -40,7 +40,9 @@ QString HandDrawQuestionText() {
 }
 
 TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host)
-    : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Task(Sportsmen, workFile), Host(host) {}
+    : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Task(Sportsmen, workFile), Host(host) {
+    if (view) Task.WeightCategory = &view->CurrentWeightCategory;
+}
 
 void TDrawTaskEditor::Open() {
     Sportsmen->MakeList();
@@ -153,7 +155,7 @@ void TDrawTaskEditor::CloseQuery() {
 }
 
 void TDrawTaskEditor::WarnOfNamesakes() const {
-    const QString warning = NamesakesWarning(CurrentWeightCategory, FindNamesakes(*Sportsmen));
+    const QString warning = NamesakesWarning(View->CurrentWeightCategory, FindNamesakes(*Sportsmen));
     if (!warning.isEmpty()) ShowPlainMessage(warning);
 }
 

@@ -1,6 +1,5 @@
 #include "sportsmen/SSGrids.h"
 
-#include "app/MainHooks.h"
 #include "base/Common.h"
 #include "base/Text.h"
 #include "sportsmen/Card.h"
@@ -446,7 +445,7 @@ std::vector<TextKey> JoinedKeys(const QList<QStringList>& rows, std::initializer
 } // namespace
 
 void TKelGrid::SortByColumn(int column) {
-    MainHooks().CheckSortItem(column, true);
+    emit Events.SortItemChecked(column);
     if (column == ColSurname) return SortByKey(0);
     if (column == ColTeam) return SortByKey(1);
     if (column < 0 || column >= ColumnCount) return;
@@ -465,7 +464,7 @@ void TKelGrid::SortByColumn(int column) {
 }
 
 void TKelGrid::SortByKey(int mode) {
-    MainHooks().CheckSortItem(mode == 0 ? ColSurname : ColTeam, true);
+    emit Events.SortItemChecked(mode == 0 ? ColSurname : ColTeam);
     std::unique_ptr<unsigned char[]> store;
     std::vector<TextKey> keys =
         mode == 0 ? JoinedKeys(std::as_const(Rows), {ColSurname, ColName, ColTeam, ColSociety}, store)
@@ -692,8 +691,6 @@ void TKelGrid::TransliterateNames() {
 
 const char* const TournamentFileFilter = "Списки спортсменов  ( *.trn )|*.trn|Таблицы Paradox ( *.db )|*.db|"
                                          "Текстовые файлы ( *.txt )|*.txt|Все файлы ( *.* )|*.*";
-int ViewRowCount = 0;
-QString CurrentWeightCategory;
 
 QString ConditionSign(int code) {
     static const char* const signs[6] = {">", ">=", "=", "<=", "<", "<>"};
@@ -803,10 +800,10 @@ void TKelBaseGrid::ApplyQuery() {
     v.EndUpdate();
     AppliedValues = QueryValues;
     AppliedConditions = QueryConditions;
-    MainHooks().SetTableHint(QuerySummary());
-    ViewRowCount = v.RowCount() - 1;
-    MainHooks().SetWeightCategoryChosen(false);
-    MainHooks().FocusView();
+    emit v.Events.HintChanged(QuerySummary());
+    v.ViewRowCount = v.RowCount() - 1;
+    emit v.Events.WeightCategoryChosen(false);
+    emit v.Events.FocusRequested();
 }
 
 QString TKelBaseGrid::QuerySummary() const {
@@ -853,8 +850,8 @@ void TKelBaseGrid::SelectWeightCategory(const QString& category) {
     ClearQuery();
     QueryValues[ColWeight] = category;
     ApplyQuery();
-    CurrentWeightCategory = category;
-    MainHooks().SetWeightCategoryChosen(true);
+    View->CurrentWeightCategory = category;
+    emit View->Events.WeightCategoryChosen(true);
 }
 
 void TKelBaseGrid::SelectTeam(const QString& team, const QString& society) {
@@ -874,14 +871,14 @@ void TKelBaseGrid::SelectSportsman(const QString& surname, const QString& name) 
 bool TKelBaseGrid::RunQuery() {
     const bool ok = Card && Card->EditQuery();
     if (ok) ApplyQuery();
-    MainHooks().FocusView();
+    emit View->Events.FocusRequested();
     return ok;
 }
 
 void TKelBaseGrid::ShowAll() {
     ClearQuery();
     ApplyQuery();
-    MainHooks().ShowTournamentCaption(true);
+    emit View->Events.TournamentCaptionRequested();
 }
 
 void TKelBaseGrid::ClearAll() {
@@ -915,7 +912,7 @@ bool TKelBaseGrid::ReadFile(const QString& name) {
 bool TKelBaseGrid::LoadFile(const QString& name) {
     ClearAll();
     const bool ok = ReadFile(name);
-    MainHooks().FocusView();
+    emit View->Events.FocusRequested();
     SetCurrentFile(name);
     return ok;
 }
@@ -923,7 +920,7 @@ bool TKelBaseGrid::LoadFile(const QString& name) {
 bool TKelBaseGrid::SaveToFile(const QString& name) {
     MergeView();
     const bool ok = SaveToTextFile(name);
-    MainHooks().FocusView();
+    emit View->Events.FocusRequested();
     return ok;
 }
 
@@ -1018,7 +1015,7 @@ bool TKelBaseGrid::HasUnsavedChanges() const {
 void TKelBaseGrid::SetCurrentFile(const QString& name) {
     if (name == CurrentFile) return;
     CurrentFile = name;
-    MainHooks().SetCaption(QStringLiteral("Список спортсменов : [ %1 ]").arg(name));
+    emit View->Events.CaptionChanged(QStringLiteral("Список спортсменов : [ %1 ]").arg(name));
 }
 
 // The view.
@@ -1070,7 +1067,7 @@ bool TKelStrGrid::AddSportsman() {
         AutoSizeColumns();
         if (AutoSave) Save();
     }
-    MainHooks().FocusView();
+    emit Events.FocusRequested();
     return ok;
 }
 
@@ -1081,7 +1078,7 @@ bool TKelStrGrid::InsertSportsman() {
         InsertRowAtCursor(Base->Card->GetFields());
         AutoSizeColumns();
     }
-    MainHooks().FocusView();
+    emit Events.FocusRequested();
     return ok;
 }
 
@@ -1095,7 +1092,7 @@ bool TKelStrGrid::EditSportsman() {
         const bool renamed = SportsmanEdited && SportsmanEdited(row, before);
         if (AutoSave || renamed) Save();
     }
-    MainHooks().FocusView();
+    emit Events.FocusRequested();
     AutoSizeColumns();
     return ok;
 }
@@ -1148,7 +1145,7 @@ void TKelStrGrid::CloseTable() {
 
 void TKelStrGrid::SetVisible(bool visible) {
     Visible = visible;
-    MainHooks().SetViewVisible(visible);
+    emit Events.VisibleChanged(visible);
 }
 
 bool TKelStrGrid::OpenTournamentFile(const QString& name) {
@@ -1165,7 +1162,7 @@ bool TKelStrGrid::OpenTournamentFile(const QString& name) {
 
 bool TKelStrGrid::Save() {
     const bool ok = Base->CurrentFile.isEmpty() ? SaveAs() : Base->SaveToFile(Base->CurrentFile);
-    MainHooks().FocusView();
+    emit Events.FocusRequested();
     return ok;
 }
 

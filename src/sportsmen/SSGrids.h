@@ -5,6 +5,7 @@
 #include "base/Prompts.h"
 #include "base/TextFile.h"
 #include "sportsmen/Lists.h"
+#include "sportsmen/TableEvents.h"
 
 #include <QFont>
 #include <QHash>
@@ -98,6 +99,8 @@ public:
     std::array<int, ColumnCount> ColWidths{};
 
     IGridListener* Listener = nullptr;
+    // What the table tells the window that shows it (the view's base table tells it through the view's).
+    TTableEvents Events;
     void BeginUpdate() { ++UpdateDepth; }
     void EndUpdate();
 
@@ -235,15 +238,15 @@ public:
     bool Visible = false;
     void SetVisible(bool visible);
 
+    // The weight category last chosen in the tournament manager.
+    QString CurrentWeightCategory;
+    // The number of view rows after the last rebuild (a single blank row counts as one).
+    int ViewRowCount = 0;
+
 private:
     friend class TKelBaseGrid;
     bool ShowTransliterated = false;
 };
-
-// The number of view rows after the last rebuild (a single blank row counts as one).
-extern int ViewRowCount;
-// The weight category last chosen in the tournament manager.
-extern QString CurrentWeightCategory;
 
 // Filter of the tournament file dialogs.
 extern const char* const TournamentFileFilter;

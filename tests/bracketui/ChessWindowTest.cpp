@@ -354,7 +354,8 @@ TEST_F(ChessWindowTest, CellPainting) {
         QImage image(cell.Bounds.Width, cell.Bounds.Height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter canvas(&image);
-        PaintChessCell(canvas, cell, image.width(), image.height(), focused, Win.font(), palette);
+        PaintChessCell(canvas, cell, View.ViewRowCount, image.width(), image.height(), focused, Win.font(),
+                       palette);
         return image;
     };
     TSpR named = *WM(3, 1);
@@ -362,7 +363,7 @@ TEST_F(ChessWindowTest, CellPainting) {
     empty.CellText.clear();
     EXPECT_NE(paint(named, false), paint(empty, false));
     // A position beyond the category's sportsmen shows only its line.
-    named.Position = ViewRowCount + 1;
+    named.Position = View.ViewRowCount + 1;
     empty.Position = named.Position;
     EXPECT_EQ(paint(named, false), paint(empty, false));
     // Focused: the active-caption colour behind a yellow line.
@@ -386,9 +387,6 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
     EXPECT_EQ(BracketSheet(), &Chess->Sheet);
     EXPECT_TRUE(bool(DrawBracketSheetHook()));
-    ASSERT_TRUE(bool(Form.OpenBracketWindow));
-    EXPECT_TRUE(Form.HideBracketWindow && Form.BuildBracketAfterDraw && Form.ShowBracketModeless &&
-                Form.RebuildBracketPanel);
 
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)
@@ -417,7 +415,7 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
 
     // "Показать задание" opens the draw task dialog of the main window, unless it is open already.
     int tasks = 0;
-    Form.ShowDrawTask = [&tasks] { ++tasks; };
+    QObject::connect(&Form, &TMainForm::DrawTaskRequested, [&tasks] { ++tasks; });
     Chess->ShowPopup(QPoint(100, 100));
     EXPECT_TRUE(Chess->TaskShowItem->isEnabled());
     Chess->PopupMenu->hide();

@@ -5,7 +5,6 @@
 // the PDFs by their text.
 //
 // VALDOR_WRITE_FIXTURES=1 writes the fixtures instead of comparing (review the difference before committing).
-#include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
 #include "base/Random.h"
@@ -79,7 +78,8 @@ void ExpectFiles(const TempAppDir& app, const QString& step) {
         const QString fixture = dir + u'/' + name;
         ASSERT_EQ(app.Exists(name), QFileInfo::exists(fixture)) << name.toStdString();
         if (app.Exists(name)) {
-            EXPECT_EQ(app.Read(name), ReadAll(fixture)) << name.toStdString() << " differs from " << step.toStdString();
+            EXPECT_EQ(app.Read(name), ReadAll(fixture))
+                << name.toStdString() << " differs from " << step.toStdString();
         }
     }
 }
@@ -133,9 +133,6 @@ protected:
     ScopedScriptedPrompts Prompts;
 
     void SetUp() override {
-        FirstActivation = false;
-        FirstPrint = true;
-        TournamentInfo.clear();
         ResetTaskOptions();
         // The draw's generator gives the same numbers every run.
         RandomSeed(20261222);
@@ -143,7 +140,6 @@ protected:
     void TearDown() override {
         SetRandomSource({});
         ResetTaskOptions();
-        TournamentInfo.clear();
     }
 
     static void CreateTournament(TMainForm& main) {
@@ -183,8 +179,8 @@ protected:
     static void OpenFromList(TMainForm& main, const QString& category) {
         WhenModal<TTournListForm>([category](TTournListForm* list) {
             if (!category.isEmpty())
-                WhenModal<TInformDlg>(
-                    [category](TInformDlg* manager) { ChooseInManager(manager, category); }, list);
+                WhenModal<TInformDlg>([category](TInformDlg* manager) { ChooseInManager(manager, category); },
+                                      list);
             list->BitBtn3->click();
         });
         main.FileOpen();
@@ -247,6 +243,8 @@ protected:
 TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     TDesk desk;
     auto main = std::make_unique<TMainForm>(desk);
+    // The tournament list is opened here, not by the window's first activation.
+    main->FirstActivation = false;
     CreateLongLivedDialogs(main.get());
     TChessWin* chess = main->findChild<TChessWin*>();
     ASSERT_TRUE(chess);
@@ -343,7 +341,7 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
 
     // An unsaved edit: "Выход" asks; "Нет" ends without saving, "Да" saves before the program ends.
     int ended = 0;
-    main->EndApplication = [&ended] { ++ended; };
+    QObject::connect(main.get(), &TMainForm::EndRequested, [&ended] { ++ended; });
     main->ResetSBClick();
     main->View->SetCell(ColCoach, 1, U("Новиков"));
     for (const Answer a : {Answer::No, Answer::Yes}) {

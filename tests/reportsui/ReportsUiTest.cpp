@@ -6,6 +6,7 @@
 #include "reports/ui/QtPrinter.h"
 #include "reports/ui/ReportWiring.h"
 #include "reports/ui/RprtKindDlg.h"
+#include "support/ScriptedTournamentList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -322,25 +323,22 @@ struct MainPreviewTest : ::testing::Test {
     TPreviewForm* Preview = CreatePreviewForm(&Form);
     TReportKind* Kind = CreateReportKind(&Form);
     TReportOptionsDialog* Setup = CreateReportOptions(&Form);
+    ScriptedTournamentList List;
     QStringList Headers, Footers, Panels;
     bool WasModal = false;
 
     MainPreviewTest() {
         ReportOptions().Reset();
-        CurrentWeightCategory.clear();
-        FirstPrint = true;
         Form.View->ClearRows();
         for (int i = 0; i < 120; ++i)
             Form.View->AppendRow(SportsmanRow(i));
         Form.View->AutoSizeColumns();
-        Form.CurrentTournamentRow = [] {
-            return QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
-        };
+        List.Row = QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
+        Form.Tournaments = &List;
         Form.SetTournamentOpen(true);
     }
     ~MainPreviewTest() override {
         ReportOptions().Reset();
-        CurrentWeightCategory.clear();
         PrinterMetrics = TPrinterMetrics();
     }
     // Notes what the open preview shows, then closes it with Esc.
@@ -362,7 +360,7 @@ struct MainPreviewTest : ::testing::Test {
 };
 
 TEST_F(MainPreviewTest, PreviewOpensWithTheHeadersOfTheKindAndTheTournament) {
-    CurrentWeightCategory = QStringLiteral("60 кг");
+    Form.View->CurrentWeightCategory = QStringLiteral("60 кг");
     Form.SetWeightCategoryChosen(true);
     CloseWhenShown();
     Form.PreviewItemClick();
@@ -400,7 +398,7 @@ TEST_F(MainPreviewTest, NoPreviewWithoutATournamentAndEmptyHeadersWithoutTheList
     EXPECT_EQ(ReportOptions().HeaderCount(), 0);
 
     Form.SetTournamentOpen(true);
-    Form.CurrentTournamentRow = nullptr;
+    Form.Tournaments = nullptr;
     CloseWhenShown();
     Form.PreviewItemClick();
     EXPECT_EQ(Headers, (QStringList{"Запрос", "", "", "", "", "   "}));
@@ -428,7 +426,7 @@ TEST_F(MainPreviewTest, FirstPrintOpensThePreviewLaterOnesPrintThePageShown) {
 }
 
 TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {
-    CurrentWeightCategory = QStringLiteral("60 кг");
+    Form.View->CurrentWeightCategory = QStringLiteral("60 кг");
     Form.SetWeightCategoryChosen(true);
     WhenOpen([this] {
         WhenOpen([this] {

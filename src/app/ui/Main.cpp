@@ -8,6 +8,7 @@
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
 #include "tournaments/Registry.h"
+#include "tournaments/TournamentList.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -23,31 +24,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-TMainForm* TheMainForm = nullptr;
-}
-
-TMainForm* MainForm() {
-    return TheMainForm;
-}
-
 TMainForm::TMainForm(TDesk& desk, QWidget* parent)
-    : QMainWindow(parent), Desk(desk), WorkFile(desk.WorkFile) {
-    TheMainForm = this;
+    : QMainWindow(parent), Desk(desk), View(&desk.View), WorkFile(desk.WorkFile) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Valdor 96"));
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
-    SetMainHooks(nullptr);
-    if (TheMainForm == this) TheMainForm = nullptr;
-    TournamentInfo.clear();
     delete GridView;
     GridView = nullptr;
     delete dynamic_cast<TAddSp*>(View->Base->Card);
     View->Base->Card = nullptr;
-    delete View;
+    // The desk's view outlives the window: nothing it keeps may call back into what goes now.
+    View->SportsmanEdited = nullptr;
 }
 
 void TMainForm::FormCreate() {
@@ -55,7 +45,14 @@ void TMainForm::FormCreate() {
     setStatusBar(new QStatusBar(this));
     statusBar()->setObjectName(QStringLiteral("StatusLine"));
     statusBar()->setSizeGripEnabled(false);
-    SetMainHooks(this);
+    const TTableEvents* events = &View->Events;
+    connect(events, &TTableEvents::WeightCategoryChosen, this, &TMainForm::SetWeightCategoryChosen);
+    connect(events, &TTableEvents::TournamentCaptionRequested, this, &TMainForm::ShowTournamentCaption);
+    connect(events, &TTableEvents::CaptionChanged, this, &TMainForm::SetCaption);
+    connect(events, &TTableEvents::SortItemChecked, this, &TMainForm::CheckSortItem);
+    connect(events, &TTableEvents::HintChanged, this, &TMainForm::SetTableHint);
+    connect(events, &TTableEvents::FocusRequested, this, &TMainForm::FocusView);
+    connect(events, &TTableEvents::VisibleChanged, this, &TMainForm::SetViewVisible);
 
     CreateMenus();
     auto* central = new QWidget(this);
@@ -65,7 +62,6 @@ void TMainForm::FormCreate() {
     CreateSpeedBar();
     layout->addWidget(SpeedBar);
 
-    View = new TKelStrGrid();
     // The card is shared by both tables and lives as long as they do.
     View->Base->Card = new TAddSp(View->Base, this);
     GridView = new TSSGridView(View, central);
@@ -78,13 +74,6 @@ void TMainForm::FormCreate() {
 
     View->AutoSizeColumns();
     View->AutoSave = true;
-    TournamentInfo.clear();
-    // The tournament being opened, the manager and the dictionary; the tournament list itself is one of the
-    // long-lived dialogs created after the window.
-    ChosenTournamentFile = [] { return TournamentInfo.value(3); };
-    TournamentName = [] { return TournamentInfo.value(0); };
-    OpenManager = [this] { ::OpenManager(*View); };
-    ShowDictionary = [this] { ::ShowDictionary(*View); };
     UpdateCommands();
     Delay(StartupPause());
 }
@@ -299,29 +288,36 @@ void TMainForm::SetTournamentOpen(bool open) {
 void TMainForm::ClearTournamentStates() {
     TournamentOpen = false;
     WeightCategoryChosen = false;
-    CurrentWeightCategory.clear();
+    View->CurrentWeightCategory.clear();
     UpdateCommands();
 }
 
 void TMainForm::SetWeightCategoryChosen(bool chosen) {
-    if (chosen) setWindowTitle(QStringLiteral("Список спортсменов: ") + CurrentWeightCategory);
+    if (chosen) setWindowTitle(QStringLiteral("Список спортсменов: ") + View->CurrentWeightCategory);
     if (chosen == WeightCategoryChosen) return;
     WeightCategoryChosen = chosen;
-    if (chosen && OnWeightCategoryFirstChosen) OnWeightCategoryFirstChosen();
+    if (chosen) emit WeightCategoryFirstChosen();
     UpdateCommands();
 }
 
-void TMainForm::ShowTournamentCaption(bool show) {
-    if (!show) return;
-    setWindowTitle(QStringLiteral("Список спортсменов: ") + (TournamentName ? TournamentName() : QString()));
+void TMainForm::ShowTournamentCaption() {
+    setWindowTitle(QStringLiteral("Список спортсменов: ") + TournamentName());
+}
+
+QString TMainForm::ChosenTournamentFile() const {
+    return Tournaments ? Tournaments->OpenTournamentInfo().value(3) : QString();
+}
+
+QString TMainForm::TournamentName() const {
+    return Tournaments ? Tournaments->OpenTournamentInfo().value(0) : QString();
 }
 
 void TMainForm::SetCaption(const QString& caption) {
     setWindowTitle(caption);
 }
 
-void TMainForm::CheckSortItem(int index, bool checked) {
-    if (index >= 0 && index < SortItems.size()) SortItems[index]->setChecked(checked);
+void TMainForm::CheckSortItem(int index) {
+    if (index >= 0 && index < SortItems.size()) SortItems[index]->setChecked(true);
 }
 
 void TMainForm::SetTableHint(const QString& hint) {
@@ -368,7 +364,7 @@ void TMainForm::EndRun() {
     // Quitting closes the windows at once; this window's close then needs no second question.
     const bool ending = Ending;
     Ending = true;
-    if (EndApplication) EndApplication();
+    emit EndRequested();
     Ending = ending;
 }
 
@@ -396,17 +392,17 @@ void TMainForm::FileOpen() {
         if (!Text::WriteLinesCp1251(RegistryFileName(), {})) return;
     }
     // Choosing, creating, renaming or deleting in the tournament list.
-    const int result = ChooseTournament ? ChooseTournament() : 0;
+    const int result = Tournaments ? Tournaments->ChooseTournament() : 0;
     if (result != 1 && result != 2) return;
     // The file of the tournament: a name relative to the program's folder, or a full path as chosen.
-    QString file = ChosenTournamentFile ? ChosenTournamentFile() : QString();
+    QString file = ChosenTournamentFile();
     if (QFileInfo(file).isRelative()) file = AppDir() + file;
     // Loading empties the tables first: until it succeeds no tournament and no category is chosen, so a
     // failed load leaves no command that would work on the emptied table (a bracket built from it would be
     // saved over the category's block).
     ClearTournamentStates();
     SetTournamentOpen(View->OpenTournamentFile(file));
-    if (TournamentOpen && View->ViewCount() > 0 && OpenManager) OpenManager();
+    if (TournamentOpen && View->ViewCount() > 0) emit ManagerRequested();
 }
 
 void TMainForm::FileNew() {
@@ -444,7 +440,7 @@ void TMainForm::DeleteRecord() {
 }
 
 void TMainForm::InformItemClick() {
-    if (OpenManager) OpenManager();
+    emit ManagerRequested();
     FocusView();
 }
 
@@ -472,7 +468,7 @@ void TMainForm::Sort(int tag) {
 void TMainForm::DrawItemClick() {
     if (!TournamentOpen || !WeightCategoryChosen) return;
     View->SortByKey(1);
-    if (ShowDrawTask) ShowDrawTask();
+    emit DrawTaskRequested();
 }
 
 void TMainForm::ShowChess() {
@@ -484,24 +480,24 @@ void TMainForm::ShowBracket(bool show) {
     BracketShown = show;
     UpdateCommands();
     if (!show || DrawDialogOpen) return;
-    if (OpenBracketWindow) OpenBracketWindow();
+    emit BracketWindowRequested();
 }
 
 void TMainForm::DictItemClick() {
-    if (ShowDictionary) ShowDictionary();
+    emit DictionaryRequested();
     FocusView();
 }
 
 void TMainForm::PreviewItemClick() {
     CurrentReportKind = WeightCategoryChosen ? 0 : 4;
-    if (ShowPreviewHook) ShowPreviewHook();
+    emit PreviewRequested();
 }
 
 void TMainForm::PrintSBClick() {
     if (FirstPrint)
         PreviewItemClick();
-    else if (PrintDirect)
-        PrintDirect();
+    else
+        emit DirectPrintRequested();
     FirstPrint = false;
 }
 

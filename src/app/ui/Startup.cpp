@@ -8,12 +8,15 @@
 #include "base/Common.h"
 #include "base/Random.h"
 #include "bracket/ui/BracketWiring.h"
+#include "bracket/ui/ChessWnd.h"
 #include "draw/TaskOpt.h"
 #include "draw/ui/AmbiguityDialog.h"
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/PairDialog.h"
 #include "reports/ui/ReportWiring.h"
+#include "sportsmen/ui/Inform.h"
+#include "sportsmen/ui/Options.h"
 #include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
@@ -32,14 +35,17 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
     // dialog, the bracket window, the result dialog and the manual draw.
+    // The manager and the dictionary of the main window's commands.
+    QObject::connect(main, &TMainForm::ManagerRequested, main, [main] { OpenManager(*main->View); });
+    QObject::connect(main, &TMainForm::DictionaryRequested, main, [main] { ShowDictionary(*main->View); });
+
     auto* list = new TTournListForm(main);
     list->Registry.WorkFile = &main->WorkFile;
     list->Registry.View = main->View;
     list->Registry.FileNew = [main] { main->FileNew(); };
-    main->ChooseTournament = [list] { return list->ChooseTournament(); };
-
-    // The report headers take the tournament's name, dates and place from the list's current row.
-    main->CurrentTournamentRow = [list] { return list->CurrentRowValues(); };
+    // The open sequence runs the list; the caption and the report headers take the tournament's entry and
+    // the list's current row from it.
+    main->Tournaments = list;
     CreateAddStrForm(main);    // the header line editor
     CreatePreviewForm(main);   // the preview
     CreateReportKind(main);    // the report kind
@@ -50,11 +56,16 @@ void CreateLongLivedDialogs(TMainForm* main) {
     SetAmbiguityQuestion(inf1);
     auto* drawTask = new TDrawTaskDlg(main);
     drawTask->SetLineInit(new TLineInit(drawTask));
-    main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
-    main->OnWeightCategoryFirstChosen = [] { ResetLevelsToAuto(); };
+    QObject::connect(main, &TMainForm::DrawTaskRequested, drawTask, &TDrawTaskDlg::ShowTask);
+    QObject::connect(main, &TMainForm::WeightCategoryFirstChosen, main, [] { ResetLevelsToAuto(); });
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
+    // What the draw task dialog does with the bracket window after a draw and when it closes over it.
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketHideRequested, chess, &TChessWin::HideWindow);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketBuildRequested, chess, &TChessWin::BuildAfterDraw);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketShowRequested, chess, &TChessWin::ShowModeless);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketRebuildRequested, chess, &TChessWin::RebuildPanel);
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
@@ -90,6 +101,7 @@ int RunValdor(int argc, char* argv[]) {
     TMainForm main(desk);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
+    QObject::connect(&main, &TMainForm::EndRequested, &app, &QCoreApplication::quit);
     splash->hide();
     delete splash;
 

@@ -7,6 +7,7 @@
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/RprtKindDlg.h"
+#include "tournaments/TournamentList.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ TAddStrForm* CreateAddStrForm(TMainForm* main) {
 TPreviewForm* CreatePreviewForm(TMainForm* main) {
     auto* form = new TPreviewForm(main);
     if (main) {
-        main->ShowPreviewHook = [main] {
+        QObject::connect(main, &TMainForm::PreviewRequested, form, [main] {
             // The preview is marked closed however it ends.
             try {
                 ShowPreview(*main, true);
@@ -26,10 +27,10 @@ TPreviewForm* CreatePreviewForm(TMainForm* main) {
                 throw;
             }
             ShowPreview(*main, false);
-        };
-        main->PrintDirect = [] {
+        });
+        QObject::connect(main, &TMainForm::DirectPrintRequested, form, [] {
             if (TPreviewForm* f = PreviewForm()) f->PrintSBClick();
-        };
+        });
     }
     return form;
 }
@@ -55,14 +56,14 @@ void ShowPreview(TMainForm& main, bool show) {
     if (!show) return;
 
     if (TReportKind* kind = ReportKind()) kind->SetSelected(CurrentReportKind);
-    const QStringList row = main.CurrentTournamentRow ? main.CurrentTournamentRow() : QStringList();
+    const QStringList row = main.Tournaments ? main.Tournaments->CurrentRowValues() : QStringList();
     auto cell = [&row](int i) { return i < row.size() ? row[i] : QString(); };
 
     TReportOptions& options = ReportOptions();
     const QFont font = HeaderLineFont();
     options.ClearHeaderLines();
     for (const QString& text : {ReportKindName(CurrentReportKind), cell(0), cell(1), cell(2),
-                                CurrentWeightCategory, QStringLiteral("   ")})
+                                main.View->CurrentWeightCategory, QStringLiteral("   ")})
         options.AddHeaderLine(std::make_unique<THeaderStr>(text, font, AlignCentre));
     options.ClearFooterLines();
     for (const QString& text :
