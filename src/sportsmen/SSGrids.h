@@ -2,6 +2,9 @@
 // The sportsmen tables: the hidden base table of all sportsmen of the tournament and the view the main window
 // shows. Both are ten columns of text with the headings in row 0 and sportsmen in rows 1 and below; a table
 // always has at least one data row.
+// The sources by what they hold: SSGrids.cpp the cells, rows and sorts of every table; TournamentFile.cpp
+// the line form and the file; Query.cpp the query and the rebuilt view; Transliteration.cpp the Latin
+// names; SportsmenView.cpp the view's commands.
 #include "base/Prompts.h"
 #include "base/TextFile.h"
 #include "sportsmen/Lists.h"
