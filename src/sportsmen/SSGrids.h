@@ -252,4 +252,5 @@ private:
 };
 
 // Filter of the tournament file dialogs.
-extern const char* const TournamentFileFilter;
+constexpr char TournamentFileFilter[] = "Списки спортсменов  ( *.trn )|*.trn|Таблицы Paradox ( *.db )|*.db|"
+                                        "Текстовые файлы ( *.txt )|*.txt|Все файлы ( *.* )|*.*";

@@ -9,9 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-const char* const TournamentFileFilter = "Списки спортсменов  ( *.trn )|*.trn|Таблицы Paradox ( *.db )|*.db|"
-                                         "Текстовые файлы ( *.txt )|*.txt|Все файлы ( *.* )|*.*";
-
 TKelStrGrid::TKelStrGrid() {
     OpenDialog.Filter = QString::fromUtf8(TournamentFileFilter);
     OpenDialog.DefaultExt = QStringLiteral("trn");
