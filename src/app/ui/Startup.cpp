@@ -34,8 +34,8 @@ bool HaveDisplay() {
 void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
-    // dialog, the bracket window, the result dialog and the manual draw.
-    // The manager and the dictionary of the main window's commands.
+    // dialog, the bracket window, the result dialog and the manual draw. Before them, the manager and the
+    // dictionary of the main window's commands.
     QObject::connect(main, &TMainForm::ManagerRequested, main, [main] { OpenManager(*main->View); });
     QObject::connect(main, &TMainForm::DictionaryRequested, main, [main] { ShowDictionary(*main->View); });
 
