@@ -17,7 +17,8 @@ namespace {
 
 struct Category {
     explicit Category(int teams, int extraPairs) {
-        CurrentWeightCategory = QStringLiteral("60");
+        View.CurrentWeightCategory = QStringLiteral("60");
+        Task.WeightCategory = &View.CurrentWeightCategory;
         for (int i = 0; i < 64; ++i)
             View.AppendRow({QString(), QStringLiteral("Фамилия%1").arg(i), QStringLiteral("Иван"),
                             QStringLiteral("Команда %1").arg(i % teams), QStringLiteral("Динамо"),

@@ -6,10 +6,15 @@
 #include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
 #include "reports/ReportState.h"
+#include "sportsmen/SSGrids.h"
 
 struct TDesk {
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;
+
+    // The sportsmen: the view the main window shows, with the base table of the whole tournament behind it,
+    // the weight category last chosen and the number of rows of the last rebuild.
+    TKelStrGrid View;
 
     // The reports: the report kind, the printer's page metrics, the page setup and report options, and the
     // printer the pages go to (the preview window's).

@@ -14,13 +14,6 @@ QString CellOf(const QStringList& row, int column) {
     return column < row.size() ? row[column] : QString();
 }
 
-// The category the bracket and the task are read under, put back on the way out.
-struct TOutOfSight {
-    QString PreviousCategory = CurrentWeightCategory;
-    explicit TOutOfSight(const QString& category) { CurrentWeightCategory = category; }
-    ~TOutOfSight() { CurrentWeightCategory = PreviousCategory; }
-};
-
 const char* const PrizeLabels[6] = {"1.", "2.", "3.", "3.", "5.", "5."};
 
 } // namespace
@@ -62,12 +55,12 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
     QStringList chess = saved->Chess;
     QStringList prize = saved->Prize;
     QStringList task = saved->Task;
-    TOutOfSight sight(category);
 
     if (!chess.isEmpty()) {
         // Read out of sight: a panel is neither Editable nor saved unless it is shown for work.
         TChessPanel panel;
         panel.WorkFile = &work;
+        panel.WeightCategory = &category;
         panel.QuietRestore = true;
         if (!panel.Build(&list, true) || panel.LastRestore.Kind != TRestoreReport::TKind::Restored) {
             result.Problem =

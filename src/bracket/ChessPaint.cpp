@@ -54,7 +54,7 @@ void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRec
         Draw3DLine(canvas, line.From.x(), line.From.y(), line.To.x(), line.To.y());
 }
 
-void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused,
+void PaintChessCell(QPainter& canvas, const TSpR& cell, int viewRowCount, int width, int height, bool focused,
                     const QFont& font, const QPalette& palette) {
     const QColor face = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Button);
     canvas.fillRect(0, 0, width, height, face);
@@ -65,7 +65,7 @@ void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, b
     canvas.drawLine(0, y + 1, width - 1, y + 1);
 
     // Positions beyond the sportsmen of the category show only their line.
-    if (cell.Position > ViewRowCount) return;
+    if (cell.Position > viewRowCount) return;
     canvas.setFont(font);
     canvas.setPen(focused ? QColor(Qt::yellow) : QColor(Qt::black));
     const QFontMetrics fm(font);

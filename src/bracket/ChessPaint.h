@@ -26,6 +26,7 @@ int PanelCellWidth(const QFont& font);
 // Captions, prize lines and connectors, in panel coordinates.
 void PaintChessPanel(QPainter& canvas, const TChessPanel& panel, const TChessRects& rects, const QFont& font);
 
-// One cell in its own coordinates (0, 0, width, height); `palette` gives the button face and shadows.
-void PaintChessCell(QPainter& canvas, const TSpR& cell, int width, int height, bool focused,
+// One cell in its own coordinates (0, 0, width, height); `palette` gives the button face and shadows. A
+// position beyond `viewRowCount` (the view's rows after its last rebuild) shows only its line.
+void PaintChessCell(QPainter& canvas, const TSpR& cell, int viewRowCount, int width, int height, bool focused,
                     const QFont& font, const QPalette& palette);

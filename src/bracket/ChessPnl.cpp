@@ -455,14 +455,19 @@ QStringList TChessPanel::ChessLines() const {
     return lines;
 }
 
+QString TChessPanel::Category() const {
+    if (WeightCategory) return *WeightCategory;
+    return View ? View->CurrentWeightCategory : QString();
+}
+
 void TChessPanel::RequestSave() {
     SavePending = true;
 }
 
 bool TChessPanel::SaveToWorkFile() {
     if (!WorkFile || !IsBuilt() || ReadOnly) return false;
-    WorkFile->GetChessLines(CurrentWeightCategory) = ChessLines();
-    WorkFile->GetPrizeLines(CurrentWeightCategory) = PrizeList;
+    WorkFile->GetChessLines(Category()) = ChessLines();
+    WorkFile->GetPrizeLines(Category()) = PrizeList;
     return WorkFile->Save();
 }
 
@@ -503,12 +508,12 @@ bool TChessPanel::RestoreFromWorkFile() {
     }
     TBatch batch(*this);
     TAutoUpdateOff off(*this);
-    const QString category = Text::Trim(CurrentWeightCategory);
+    const QString category = Text::Trim(Category());
 
     const QStringList empty;
-    const QStringList& lines = WorkFile ? WorkFile->GetChessLines(CurrentWeightCategory) : empty;
+    const QStringList& lines = WorkFile ? WorkFile->GetChessLines(Category()) : empty;
     // A category the bracket was never saved for; a PRIZE block without its CHESS lines is damage.
-    if (lines.isEmpty() && (!WorkFile || WorkFile->GetPrizeLines(CurrentWeightCategory).isEmpty()))
+    if (lines.isEmpty() && (!WorkFile || WorkFile->GetPrizeLines(Category()).isEmpty()))
         return RestoreFailed(TRestoreReport::TKind::NoBlock, QString());
 
     // The whole block is read before anything changes.
@@ -646,7 +651,7 @@ bool TChessPanel::RestoreFromWorkFile() {
     // The prize list as it was saved; a short list keeps the bare labels for the missing lines. Who stands
     // on a line is the sportsman the cells put there when the line names him (two sportsmen may share the
     // ShortName, the team and the club), otherwise the first whose caption the line holds.
-    const QStringList& prize = WorkFile->GetPrizeLines(CurrentWeightCategory);
+    const QStringList& prize = WorkFile->GetPrizeLines(Category());
     QHash<QString, TSp*> byCaption;
     if (BracketSportsmen)
         for (int i = BracketSportsmen->Count() - 1; i >= 0; --i)
@@ -724,7 +729,7 @@ void TChessPanel::AfterFailedRestore() {
         ShowPlainMessage(LastRestore.Detail);
     // Built for printing: nothing is written anyway.
     if (!Editable) return;
-    const QString category = Text::Trim(CurrentWeightCategory);
+    const QString category = Text::Trim(Category());
     const Answer answer = Prompts().Box(
         QString::fromUtf8(ApplicationTitle),
         QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось. Заменить её новой?")

@@ -118,7 +118,10 @@ public:
 
     // Set by whoever owns the panel.
     TWorkFile* WorkFile = nullptr;
-    TKelStrGrid* View = nullptr;               // for StartNumbersComplete
+    TKelStrGrid* View = nullptr; // for StartNumbersComplete
+    // The weight category whose CHESS and PRIZE lines the panel reads and writes, when it is not the view's
+    // CurrentWeightCategory (a bracket read out of sight); without either, the category without a name.
+    const QString* WeightCategory = nullptr;
     IBoutResultPrompt* ResultPrompt = nullptr; // the result dialog
     IChessView* ChessView = nullptr;
 
@@ -182,6 +185,7 @@ private:
     friend class TBatch;
     friend class TBracketHistory;
 
+    QString Category() const;
     void DestroyCells();
     void CreateCells();
     void DecideUnfedSlots();

@@ -65,12 +65,12 @@ private:
     QFont Saved;
 };
 
-void DrawSheetCell(QPainter& canvas, const TSpR& cell, int surnameAlignment) {
+void DrawSheetCell(QPainter& canvas, const TSpR& cell, int viewRowCount, int surnameAlignment) {
     const TCellRect& r = cell.PrintRect;
     const int mid = MiddleOf(r);
     DrawLine(canvas, r.Left, mid, RightOf(r), mid);
     // Positions beyond the sportsmen of the category show only their line.
-    if (cell.Position > ViewRowCount) return;
+    if (cell.Position > viewRowCount) return;
     const bool centred = surnameAlignment == 1;
     // CellText starts with a blank; from the left one more stands before it.
     const QString lead = centred ? QString() : QStringLiteral(" ");
@@ -116,7 +116,7 @@ int PaintBracketSheet(QPainter& canvas, TChessPanel& panel, const QFont& titlesF
 
     canvas.setFont(rowsFont);
     for (const TSpR* cell : panel.CellList)
-        DrawSheetCell(canvas, *cell, surnameAlignment);
+        DrawSheetCell(canvas, *cell, panel.View ? panel.View->ViewRowCount : 0, surnameAlignment);
     for (const TConnector& line : SheetConnectors(panel))
         DrawLine(canvas, line.From.x(), line.From.y(), line.To.x(), line.To.y());
     // The prize lines run on beyond their column rather than lose a name.

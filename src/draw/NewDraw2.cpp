@@ -76,7 +76,8 @@ bool TCLineList::LoadTask() {
     ClearLines();
     if (!WorkFile || !Sportsmen) return true;
     // A copy: adding pairs must not depend on the work file's lists staying put.
-    const QStringList lines = WorkFile->GetTaskLines(CurrentWeightCategory);
+    const QString category = WeightCategory ? *WeightCategory : QString();
+    const QStringList lines = WorkFile->GetTaskLines(category);
     QStringList dropped;
     for (const QString& text : lines) {
         // A ShortName two sportsmen share cannot say which of them the pair meant.
@@ -96,14 +97,14 @@ bool TCLineList::LoadTask() {
     if (!dropped.isEmpty())
         ShowPlainMessage(QStringLiteral("Пары задания на жеребьёвку категории %1, названные кратким именем "
                                         "нескольких участников, отброшены:\r\n")
-                             .arg(Text::Trim(CurrentWeightCategory)) +
+                             .arg(Text::Trim(category)) +
                          dropped.join(QStringLiteral("\r\n")));
     return true;
 }
 
 bool TCLineList::SaveTask() {
     if (!WorkFile) return false;
-    QStringList& lines = WorkFile->GetTaskLines(CurrentWeightCategory);
+    QStringList& lines = WorkFile->GetTaskLines(WeightCategory ? *WeightCategory : QString());
     lines.clear();
     for (const TCLine* l : Lines)
         lines.append(LineText(*l));

@@ -37,6 +37,9 @@ public:
 
     TSportsmenList* Sportsmen;
     TWorkFile* WorkFile;
+    // The weight category whose TASK lines LoadTask and SaveTask read and write (the view's
+    // CurrentWeightCategory); none: the category without a name.
+    const QString* WeightCategory = nullptr;
 
     int Count() const { return int(Lines.size()); }
     bool IsEmpty() const { return Lines.isEmpty(); }

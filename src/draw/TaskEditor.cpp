@@ -42,7 +42,9 @@ QString HandDrawQuestionText() {
 TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host,
                                  TDrawSettings& settings, TRandom& random)
     : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Teams(settings), Task(Sportsmen, workFile),
-      Host(host), Settings(settings), Random(random) {}
+      Host(host), Settings(settings), Random(random) {
+    if (view) Task.WeightCategory = &view->CurrentWeightCategory;
+}
 
 void TDrawTaskEditor::Open() {
     Sportsmen->MakeList();
@@ -156,7 +158,7 @@ void TDrawTaskEditor::CloseQuery() {
 }
 
 void TDrawTaskEditor::WarnOfNamesakes() const {
-    const QString warning = NamesakesWarning(CurrentWeightCategory, FindNamesakes(*Sportsmen));
+    const QString warning = NamesakesWarning(View->CurrentWeightCategory, FindNamesakes(*Sportsmen));
     if (!warning.isEmpty()) ShowPlainMessage(warning);
 }
 

@@ -2,9 +2,13 @@
 // The sportsmen tables: the hidden base table of all sportsmen of the tournament and the view the main window
 // shows. Both are ten columns of text with the headings in row 0 and sportsmen in rows 1 and below; a table
 // always has at least one data row.
+// The sources by what they hold: SSGrids.cpp the cells, rows and sorts of every table; TournamentFile.cpp
+// the line form and the file; Query.cpp the query and the rebuilt view; Transliteration.cpp the Latin
+// names; SportsmenView.cpp the view's commands.
 #include "base/Prompts.h"
 #include "base/TextFile.h"
 #include "sportsmen/Lists.h"
+#include "sportsmen/TableEvents.h"
 
 #include <QFont>
 #include <QHash>
@@ -98,6 +102,8 @@ public:
     std::array<int, ColumnCount> ColWidths{};
 
     IGridListener* Listener = nullptr;
+    // What the table tells the window that shows it (the view's base table tells it through the view's).
+    TTableEvents Events;
     void BeginUpdate() { ++UpdateDepth; }
     void EndUpdate();
 
@@ -235,15 +241,16 @@ public:
     bool Visible = false;
     void SetVisible(bool visible);
 
+    // The weight category last chosen in the tournament manager.
+    QString CurrentWeightCategory;
+    // The number of view rows after the last rebuild (a single blank row counts as one).
+    int ViewRowCount = 0;
+
 private:
     friend class TKelBaseGrid;
     bool ShowTransliterated = false;
 };
 
-// The number of view rows after the last rebuild (a single blank row counts as one).
-extern int ViewRowCount;
-// The weight category last chosen in the tournament manager.
-extern QString CurrentWeightCategory;
-
 // Filter of the tournament file dialogs.
-extern const char* const TournamentFileFilter;
+constexpr char TournamentFileFilter[] = "Списки спортсменов  ( *.trn )|*.trn|Таблицы Paradox ( *.db )|*.db|"
+                                        "Текстовые файлы ( *.txt )|*.txt|Все файлы ( *.* )|*.*";

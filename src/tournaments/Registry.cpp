@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-QStringList TournamentInfo;
-
 QString RegistryPath() {
     return AppDir() + QString::fromLatin1(RegistryFileName);
 }

@@ -11,9 +11,6 @@
 class TKelStrGrid;
 class TWorkFile;
 
-// The registry entry of the open tournament: 0 name, 1 dates, 2 place, 3 file. Empty while none is open.
-extern QStringList TournamentInfo;
-
 inline constexpr const char* RegistryFileName = "TrnList.TL";
 // The registry file in the program's folder.
 QString RegistryPath();
@@ -45,6 +42,8 @@ public:
     int Result = ChoseNothing;
     // The entry to open when the dialog ends with "created" or "opened".
     QStringList Chosen;
+    // The registry entry of the open tournament: 0 name, 1 dates, 2 place, 3 file. Empty while none is open.
+    QStringList TournamentInfo;
 
     // The main window's work file store, switched to the opened tournament's work file.
     TWorkFile* WorkFile = nullptr;

@@ -5,6 +5,7 @@
 #include "bracket/WFile.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
+#include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 #include "tournaments/Registry.h"
 #include "tournaments/TrnFields.h"
@@ -96,7 +97,9 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
              TDesk desk;
              TMainForm form{desk};
              int listShown = 0;
-             form.ChooseTournament = [&] { return ++listShown, 0; };
+             ScriptedTournamentList list;
+             list.Choose = [&] { return ++listShown, 0; };
+             form.Tournaments = &list;
              form.FileOpen(); // the missing registry is created: Yes
              return listShown > 0;
          }},

@@ -2,6 +2,7 @@
 #include "app/ui/Main.h"
 #include "app/ui/SingleInstance.h"
 #include "sportsmen/ui/SSGridView.h"
+#include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@ struct MainWindowTest : ::testing::Test {
     ScopedScriptedPrompts Prompts;
     TDesk Desk;
     TMainForm Form{Desk};
+    ScriptedTournamentList List;
+    MainWindowTest() { Form.Tournaments = &List; }
 };
 
 void WriteTournament(const TempAppDir& dir, const QString& name) {
@@ -83,7 +86,7 @@ TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
     for (const Case& c : cases) {
         Form.SetTournamentOpen(c.open);
         if (c.chosen) {
-            CurrentWeightCategory = "60 кг";
+            Form.View->CurrentWeightCategory = "60 кг";
             Form.SetWeightCategoryChosen(true);
         } else {
             Form.SetWeightCategoryChosen(false);
@@ -103,7 +106,7 @@ TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
 
 TEST_F(MainWindowTest, CaptionsFollowTheTournamentTheCategoryAndTheFile) {
     WriteTournament(Dir, "cup.trn");
-    Form.TournamentName = [] { return QStringLiteral("Кубок города"); };
+    List.Info = {QStringLiteral("Кубок города"), QString(), QString(), QStringLiteral("cup.trn")};
     ASSERT_TRUE(Form.View->OpenTournamentFile("cup.trn"));
     EXPECT_EQ(Form.windowTitle(), "Список спортсменов: Кубок города");
     Form.SetTournamentOpen(true);
@@ -154,7 +157,7 @@ TEST_F(MainWindowTest, SortMenuMarksTheColumnSorted) {
 
 TEST_F(MainWindowTest, MissingRegistryIsOfferedForCreation) {
     int listShown = 0;
-    Form.ChooseTournament = [&] {
+    List.Choose = [&] {
         ++listShown;
         return 0;
     };
@@ -178,9 +181,9 @@ TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
     Dir.Write("TrnList.TL", QByteArray());
     WriteTournament(Dir, "cup.trn");
     int managerOpened = 0;
-    Form.ChooseTournament = [] { return 2; };
-    Form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
-    Form.OpenManager = [&] { ++managerOpened; };
+    List.Choose = [] { return 2; };
+    List.SetFile(QStringLiteral("cup.trn"));
+    QObject::connect(&Form, &TMainForm::ManagerRequested, [&] { ++managerOpened; });
     Form.FileOpen();
     EXPECT_TRUE(Form.TournamentOpen);
     EXPECT_EQ(managerOpened, 1);
@@ -192,18 +195,18 @@ TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
     QDir::setCurrent(Dir.Dir.path());
     SetAppDir(Dir.Dir.path());
     const QString away = other.Path("away.trn");
-    Form.ChosenTournamentFile = [&] { return away; };
+    List.SetFile(away);
     Form.FileOpen();
     EXPECT_TRUE(Form.TournamentOpen);
     EXPECT_EQ(Form.View->Base->CurrentFile, away);
 
     // An empty tournament opens without the manager; a missing one leaves no tournament open.
     Dir.Write("empty.trn", QByteArray());
-    Form.ChosenTournamentFile = [] { return QStringLiteral("empty.trn"); };
+    List.SetFile(QStringLiteral("empty.trn"));
     Form.FileOpen();
     EXPECT_TRUE(Form.TournamentOpen);
     EXPECT_EQ(managerOpened, 2);
-    Form.ChosenTournamentFile = [] { return QStringLiteral("gone.trn"); };
+    List.SetFile(QStringLiteral("gone.trn"));
     Form.FileOpen();
     EXPECT_FALSE(Form.TournamentOpen);
     EXPECT_EQ(Prompts.LastText(), "Файл \"" + Dir.Path("gone.trn") + "\" не найден.");
@@ -331,11 +334,12 @@ TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEit
     Dir.Write("TrnList.TL", QByteArray());
     WriteTournament(Dir, "cup.trn");
     int brackets = 0, draws = 0;
-    Form.ChooseTournament = [] { return 2; };
-    Form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
-    Form.OpenManager = [&] { Form.View->Base->SelectWeightCategory("60 кг"); };
-    Form.OpenBracketWindow = [&] { ++brackets; };
-    Form.ShowDrawTask = [&] { ++draws; };
+    List.Choose = [] { return 2; };
+    List.SetFile(QStringLiteral("cup.trn"));
+    QObject::connect(&Form, &TMainForm::ManagerRequested,
+                     [&] { Form.View->Base->SelectWeightCategory("60 кг"); });
+    QObject::connect(&Form, &TMainForm::BracketWindowRequested, [&] { ++brackets; });
+    QObject::connect(&Form, &TMainForm::DrawTaskRequested, [&] { ++draws; });
     Form.FileOpen();
     ASSERT_TRUE(Form.TournamentOpen);
     ASSERT_TRUE(Form.WeightCategoryChosen);
@@ -356,7 +360,7 @@ TEST_F(MainWindowTest, FailedReopenLeavesNoTournamentNoCategoryAndNoCommandOfEit
     EXPECT_EQ(EnabledCommands(Form), "");
     EXPECT_FALSE(Form.TournamentOpen);
     EXPECT_FALSE(Form.WeightCategoryChosen);
-    EXPECT_EQ(CurrentWeightCategory, QString());
+    EXPECT_EQ(Form.View->CurrentWeightCategory, QString());
 
     // Neither the buttons nor the handlers behind them build anything from the emptied table.
     Form.ShowChessSB->click();
@@ -379,8 +383,8 @@ TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped) {
     const QString question = "Сохранить изменения в файле " + Dir.Path("cup.trn") + "?";
     Dir.Write("TrnList.TL", QByteArray());
     int ended = 0, listShown = 0;
-    Form.EndApplication = [&] { ++ended; };
-    Form.ChooseTournament = [&] {
+    QObject::connect(&Form, &TMainForm::EndRequested, [&] { ++ended; });
+    List.Choose = [&] {
         ++listShown;
         return 0;
     };

@@ -5,6 +5,7 @@
 #include "sportsmen/ui/SSGridView.h"
 #include "sportsmen/ui/Spinform.h"
 #include "support/Modal.h"
+#include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -27,9 +28,10 @@ TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
     dir.Write("Command.lst", Cp("Юг\r\n"));
     dir.Write("Society.lst", Cp("Динамо\r\n"));
     dir.Write("Weight.lst", Cp("60 кг\r\n"));
-    form.ChooseTournament = [] { return 2; };
-    form.ChosenTournamentFile = [] { return QStringLiteral("cup.trn"); };
-    form.OpenManager = [] {};
+    ScriptedTournamentList list;
+    list.Choose = [] { return 2; };
+    list.SetFile(QStringLiteral("cup.trn"));
+    form.Tournaments = &list;
     form.FileOpen();
     ASSERT_TRUE(form.TournamentOpen);
     ASSERT_TRUE(form.AddRecordtem->isEnabled());

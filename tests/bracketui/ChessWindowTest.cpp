@@ -1,7 +1,6 @@
 // The bracket window: its cells as controls, deciding bouts by mouse and keyboard, the modal showing for
 // the main window and the showing after a draw, saving when it loses activation, scrolling, and its place
 // among the main window's dialogs.
-#include "support/Modal.h"
 #include "app/ui/Main.h"
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessPaint.h"
@@ -9,6 +8,7 @@
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
 #include "reports/Preview.h"
+#include "support/Modal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,7 +443,8 @@ TEST_F(ChessWindowTest, CellPainting) {
         QImage image(cell.Bounds.Width, cell.Bounds.Height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter canvas(&image);
-        PaintChessCell(canvas, cell, image.width(), image.height(), focused, Win.font(), palette);
+        PaintChessCell(canvas, cell, View.ViewRowCount, image.width(), image.height(), focused, Win.font(),
+                       palette);
         return image;
     };
     TSpR named = *WM(3, 1);
@@ -451,7 +452,7 @@ TEST_F(ChessWindowTest, CellPainting) {
     empty.CellText.clear();
     EXPECT_NE(paint(named, false), paint(empty, false));
     // A position beyond the category's sportsmen shows only its line.
-    named.Position = ViewRowCount + 1;
+    named.Position = View.ViewRowCount + 1;
     empty.Position = named.Position;
     EXPECT_EQ(paint(named, false), paint(empty, false));
     // Focused: the active-caption colour behind a yellow line.
@@ -471,9 +472,6 @@ struct MainBracketTest : ::testing::Test {
 
 TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
-    ASSERT_TRUE(bool(Form.OpenBracketWindow));
-    EXPECT_TRUE(Form.HideBracketWindow && Form.BuildBracketAfterDraw && Form.ShowBracketModeless &&
-                Form.RebuildBracketPanel);
 
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)
@@ -502,7 +500,7 @@ TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
 
     // "Показать задание" opens the draw task dialog of the main window, unless it is open already.
     int tasks = 0;
-    Form.ShowDrawTask = [&tasks] { ++tasks; };
+    QObject::connect(&Form, &TMainForm::DrawTaskRequested, [&tasks] { ++tasks; });
     Chess->ShowPopup(QPoint(100, 100));
     EXPECT_TRUE(Chess->TaskShowItem->isEnabled());
     Chess->PopupMenu->hide();

@@ -1,7 +1,6 @@
 // The bracket window among the desk's real dialogs: a draw started in the draw task dialog shows the
 // bracket over it, and the task opened from the bracket window ("Показать задание") leaves every result
 // in place when it closes.
-#include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
 #include "bracket/ui/ChessWnd.h"
@@ -27,7 +26,7 @@ struct BracketDesk : ::testing::Test {
     ScriptedBoutResultPrompt Results;
 
     void Open(const QList<Sportsman>& list) {
-        FirstActivation = false;
+        Form.FirstActivation = false;
         Files.Write(list);
         ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
         Form.WorkFile.SetFileName(Files.WorkFileName());

@@ -5,7 +5,6 @@
 // the PDFs by their text.
 //
 // VALDOR_WRITE_FIXTURES=1 writes the fixtures instead of comparing (review the difference before committing).
-#include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
 #include "bracket/ui/ChessWnd.h"
@@ -132,13 +131,6 @@ protected:
     TempAppDir App;
     ScopedScriptedPrompts Prompts;
 
-    void SetUp() override {
-        FirstActivation = false;
-        FirstPrint = true;
-        TournamentInfo.clear();
-    }
-    void TearDown() override { TournamentInfo.clear(); }
-
     static void CreateTournament(TMainForm& main) {
         WhenModal<TTournListForm>([](TTournListForm* list) {
             WhenModal<TTrnCreateForm>(
@@ -242,6 +234,8 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     // The draw's generator gives the same numbers every run.
     desk.Random.Seed(20261222);
     auto main = std::make_unique<TMainForm>(desk);
+    // The tournament list is opened here, not by the window's first activation.
+    main->FirstActivation = false;
     CreateLongLivedDialogs(main.get());
     TChessWin* chess = main->findChild<TChessWin*>();
     ASSERT_TRUE(chess);
@@ -338,7 +332,7 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
 
     // An unsaved edit: "Выход" asks; "Нет" ends without saving, "Да" saves before the program ends.
     int ended = 0;
-    main->EndApplication = [&ended] { ++ended; };
+    QObject::connect(main.get(), &TMainForm::EndRequested, [&ended] { ++ended; });
     main->ResetSBClick();
     main->View->SetCell(ColCoach, 1, U("Новиков"));
     for (const Answer a : {Answer::No, Answer::Yes}) {

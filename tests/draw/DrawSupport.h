@@ -37,7 +37,8 @@ inline QStringList Row(const QString& surname, const QString& name, const QStrin
 class Category {
 public:
     explicit Category(const QList<QStringList>& rows) {
-        CurrentWeightCategory = QStringLiteral("60");
+        View.CurrentWeightCategory = QStringLiteral("60");
+        Task.WeightCategory = &View.CurrentWeightCategory;
         for (const QStringList& r : rows)
             View.AppendRow(r);
         View.Sportsmen->MakeList();

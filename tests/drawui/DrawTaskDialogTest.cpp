@@ -1,7 +1,6 @@
 // The draw task dialog as the desk uses it from the main window: opening, the layout, editing pairs on
 // the circles, starting the automatic and the manual draw, the options and closing.
 #include "DrawUiSupport.h"
-#include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
 #include "draw/TaskEditor.h"
@@ -56,7 +55,7 @@ struct DrawTaskDialog : ::testing::Test {
 
     void SetUp() override {
         // The tournament is opened here, not by the main window's first activation.
-        FirstActivation = false;
+        Form.FirstActivation = false;
         Files.Write(TwelveOfThreeTeams());
         ASSERT_TRUE(Form.View->OpenTournamentFile(Files.TournamentFile()));
         Form.WorkFile.SetFileName(Files.WorkFileName());
@@ -75,13 +74,19 @@ struct DrawTaskDialog : ::testing::Test {
         ASSERT_TRUE(Form.findChild<TInf1*>());
         EXPECT_EQ(Dlg->Editor.Question, static_cast<IAmbiguityQuestion*>(Form.findChild<TInf1*>()));
         Dlg->Editor.Question = &Files.Ambiguity;
-        Form.HideBracketWindow = [this] { BracketCalls.append("Hide"); };
-        Form.BuildBracketAfterDraw = [this](TSpList* list) {
+        // The dialog's requests to the bracket window are recorded instead of served.
+        for (auto request : {&TDrawTaskDlg::BracketHideRequested, &TDrawTaskDlg::BracketShowRequested,
+                             &TDrawTaskDlg::BracketRebuildRequested})
+            QObject::disconnect(Dlg, request, nullptr, nullptr);
+        QObject::disconnect(Dlg, &TDrawTaskDlg::BracketBuildRequested, nullptr, nullptr);
+        QObject::connect(Dlg, &TDrawTaskDlg::BracketHideRequested, [this] { BracketCalls.append("Hide"); });
+        QObject::connect(Dlg, &TDrawTaskDlg::BracketBuildRequested, [this](TSpList* list) {
             EXPECT_EQ(list, Form.View->Sportsmen);
             BracketCalls.append("Build");
-        };
-        Form.ShowBracketModeless = [this] { BracketCalls.append("Show"); };
-        Form.RebuildBracketPanel = [this] { BracketCalls.append("Rebuild"); };
+        });
+        QObject::connect(Dlg, &TDrawTaskDlg::BracketShowRequested, [this] { BracketCalls.append("Show"); });
+        QObject::connect(Dlg, &TDrawTaskDlg::BracketRebuildRequested,
+                         [this] { BracketCalls.append("Rebuild"); });
         // Choosing the category puts the number of levels back to automatic.
         Desk.DrawSettings.AutoLevels = false;
         Desk.DrawSettings.LevelCount = 2;

@@ -2,7 +2,7 @@
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Spinform.h"
 #include "support/Modal.h"
-#include "support/RecordingHooks.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -18,8 +18,8 @@ class CardKeysTest : public ::testing::Test {
 protected:
     TempAppDir App;
     ScopedScriptedPrompts Prompts;
-    RecordingHooks Hooks;
     TKelStrGrid View;
+    RecordedTableEvents Hooks{View};
     TAddSp* Card = nullptr;
 
     void SetUp() override {

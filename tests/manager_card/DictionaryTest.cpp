@@ -2,7 +2,7 @@
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Options.h"
 #include "support/Modal.h"
-#include "support/RecordingHooks.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <QListWidget>
@@ -116,7 +116,8 @@ TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
 
 TEST(DictionaryDialog, ShownModallyFromTheView) {
     TempAppDir app;
-    RecordingHooks hooks;
+    TKelStrGrid view;
+    const RecordedTableEvents hooks(view);
     WhenModal([](QWidget* w) {
         auto* dlg = qobject_cast<TOpt*>(w);
         ASSERT_TRUE(dlg);
@@ -124,7 +125,6 @@ TEST(DictionaryDialog, ShownModallyFromTheView) {
         dlg->Editor.Add(U("60 кг"));
         dlg->BitBtn1->click();
     });
-    TKelStrGrid view;
     ShowDictionary(view);
     EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n"));
     EXPECT_EQ(hooks.Focused, 1);

@@ -2,7 +2,7 @@
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Inform.h"
 #include "support/Modal.h"
-#include "support/RecordingHooks.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <QGroupBox>
@@ -21,8 +21,8 @@ QString U(const char* s) {
 // A tournament in the base table, rows given as "surname;name;team;club;weight".
 class ManagerTest : public ::testing::Test {
 protected:
-    RecordingHooks Hooks;
     TKelStrGrid View;
+    RecordedTableEvents Hooks{View};
     TInformLists Lists;
 
     void Tournament(std::initializer_list<const char*> rows) {
@@ -53,7 +53,7 @@ TEST_F(ManagerTest, WeightCategoriesDifferingInCaseAreOneEntryButCountAndSelectE
 
     ASSERT_TRUE(Lists.Choose(*View.Base, ModeWeights, 0));
     EXPECT_EQ(ViewSurnames(), QStringList({U("Иванов"), U("Сидоров")}));
-    EXPECT_EQ(CurrentWeightCategory, U("60 кг"));
+    EXPECT_EQ(View.CurrentWeightCategory, U("60 кг"));
     EXPECT_TRUE(Hooks.WeightCategoryChosen);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ManagerTest, DialogModesCountsSelectionAndChoosing) {
 
 TEST_F(ManagerTest, OkWithoutSelectionClosesAndChangesNothing) {
     Tournament({"Иванов;Пётр;Север;Старт;60", "Петров;Иван;Юг;;70"});
-    CurrentWeightCategory = "60";
+    View.CurrentWeightCategory = "60";
     WhenModal([](QWidget* w) {
         auto* dlg = qobject_cast<TInformDlg*>(w);
         ASSERT_TRUE(dlg);
@@ -175,7 +175,7 @@ TEST_F(ManagerTest, OkWithoutSelectionClosesAndChangesNothing) {
         QCoreApplication::sendEvent(dlg->InformList, &enter);
     });
     OpenManager(View);
-    EXPECT_EQ(CurrentWeightCategory, "60");
+    EXPECT_EQ(View.CurrentWeightCategory, "60");
     EXPECT_TRUE(Hooks.WeightCategoryChosen);
     EXPECT_EQ(View.ViewCount(), 1);
 }

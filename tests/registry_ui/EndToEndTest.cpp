@@ -51,7 +51,8 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         TDesk desk;
         TMainForm main{desk};
         CreateLongLivedDialogs(&main);
-        ASSERT_TRUE(TournListForm());
+        ASSERT_TRUE(main.Tournaments);
+        ASSERT_EQ(main.Tournaments, main.findChild<TTournListForm*>());
 
         // The registry is missing: Yes creates it; the list creates the tournament.
         prompts.Answers = {Answer::Yes};
@@ -90,7 +91,6 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         EXPECT_EQ(app.Read("Command.lst"), Cp("Север\r\nЮг\r\n"));
         EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n70 кг\r\n"));
     }
-    TournamentInfo.clear();
     {
         TDesk desk;
         TMainForm main{desk};
@@ -114,13 +114,13 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         EXPECT_TRUE(main.TournamentOpen);
         EXPECT_TRUE(main.WeightCategoryChosen);
         EXPECT_TRUE(main.DrawItem->isEnabled());
-        EXPECT_EQ(CurrentWeightCategory, U("70 кг"));
+        EXPECT_EQ(main.View->CurrentWeightCategory, U("70 кг"));
         EXPECT_EQ(main.windowTitle(), U("Список спортсменов: 70 кг"));
         EXPECT_EQ(main.View->ViewCount(), 1);
 
         main.ResetSBClick();
         EXPECT_EQ(ViewRows(main), saved);
-        EXPECT_EQ(TournListForm()->CurrentRowValues(), TournamentInfo);
+        EXPECT_EQ(main.Tournaments->CurrentRowValues(), main.Tournaments->OpenTournamentInfo());
 
         // Deleting the open tournament from the list empties the table and disables the commands.
         prompts.Answers = {Answer::Ok};
@@ -134,7 +134,7 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         EXPECT_FALSE(main.MenegerCallItem->isEnabled());
         EXPECT_EQ(main.View->ViewCount(), 0);
         EXPECT_FALSE(app.Exists("cup.trn"));
-        EXPECT_TRUE(TournamentInfo.isEmpty());
+        EXPECT_TRUE(main.Tournaments->OpenTournamentInfo().isEmpty());
     }
 }
 

@@ -94,10 +94,7 @@ protected:
     TWorkFile Work;
     TTournListForm Form;
 
-    void SetUp() override {
-        TournamentInfo.clear();
-        Form.Registry.WorkFile = &Work;
-    }
+    void SetUp() override { Form.Registry.WorkFile = &Work; }
     void Registry(const char* utf8) { App.Write("TrnList.TL", Cp(utf8)); }
 };
 
@@ -141,11 +138,12 @@ TEST_F(ListFormTest, CreatingThroughTheFormOpensTheNewTournament) {
         Form.BitBtn2->click();
     });
     EXPECT_EQ(Form.ChooseTournament(), ChoseCreated);
-    EXPECT_EQ(TournamentInfo, QStringList({U("Кубок"), "  .  .   -   .  .  ", U("Тула"), "cup.trn"}));
+    EXPECT_EQ(Form.Registry.TournamentInfo,
+              QStringList({U("Кубок"), "  .  .   -   .  .  ", U("Тула"), "cup.trn"}));
     EXPECT_EQ(App.Read("TrnList.TL"), Cp("Кубок;  .  .   -   .  .  ;Тула;cup.trn;\r\n"));
     EXPECT_EQ(App.Read("cup.trn"), QByteArray(";;;;;;;;;;\r\n"));
     EXPECT_EQ(Work.FileName, App.Path("cup.wrk"));
-    EXPECT_EQ(Form.CurrentRowValues(), TournamentInfo);
+    EXPECT_EQ(Form.CurrentRowValues(), Form.Registry.TournamentInfo);
     EXPECT_FALSE(Form.isVisible());
 }
 
@@ -162,7 +160,7 @@ TEST_F(ListFormTest, CancellingTheCreationClosesTheListWithNothingChosen) {
     });
     EXPECT_EQ(Form.ChooseTournament(), ChoseNothing);
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_TRUE(TournamentInfo.isEmpty());
+    EXPECT_TRUE(Form.Registry.TournamentInfo.isEmpty());
     EXPECT_EQ(App.Read("TrnList.TL"), Cp("А;1 - 2;Тула;a.trn;\r\n"));
 
     // The next run shows the list again.
@@ -208,7 +206,7 @@ TEST_F(ListFormTest, EnterOpensWithoutClosingAndCloseReturnsTheChoice) {
         Form.BitBtn1->click();
     });
     EXPECT_EQ(Form.ChooseTournament(), ChoseOpened);
-    EXPECT_EQ(TournamentInfo[0], U("А"));
+    EXPECT_EQ(Form.Registry.TournamentInfo[0], U("А"));
     EXPECT_EQ(Work.FileName, App.Path("a.wrk"));
 }
 
@@ -220,7 +218,7 @@ TEST_F(ListFormTest, DoubleClickClosesAndOpens) {
         emit Form.Grid->doubleClicked(second);
     });
     EXPECT_EQ(Form.ChooseTournament(), ChoseOpened);
-    EXPECT_EQ(TournamentInfo[0], U("Б"));
+    EXPECT_EQ(Form.Registry.TournamentInfo[0], U("Б"));
 }
 
 TEST_F(ListFormTest, ClosingWithoutAnActionGivesNothingAndWritesNothing) {
@@ -229,7 +227,7 @@ TEST_F(ListFormTest, ClosingWithoutAnActionGivesNothingAndWritesNothing) {
     EXPECT_EQ(Form.ChooseTournament(), ChoseNothing);
     EXPECT_EQ(Form.Registry.Grid.RowCount(), 2);
     EXPECT_EQ(App.Read("TrnList.TL"), Cp("А;1 - 2;Тула;a.trn;\r\nА;1 - 2;Тула;a.trn;\r\n"));
-    EXPECT_TRUE(TournamentInfo.isEmpty());
+    EXPECT_TRUE(Form.Registry.TournamentInfo.isEmpty());
 }
 
 TEST_F(ListFormTest, HeadingReleaseSortsAndTheNextActionWritesTheOrder) {

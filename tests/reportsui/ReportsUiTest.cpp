@@ -1,4 +1,3 @@
-#include "app/AppState.h"
 #include "app/ui/Main.h"
 #include "app/ui/Startup.h"
 #include "reports/ReportFixtures.h"
@@ -8,6 +7,7 @@
 #include "reports/ui/QtPrinter.h"
 #include "reports/ui/ReportWiring.h"
 #include "reports/ui/RprtKindDlg.h"
+#include "support/ScriptedTournamentList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -327,23 +327,20 @@ struct MainPreviewTest : ::testing::Test {
     TPreviewForm* Preview = Windows.Preview;
     TReportKind* Kind = Windows.Kind;
     TReportOptionsDialog* Setup = Windows.Setup;
+    ScriptedTournamentList List;
     QStringList Headers, Footers, Panels;
     bool WasModal = false;
 
     MainPreviewTest() {
         ConnectReportWindows(&Form, Windows);
-        CurrentWeightCategory.clear();
-        FirstPrint = true;
         Form.View->ClearRows();
         for (int i = 0; i < 120; ++i)
             Form.View->AppendRow(SportsmanRow(i));
         Form.View->AutoSizeColumns();
-        Form.CurrentTournamentRow = [] {
-            return QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
-        };
+        List.Row = QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
+        Form.Tournaments = &List;
         Form.SetTournamentOpen(true);
     }
-    ~MainPreviewTest() override { CurrentWeightCategory.clear(); }
     // Notes what the open preview shows, then closes it with Esc.
     void CloseWhenShown() {
         WhenOpen([this] {
@@ -363,7 +360,7 @@ struct MainPreviewTest : ::testing::Test {
 };
 
 TEST_F(MainPreviewTest, PreviewOpensWithTheHeadersOfTheKindAndTheTournament) {
-    CurrentWeightCategory = QStringLiteral("60 кг");
+    Form.View->CurrentWeightCategory = QStringLiteral("60 кг");
     Form.SetWeightCategoryChosen(true);
     CloseWhenShown();
     Form.PreviewItemClick();
@@ -401,7 +398,7 @@ TEST_F(MainPreviewTest, NoPreviewWithoutATournamentAndEmptyHeadersWithoutTheList
     EXPECT_EQ(Desk.Reports.ReportOptions.HeaderCount(), 0);
 
     Form.SetTournamentOpen(true);
-    Form.CurrentTournamentRow = nullptr;
+    Form.Tournaments = nullptr;
     CloseWhenShown();
     Form.PreviewItemClick();
     EXPECT_EQ(Headers, (QStringList{"Запрос", "", "", "", "", "   "}));
@@ -429,7 +426,7 @@ TEST_F(MainPreviewTest, FirstPrintOpensThePreviewLaterOnesPrintThePageShown) {
 }
 
 TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {
-    CurrentWeightCategory = QStringLiteral("60 кг");
+    Form.View->CurrentWeightCategory = QStringLiteral("60 кг");
     Form.SetWeightCategoryChosen(true);
     WhenOpen([this] {
         WhenOpen([this] {

@@ -1,9 +1,9 @@
 // The query and the view: the six conditions compared as code page text, the summary in the status line,
 // the selections of the tournament manager, and putting the view back into the base table before a save.
-#include "app/MainHooks.h"
 #include "sportsmen/Card.h"
 #include "sportsmen/CardFields.h"
 #include "sportsmen/SSGrids.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +32,6 @@ QStringList ColumnOf(const TKelGrid& g, int col) {
     return v;
 }
 
-struct Hooks : IMainWindowHooks {
-    Hooks() { SetMainHooks(this); }
-    ~Hooks() override { SetMainHooks(nullptr); }
-    QString Hint;
-    QList<bool> Chosen;
-    void SetWeightCategoryChosen(bool c) override { Chosen.append(c); }
-    void ShowTournamentCaption(bool) override {}
-    void SetCaption(const QString&) override {}
-    void CheckSortItem(int, bool) override {}
-    void SetTableHint(const QString& h) override { Hint = h; }
-    void FocusView() override {}
-    void SetViewVisible(bool) override {}
-};
-
 // A card that remembers what the query put into it and answers the query entry from a script.
 struct FakeCard : ICard {
     QList<QStringList> SetQueries;
@@ -65,9 +51,9 @@ struct Desk {
         View.Base->ShowAll();
     }
     ~Desk() { View.Base->Card = nullptr; }
-    Hooks Window;
     FakeCard Card;
     TKelStrGrid View;
+    RecordedTableEvents Window{View};
     void Query(int col, int condition, const QString& value) {
         TKelBaseGrid& b = *View.Base;
         b.ClearQuery();
@@ -138,9 +124,9 @@ TEST(Query, SummaryOfAWeightCategoryQuery) {
     d.View.Base->SelectWeightCategory(U("60 кг"));
     EXPECT_EQ(d.Window.Hint, U("Запрос :  ,  ,  ,  ,  , 60 кг,  ,  ,  ,  . Выбрано участников : 3"));
     EXPECT_EQ(d.View.Base->QuerySummary(), d.Window.Hint);
-    EXPECT_EQ(CurrentWeightCategory, U("60 кг"));
+    EXPECT_EQ(d.View.CurrentWeightCategory, U("60 кг"));
     EXPECT_EQ(d.Window.Chosen.mid(d.Window.Chosen.size() - 2), (QList<bool>{false, true}));
-    EXPECT_EQ(ViewRowCount, 3);
+    EXPECT_EQ(d.View.ViewRowCount, 3);
     EXPECT_TRUE(d.View.IsWeightCategoryQuery());
 
     // Signs appear for every condition but "=", values exactly as stored.
@@ -161,7 +147,7 @@ TEST(Query, QuerySelectingNothingLeavesOneBlankRow) {
     EXPECT_EQ(d.View.RowCount(), 2);
     EXPECT_TRUE(d.View.IsRowEmpty(1));
     EXPECT_EQ(d.View.ViewCount(), 0);
-    EXPECT_EQ(ViewRowCount, 1);
+    EXPECT_EQ(d.View.ViewRowCount, 1);
     EXPECT_TRUE(d.Window.Hint.endsWith(U("Выбрано участников : 0")));
 }
 

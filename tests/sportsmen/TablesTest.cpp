@@ -1,8 +1,8 @@
 // The sportsmen tables: row operations and their index errors, removal of empty and repeated rows, and the
 // sorts, whose order of equal keys the draw and the protocols depend on.
-#include "app/MainHooks.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +40,6 @@ void Fill(TKelGrid& g, const QList<QStringList>& rows) {
 QString RowError(int index) {
     return U("Индекс строки за пределами сетки\rИндекс = ") + QString::number(index);
 }
-
-struct SortMarks : IMainWindowHooks {
-    SortMarks() { SetMainHooks(this); }
-    ~SortMarks() override { SetMainHooks(nullptr); }
-    QList<int> Checked;
-    void SetWeightCategoryChosen(bool) override {}
-    void ShowTournamentCaption(bool) override {}
-    void SetCaption(const QString&) override {}
-    void CheckSortItem(int index, bool checked) override {
-        if (checked) Checked.append(index);
-    }
-    void SetTableHint(const QString&) override {}
-    void FocusView() override {}
-    void SetViewVisible(bool) override {}
-};
 
 } // namespace
 
@@ -209,8 +194,8 @@ TEST(Tables, RemoveEmptyAndDuplicateRowsGivesWhatRowByRowDeletionGives) {
 }
 
 TEST(Tables, StartNumberSortIsNumericUnlessACellIsNoNumber) {
-    SortMarks marks;
     TKelGrid g;
+    const RecordedTableEvents marks(g);
     Fill(g, {Row({"10", "А"}), Row({"9", "Б"}), Row({"2", "В"})});
     g.SortByColumn(ColStartNumber);
     EXPECT_EQ(RowsOf(g), (QList<QStringList>{Row({"2", "В"}), Row({"9", "Б"}), Row({"10", "А"})}));
@@ -225,8 +210,8 @@ TEST(Tables, StartNumberSortIsNumericUnlessACellIsNoNumber) {
 }
 
 TEST(Tables, OtherColumnsSortByTextInCodePageOrder) {
-    SortMarks marks;
     TKelGrid g;
+    const RecordedTableEvents marks(g);
     Fill(g, {Row({"1", "", "", "", "", "", "1985"}), Row({"2", "", "", "", "", "", "199"}),
              Row({"3", "", "", "", "", "", "1980"}), Row({"4", "", "", "", "", "", "20"})});
     g.SortByColumn(ColBirthYear);
@@ -248,8 +233,8 @@ TEST(Tables, OtherColumnsSortByTextInCodePageOrder) {
 }
 
 TEST(Tables, SurnameAndTeamSortsUseTheJoinedKeys) {
-    SortMarks marks;
     TKelGrid g;
+    const RecordedTableEvents marks(g);
     const QList<QStringList> rows{
         Row({"1", "Петров", "Иван", "Б", "Y"}), Row({"2", "Петров", "Иван", "А", "Z"}),
         Row({"3", "Иванов", "Юрий", "Б", "X"}), Row({"4", "Петров", "Антон", "В", "X"}),

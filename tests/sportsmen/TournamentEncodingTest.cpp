@@ -1,7 +1,7 @@
 // Tournament files that are not code page 1251 text: refused, or read as UTF-8 when the desk says so;
 // opening them never writes.
 #include "sportsmen/SSGrids.h"
-#include "support/RecordingHooks.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@ QString U(const char* s) {
 struct EncodingDesk : ::testing::Test {
     TempAppDir Dir;
     ScopedScriptedPrompts Answers;
-    RecordingHooks Window;
     TKelStrGrid View;
+    RecordedTableEvents Window{View};
 };
 
 const char* const Rows = "1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов;б/м;\r\n"

@@ -1,7 +1,7 @@
 // The tournament file: lenient reading, byte-exact writing, "Сохранить как...", "Добавить к файлу...",
 // "Добавить из файла...", the messages of missing and unreadable files, failed writes, and damaged files.
-#include "app/MainHooks.h"
 #include "sportsmen/SSGrids.h"
+#include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -34,27 +34,12 @@ QStringList Cells(const char* line) {
     return U(line).split(u'|');
 }
 
-struct Hooks : IMainWindowHooks {
-    Hooks() { SetMainHooks(this); }
-    ~Hooks() override { SetMainHooks(nullptr); }
-    QString Caption;
-    bool Visible = false;
-    int TournamentCaptions = 0;
-    void SetWeightCategoryChosen(bool) override {}
-    void ShowTournamentCaption(bool show) override { TournamentCaptions += show; }
-    void SetCaption(const QString& c) override { Caption = c; }
-    void CheckSortItem(int, bool) override {}
-    void SetTableHint(const QString&) override {}
-    void FocusView() override {}
-    void SetViewVisible(bool v) override { Visible = v; }
-};
-
-// A desk with a tournament folder, scripted answers and the main window's hooks.
+// A desk with a tournament folder, scripted answers and what the view tells its window.
 struct Desk {
     TempAppDir Dir;
     ScopedScriptedPrompts Answers;
-    Hooks Window;
     TKelStrGrid View;
+    RecordedTableEvents Window{View};
     bool Open(const char* name, const QByteArray& bytes) {
         Dir.Write(name, bytes);
         return View.OpenTournamentFile(Dir.Path(name));

@@ -48,12 +48,7 @@ protected:
     TTournamentRegistry Reg;
     TWorkFile Work;
 
-    // The open tournament's entry outlives a test that opens one; each test starts with none open.
-    void SetUp() override {
-        TournamentInfo.clear();
-        Reg.WorkFile = &Work;
-    }
-    void TearDown() override { TournamentInfo.clear(); }
+    void SetUp() override { Reg.WorkFile = &Work; }
 
     // A registry file with the given lines and the tournament files they name.
     void Registry(const QStringList& lines) {
@@ -76,7 +71,7 @@ TEST_F(RegistryTest, CreatingCupRegistersCupTrnWithAnEmptyTournamentFile) {
     ASSERT_TRUE(Reg.Save());
     EXPECT_EQ(App.Read("TrnList.TL"), Cp("Кубок города;01.05.97 - 03.05.97;Москва;cup.trn;\r\n"));
     EXPECT_EQ(Reg.Finish(), ChoseCreated);
-    EXPECT_EQ(TournamentInfo, Row(1));
+    EXPECT_EQ(Reg.TournamentInfo, Row(1));
     EXPECT_EQ(Work.FileName, App.Path("cup.wrk"));
     EXPECT_TRUE(Prompts.Log.isEmpty());
 }
@@ -99,7 +94,7 @@ TEST_F(RegistryTest, CreatingOverARegisteredExistingFile) {
         App.Write("cup.trn", Cp(";Иванов;Пётр;Север;Старт;60 кг;1980;КМС;Сидоров; ;\r\n"));
         // The registered name differs in letter case only: it is the same entry.
         Registry({U("Старый;1.1.97 - 2.1.97;Тула;CUP.trn;"), U("Другой; - ;Орёл;other.trn;")});
-        TournamentInfo.clear();
+        Reg.TournamentInfo.clear();
         Prompts.Answers = {Answer::Ok, c.Second};
         Prompts.Log.clear();
         TypedForm form({U("Новый"), U("05.05.97"), U("06.05.97"), U("Москва"), U("cup")});
@@ -137,7 +132,7 @@ TEST_F(RegistryTest, CancelAtTheReplaceQuestionOrInTheFormChangesNothing) {
     EXPECT_FALSE(Reg.CreateTournament(cancelled));
     EXPECT_FALSE(App.Exists("fresh.trn"));
     EXPECT_EQ(Reg.Finish(), ChoseNothing);
-    EXPECT_TRUE(TournamentInfo.isEmpty());
+    EXPECT_TRUE(Reg.TournamentInfo.isEmpty());
 }
 
 TEST_F(RegistryTest, ExtensionIsReplacedInTheLastPartOfThePathOnly) {
@@ -179,7 +174,7 @@ TEST_F(RegistryTest, OpeningChoosesTheCurrentRowAndTheWorkFileFollowsAtTheEnd) {
     Reg.OpenTournament();
     EXPECT_EQ(Reg.Result, ChoseOpened);
     EXPECT_EQ(Reg.Finish(), ChoseOpened);
-    EXPECT_EQ(TournamentInfo, QStringList({U("Б"), U("3 - 4"), U("Y"), U("b.trn")}));
+    EXPECT_EQ(Reg.TournamentInfo, QStringList({U("Б"), U("3 - 4"), U("Y"), U("b.trn")}));
     EXPECT_EQ(Work.FileName, App.Path("b.wrk"));
     EXPECT_EQ(Work.GetTaskLines("60"), QStringList{"1,2"});
 }
@@ -190,14 +185,14 @@ TEST_F(RegistryTest, ALaterActionWinsAndNothingIsSwitchedForIt) {
     App.Write("a.trn", ";;;;;;;;;;\r\n");
     App.Write("b.trn", ";;;;;;;;;;\r\n");
     Registry({U("А; - ; ;a.trn;"), U("Б; - ; ;b.trn;")});
-    TournamentInfo = Row(1);
+    Reg.TournamentInfo = Row(1);
     Work.SetFileName(App.Path("a.wrk"));
     Reg.Grid.SetCursorRow(2);
     Reg.OpenTournament();
     TypedForm form({U("Б2"), {}, {}, {}, U("b.trn")});
     ASSERT_TRUE(Reg.RenameTournament(form));
     EXPECT_EQ(Reg.Finish(), ChoseRenamed);
-    EXPECT_EQ(TournamentInfo, Row(1));
+    EXPECT_EQ(Reg.TournamentInfo, Row(1));
     EXPECT_EQ(Work.FileName, App.Path("a.wrk"));
 }
 
@@ -262,13 +257,13 @@ TEST_F(RegistryTest, RenamingTheOpenTournamentSendsLaterSavesToTheNewName) {
     Registry({U("Кубок; - ; ;X.trn;")});
     TKelStrGrid view;
     Reg.View = &view;
-    TournamentInfo = Row(1);
+    Reg.TournamentInfo = Row(1);
     Work.SetFileName(WorkFilePathFor("X.trn"));
     ASSERT_TRUE(view.OpenTournamentFile(TournamentFilePath("X.trn")));
 
     TypedForm form({U("Кубок"), {}, {}, {}, U("Y.trn")});
     ASSERT_TRUE(Reg.RenameTournament(form));
-    EXPECT_EQ(TournamentInfo, Row(1));
+    EXPECT_EQ(Reg.TournamentInfo, Row(1));
     EXPECT_EQ(Work.FileName, App.Path("Y.wrk"));
     EXPECT_EQ(Work.GetTaskLines(U("60 кг")), QStringList{"1"});
 
@@ -285,7 +280,7 @@ TEST_F(RegistryTest, DeletingAsksAndRemovesFileAndEntry) {
     App.Write("a.wrk", "w");
     App.Write("b.trn", "b");
     Registry({U("А;1 - 2;Тула;a.trn;"), U("Б; - ; ;b.trn;")});
-    TournamentInfo = Row(2);
+    Reg.TournamentInfo = Row(2);
     int fileNew = 0;
     Reg.FileNew = [&] { ++fileNew; };
     Reg.Grid.SetCursorRow(1);
@@ -306,13 +301,13 @@ TEST_F(RegistryTest, DeletingAsksAndRemovesFileAndEntry) {
     EXPECT_EQ(Reg.Grid.RowCount(), 2);
     EXPECT_EQ(Row(1)[0], U("Б"));
     EXPECT_EQ(fileNew, 0);
-    EXPECT_EQ(TournamentInfo, Row(1));
+    EXPECT_EQ(Reg.TournamentInfo, Row(1));
     EXPECT_EQ(Reg.Result, ChoseDeleted);
 
     // The open one: the main window empties its tables.
     ASSERT_TRUE(Reg.DeleteTournament());
     EXPECT_EQ(fileNew, 1);
-    EXPECT_TRUE(TournamentInfo.isEmpty());
+    EXPECT_TRUE(Reg.TournamentInfo.isEmpty());
     EXPECT_TRUE(Reg.Grid.IsRowEmpty(1));
     ASSERT_TRUE(Reg.Save());
     EXPECT_EQ(App.Read("TrnList.TL"), QByteArray(";;;;\r\n"));
@@ -331,13 +326,13 @@ TEST_F(RegistryTest, DeletingAMissingFileKeepsTheEntry) {
 
 TEST_F(RegistryTest, OpenRowNeedsAllFourCellsExactly) {
     Registry({U("А;1 - 2;Тула;a.trn;")});
-    TournamentInfo.clear();
+    Reg.TournamentInfo.clear();
     EXPECT_FALSE(Reg.IsOpenTournamentRow(1));
-    TournamentInfo = {U("А"), U("1 - 2"), U("Тула")};
+    Reg.TournamentInfo = {U("А"), U("1 - 2"), U("Тула")};
     EXPECT_FALSE(Reg.IsOpenTournamentRow(1));
-    TournamentInfo = {U("А"), U("1 - 2"), U("Тула"), U("A.trn")};
+    Reg.TournamentInfo = {U("А"), U("1 - 2"), U("Тула"), U("A.trn")};
     EXPECT_FALSE(Reg.IsOpenTournamentRow(1));
-    TournamentInfo = {U("А"), U("1 - 2"), U("Тула"), U("a.trn")};
+    Reg.TournamentInfo = {U("А"), U("1 - 2"), U("Тула"), U("a.trn")};
     EXPECT_TRUE(Reg.IsOpenTournamentRow(1));
 }
 

@@ -2,21 +2,20 @@
 // The main window of the desk: the sportsmen table, every command in the menus, the tool bar and the pop-up,
 // and the two states that enable them (a tournament is open, a weight category is chosen).
 #include "app/Desk.h"
-#include "app/MainHooks.h"
 #include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 
-#include <QApplication>
 #include <QMainWindow>
-#include <functional>
 
 class QAction;
 class QMenu;
 class QToolButton;
 class QWidget;
+class ITournamentList;
 class TSSGridView;
 
-class TMainForm : public QMainWindow, public IMainWindowHooks {
+class TMainForm : public QMainWindow {
+    Q_OBJECT
 public:
     explicit TMainForm(TDesk& desk, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -27,10 +26,17 @@ public:
     bool TournamentOpen = false;
     bool WeightCategoryChosen = false;
     bool DrawDialogOpen = false;
-    TKelStrGrid* View = nullptr;
-    TSSGridView* GridView = nullptr;
+    // The window has not yet been activated; its first activation opens the tournament list.
+    bool FirstActivation = true;
+    // The print command has not yet been used in this run; the first print goes through the preview.
+    bool FirstPrint = true;
     TDesk& Desk;
+    TKelStrGrid* const View; // the desk's
+    TSSGridView* GridView = nullptr;
     TWorkFile& WorkFile; // the desk's
+    // The tournament list the open sequence runs and the caption names; none: nothing is chosen. Given by
+    // the composition root.
+    ITournamentList* Tournaments = nullptr;
 
     void UpdateCommands();
     void SetTournamentOpen(bool open);
@@ -39,14 +45,18 @@ public:
     void ClearTournamentStates();
     void ShowBracket(bool show);
 
-    // What the tables tell the window.
-    void SetWeightCategoryChosen(bool chosen) override;
-    void ShowTournamentCaption(bool show) override;
-    void SetCaption(const QString& caption) override;
-    void CheckSortItem(int index, bool checked) override;
-    void SetTableHint(const QString& hint) override;
-    void FocusView() override;
-    void SetViewVisible(bool visible) override;
+    // What the tables tell the window (connected to the view's events).
+    void SetWeightCategoryChosen(bool chosen);
+    void ShowTournamentCaption();
+    void SetCaption(const QString& caption);
+    void CheckSortItem(int index);
+    void SetTableHint(const QString& hint);
+    void FocusView();
+    void SetViewVisible(bool visible);
+
+    // The open tournament's file and name from the tournament list; empty without one.
+    QString ChosenTournamentFile() const;
+    QString TournamentName() const;
 
     // Before a command drops what "Сохранить" would write: "Сохранить изменения в файле <file>?". True
     // when nothing is unsaved, on "Нет", and on "Да" when the save succeeded.
@@ -76,32 +86,21 @@ public:
     void AutoSaveItemClick();
     void FileNew();
 
-    // The parts other subsystems plug in: the tournament list's part of the open sequence (from choosing
-    // the tournament to loading it), the manager, the dictionary, the draw task dialog, the bracket
-    // window, the preview and the direct print. Unset parts do nothing.
-    std::function<int()> ChooseTournament;         // 0..4, as the tournament list reports
-    std::function<QString()> ChosenTournamentFile; // the file of the chosen or created tournament
-    std::function<QString()> TournamentName;       // the name of the open tournament
-    std::function<void()> OpenManager;
-    std::function<void()> ShowDictionary;
-    std::function<void()> ShowDrawTask;
-    std::function<void()> OpenBracketWindow;
-    std::function<void()> ShowPreviewHook;
-    std::function<void()> PrintDirect;
-    std::function<void()> OnWeightCategoryFirstChosen;
-    // The tournament list's current row (name, dates, place, file) for the report headers; none when unset.
-    std::function<QStringList()> CurrentTournamentRow;
-    // The bracket window as the draw task dialog uses it after a draw: hide it; put it into interactive
-    // mode, build its panel from the drawn list without the stored state and place the sportsmen by their
-    // start numbers; show it without modality. And, when the task dialog closes while the bracket is shown,
-    // build its panel again from its own list without the stored state.
-    std::function<void()> HideBracketWindow;
-    std::function<void(TSpList*)> BuildBracketAfterDraw;
-    std::function<void()> ShowBracketModeless;
-    std::function<void()> RebuildBracketPanel;
-    // Ends the run once "Выход" or the close box is allowed to (the application's quit; tests count it).
-    std::function<void()> EndApplication = [] { qApp->quit(); };
+signals:
+    // What the window asks of the parts the composition root connects: the manager, the dictionary, the
+    // draw task dialog, the bracket window, the preview and the direct print. Unconnected, nothing happens.
+    void ManagerRequested();
+    void DictionaryRequested();
+    void DrawTaskRequested();
+    void BracketWindowRequested();
+    void PreviewRequested();
+    void DirectPrintRequested();
+    // A weight category is chosen where none was.
+    void WeightCategoryFirstChosen();
+    // "Выход" or the close box is allowed to end the run (the application quits; tests count it).
+    void EndRequested();
 
+public:
     // Controls, by their names.
     QMenu* FileMenu;
     QMenu* EditItem;
@@ -132,6 +131,3 @@ private:
     void CreateMenus();
     void CreateSpeedBar();
 };
-
-// The main window of the run (none in tests that build no window).
-TMainForm* MainForm();

@@ -17,6 +17,8 @@
 #include "reports/ui/ReportWiring.h"
 #include "reports/ui/RprtKindDlg.h"
 #include "sportsmen/SSGrids.h"
+#include "sportsmen/ui/Inform.h"
+#include "sportsmen/ui/Options.h"
 #include "tournaments/ui/TrnList.h"
 
 #include <QDateTime>
@@ -36,14 +38,14 @@ void ShowPreview(TMainForm& main, const TReportWindows& reports, bool show) {
     main.PreviewShown = show;
     main.UpdateCommands();
     if (!show) return;
-    const QStringList row = main.CurrentTournamentRow ? main.CurrentTournamentRow() : QStringList();
-    OpenPreview(reports, main.Desk.Reports, main.View, row, CurrentWeightCategory);
+    const QStringList row = main.Tournaments ? main.Tournaments->CurrentRowValues() : QStringList();
+    OpenPreview(reports, main.Desk.Reports, main.View, row, main.View->CurrentWeightCategory);
 }
 } // namespace
 
 void ConnectReportWindows(TMainForm* main, const TReportWindows& reports) {
     reports.Kind->WeightCategoryChosen = [main] { return main->WeightCategoryChosen; };
-    main->ShowPreviewHook = [main, reports] {
+    QObject::connect(main, &TMainForm::PreviewRequested, reports.Preview, [main, reports] {
         // The preview is marked closed however it ends.
         try {
             ShowPreview(*main, reports, true);
@@ -52,22 +54,26 @@ void ConnectReportWindows(TMainForm* main, const TReportWindows& reports) {
             throw;
         }
         ShowPreview(*main, reports, false);
-    };
-    main->PrintDirect = [reports] { reports.Preview->PrintSBClick(); };
+    });
+    QObject::connect(main, &TMainForm::DirectPrintRequested, reports.Preview,
+                     [reports] { reports.Preview->PrintSBClick(); });
 }
 
 void CreateLongLivedDialogs(TMainForm* main) {
     // The dialogs that live for the whole run, in this order: the tournament list, the header line editor,
     // the preview, the report kind, the page setup, the ambiguity question, the draw task dialog, the pair
-    // dialog, the bracket window, the result dialog and the manual draw.
+    // dialog, the bracket window, the result dialog and the manual draw. Before them, the manager and the
+    // dictionary of the main window's commands.
+    QObject::connect(main, &TMainForm::ManagerRequested, main, [main] { OpenManager(*main->View); });
+    QObject::connect(main, &TMainForm::DictionaryRequested, main, [main] { ShowDictionary(*main->View); });
+
     auto* list = new TTournListForm(main);
     list->Registry.WorkFile = &main->WorkFile;
     list->Registry.View = main->View;
     list->Registry.FileNew = [main] { main->FileNew(); };
-    main->ChooseTournament = [list] { return list->ChooseTournament(); };
-
-    // The report headers take the tournament's name, dates and place from the list's current row.
-    main->CurrentTournamentRow = [list] { return list->CurrentRowValues(); };
+    // The open sequence runs the list; the caption and the report headers take the tournament's entry and
+    // the list's current row from it.
+    main->Tournaments = list;
     // The header line editor, the preview, the report kind and the page setup.
     const TReportWindows reports = CreateReportWindows(main->Desk.Reports, main);
     ConnectReportWindows(main, reports);
@@ -79,8 +85,9 @@ void CreateLongLivedDialogs(TMainForm* main) {
     QObject::connect(inf1, &QObject::destroyed, drawTask,
                      [drawTask] { drawTask->Editor.Question = nullptr; });
     drawTask->SetLineInit(new TLineInit(desk.DrawSettings, drawTask));
-    main->ShowDrawTask = [drawTask] { drawTask->ShowTask(); };
-    main->OnWeightCategoryFirstChosen = [&desk] { desk.DrawSettings.ResetLevelsToAuto(); };
+    QObject::connect(main, &TMainForm::DrawTaskRequested, drawTask, &TDrawTaskDlg::ShowTask);
+    QObject::connect(main, &TMainForm::WeightCategoryFirstChosen, main,
+                     [&desk] { desk.DrawSettings.ResetLevelsToAuto(); });
 
     TChessWin* chess = CreateChessWin(main); // the bracket window
     CreateSetWinner(main, chess);            // the result dialog
@@ -88,6 +95,11 @@ void CreateLongLivedDialogs(TMainForm* main) {
     chess->SetTaskDialog(drawTask);
     // The preview prints the bracket kinds from the bracket window's sheet.
     reports.Preview->Preview.BracketSheet = &chess->Sheet;
+    // What the draw task dialog does with the bracket window after a draw and when it closes over it.
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketHideRequested, chess, &TChessWin::HideWindow);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketBuildRequested, chess, &TChessWin::BuildAfterDraw);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketShowRequested, chess, &TChessWin::ShowModeless);
+    QObject::connect(drawTask, &TDrawTaskDlg::BracketRebuildRequested, chess, &TChessWin::RebuildPanel);
 
     // The manual draw of the draw task dialog.
     drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
@@ -123,6 +135,7 @@ int RunValdor(int argc, char* argv[]) {
     TMainForm main(desk);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
+    QObject::connect(&main, &TMainForm::EndRequested, &app, &QCoreApplication::quit);
     splash->hide();
     delete splash;
 

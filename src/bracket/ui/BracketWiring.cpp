@@ -10,16 +10,9 @@ TChessWin* CreateChessWin(TMainForm* main) {
     auto* chess = new TChessWin(main->View, &main->WorkFile, main);
     chess->OnClosed = [main] { main->ShowBracket(false); };
     // "Показать задание" opens the draw task dialog as it stands, without sorting the view first.
-    chess->ShowTask = [main] {
-        if (main->ShowDrawTask) main->ShowDrawTask();
-    };
+    chess->ShowTask = [main] { emit main->DrawTaskRequested(); };
     chess->TaskAvailable = [main] { return !main->DrawDialogOpen; };
-    main->OpenBracketWindow = [chess] { chess->ShowForWork(); };
-    // What the draw task dialog does with the window after a draw and when it closes over it.
-    main->HideBracketWindow = [chess] { chess->HideWindow(); };
-    main->BuildBracketAfterDraw = [chess](TSpList* list) { chess->BuildAfterDraw(list); };
-    main->ShowBracketModeless = [chess] { chess->ShowModeless(); };
-    main->RebuildBracketPanel = [chess] { chess->RebuildPanel(); };
+    QObject::connect(main, &TMainForm::BracketWindowRequested, chess, &TChessWin::ShowForWork);
     // A sportsman corrected by the card is renamed in his category's saved bracket, prize lines and task
     // (the work file is written there); the tournament file follows.
     main->View->SportsmanEdited = [main](int row, const QStringList& before) {

@@ -31,7 +31,8 @@ TSpRControl::TSpRControl(TSpR* cell, TChessWin* window, QWidget* parent)
 void TSpRControl::paintEvent(QPaintEvent*) {
     if (!Cell) return;
     QPainter canvas(this);
-    PaintChessCell(canvas, *Cell, width(), height(), hasFocus(), font(), palette());
+    PaintChessCell(canvas, *Cell, Window->View ? Window->View->ViewRowCount : 0, width(), height(),
+                   hasFocus(), font(), palette());
 }
 
 void TSpRControl::mousePressEvent(QMouseEvent* event) {

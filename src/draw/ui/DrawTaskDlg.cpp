@@ -329,19 +329,19 @@ void TDrawTaskDlg::ShowBracket(bool show) {
 }
 
 void TDrawTaskDlg::HideBracketWindow() {
-    if (Main && Main->HideBracketWindow) Main->HideBracketWindow();
+    emit BracketHideRequested();
 }
 
 void TDrawTaskDlg::BuildBracketFromDraw(TSpList* list) {
-    if (Main && Main->BuildBracketAfterDraw) Main->BuildBracketAfterDraw(list);
+    emit BracketBuildRequested(list);
 }
 
 void TDrawTaskDlg::ShowBracketWindow() {
-    if (Main && Main->ShowBracketModeless) Main->ShowBracketModeless();
+    emit BracketShowRequested();
 }
 
 void TDrawTaskDlg::RebuildBracketPanel() {
-    if (Main && Main->RebuildBracketPanel) Main->RebuildBracketPanel();
+    emit BracketRebuildRequested();
 }
 
 void TDrawTaskDlg::FillSportsmenList(const QStringList& lines) {

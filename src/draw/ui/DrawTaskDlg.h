@@ -92,6 +92,16 @@ public:
     void SetProgressPosition(int position) override;
     bool RunHandDraw() override;
 
+signals:
+    // What the dialog asks of the bracket window after a draw: hide it; put it into interactive mode, build
+    // its panel from the drawn list without the stored state and place the sportsmen by their start numbers;
+    // show it without modality. And, when the dialog closes while the bracket is shown, build its panel
+    // again from its own list without the stored state.
+    void BracketHideRequested();
+    void BracketBuildRequested(TSpList* list);
+    void BracketShowRequested();
+    void BracketRebuildRequested();
+
 public slots:
     void done(int result) override;
 

@@ -6,6 +6,7 @@
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/PrintOptDlg.h"
 #include "reports/ui/RprtKindDlg.h"
+#include "tournaments/TournamentList.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "sportsmen/ui/Inform.h"
 
-#include "app/MainHooks.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QGridLayout>
@@ -152,5 +151,5 @@ void OpenManager(TKelStrGrid& view) {
         TInformDlg dialog;
         dialog.ShowManager(*view.Base);
     }
-    MainHooks().FocusView();
+    emit view.Events.FocusRequested();
 }

@@ -1,8 +1,8 @@
 #include "sportsmen/ui/Options.h"
 
-#include "app/MainHooks.h"
 #include "base/Common.h"
 #include "sportsmen/CardFields.h"
+#include "sportsmen/SSGrids.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,8 +118,8 @@ void TOpt::done(int result) {
     QDialog::done(result);
 }
 
-void ShowDictionary(TKelStrGrid&) {
+void ShowDictionary(TKelStrGrid& view) {
     TOpt dialog;
     dialog.exec();
-    MainHooks().FocusView();
+    emit view.Events.FocusRequested();
 }

@@ -7,20 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-TTournListForm* TheList = nullptr;
-}
-
-TTournListForm* TournListForm() {
-    return TheList;
-}
-
-TTournListForm::~TTournListForm() {
-    if (TheList == this) TheList = nullptr;
-}
+TTournListForm::~TTournListForm() = default;
 
 TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
-    TheList = this;
     setWindowTitle(QStringLiteral("Список турниров"));
     setFixedSize(572, 200);
 

@@ -2,6 +2,7 @@
 // The tournament list "Список турниров": the registry in a table and the buttons to create, open, rename and
 // delete a tournament. It lives for the whole run; ChooseTournament runs it.
 #include "tournaments/Registry.h"
+#include "tournaments/TournamentList.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,7 +12,7 @@ class QFrame;
 class QPushButton;
 class TSortGridView;
 
-class TTournListForm : public QDialog {
+class TTournListForm : public QDialog, public ITournamentList {
     Q_OBJECT
 public:
     explicit TTournListForm(QWidget* parent = nullptr);
@@ -27,11 +28,11 @@ public:
     QPushButton* BitBtn1; // "Закрыть", tag 666
 
     // Runs the dialog: 0 nothing, 1 created, 2 chosen for opening, 3 renamed, 4 deleted. For 1 and 2 the
-    // entry is in TournamentInfo and the work file has followed it.
-    int ChooseTournament();
-
+    // entry is in the registry's TournamentInfo and the work file has followed it.
+    int ChooseTournament() override;
+    QStringList OpenTournamentInfo() const override { return Registry.TournamentInfo; }
     // The four cells of the table's current row (the print header takes the name, dates and place from it).
-    QStringList CurrentRowValues() const;
+    QStringList CurrentRowValues() const override;
 
     // The four button actions by tag, each followed by writing the registry file.
     void ControlButtClick(int tag);
@@ -42,6 +43,3 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-// The tournament list of the run (none before it is created); the print header reads its current row.
-TTournListForm* TournListForm();

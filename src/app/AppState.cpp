@@ -1,4 +1,0 @@
-#include "app/AppState.h"
-
-bool FirstActivation = true;
-bool FirstPrint = true;

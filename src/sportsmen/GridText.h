@@ -1,0 +1,112 @@
+#pragma once
+// The tables' own helpers for cell texts: a cell without its outer blanks, a quick hash of a text, a set of
+// indexes kept by hash, and facts about texts found by where they are stored. Only the sources of the
+// sportsmen tables include it.
+#include <QString>
+#include <QStringView>
+#include <cstring>
+#include <vector>
+
+namespace GridText {
+
+// A cell as it takes part in comparisons: without the characters of code 32 or less at both ends, and
+// without copying it.
+inline QStringView TrimmedView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// A quick hash of a text for the sets of rows and cells of the tables. A tournament has tens of thousands of
+// rows of short texts; Qt's keyed string hash would be most of the cost of opening one.
+inline quint64 HashText(QStringView s, quint64 seed = 0) {
+    quint64 h = seed ^ (0x9E3779B97F4A7C15ull * quint64(s.size() + 1));
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return h;
+}
+
+// A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal.
+class HashIndex {
+public:
+    explicit HashIndex(qsizetype expected) {
+        size_t capacity = 16;
+        while (capacity < size_t(expected) * 2)
+            capacity <<= 1;
+        Slots.assign(capacity, Entry{0, -1});
+    }
+    // The index of an equal entry already held; otherwise `index` is added and -1 returned.
+    template <typename Equal> int FindOrAdd(quint64 hash, int index, Equal&& equal) {
+        if ((Count + 1) * 2 > Slots.size()) Grow();
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry& e = Slots[i];
+            if (e.Index < 0) {
+                e = Entry{hash, index};
+                ++Count;
+                return -1;
+            }
+            if (e.Hash == hash && equal(e.Index)) return e.Index;
+        }
+    }
+
+private:
+    struct Entry {
+        quint64 Hash;
+        int Index;
+    };
+    void Grow() {
+        std::vector<Entry> old(Slots.size() * 2, Entry{0, -1});
+        old.swap(Slots);
+        const size_t mask = Slots.size() - 1;
+        for (const Entry& e : old) {
+            if (e.Index < 0) continue;
+            size_t i = e.Hash & mask;
+            while (Slots[i].Index >= 0)
+                i = (i + 1) & mask;
+            Slots[i] = e;
+        }
+    }
+    std::vector<Entry> Slots;
+    size_t Count = 0;
+};
+
+// Facts about cell texts found by where a text is stored, in a small direct-mapped table: the cells of one
+// text read from a file share it, so most cells of a large table are one look-up in a few hundred
+// kilobytes instead of a pass over their characters. A slot holds the last text that fell on it.
+template <typename Fact> class ByPlace {
+public:
+    template <typename Compute> const Fact& Get(const QString& t, Compute&& compute) {
+        const QChar* p = t.constData();
+        const quintptr a = quintptr(p);
+        Slot& s = Slots[(a >> 4 ^ a >> 17) & (Size - 1)];
+        if (s.Data != p || s.Length != t.size()) s = Slot{p, t.size(), compute(t)};
+        return s.Value;
+    }
+
+private:
+    struct Slot {
+        const QChar* Data = nullptr;
+        qsizetype Length = -1;
+        Fact Value{};
+    };
+    static constexpr size_t Size = 8192;
+    std::vector<Slot> Slots = std::vector<Slot>(Size);
+};
+
+} // namespace GridText
