@@ -36,8 +36,7 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
         else
             grid.InsertRow(grid.RowCount(), rows[i]);
     }
-    TScopedSportsmenTable scope(&grid);
-    TSportsmenList list;
+    TSportsmenList list(&grid);
     for (int r = 1; r < grid.RowCount(); ++r)
         list.AddNew(r);
     struct TFree {

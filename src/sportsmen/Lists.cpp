@@ -5,22 +5,6 @@
 #include "base/Text.h"
 #include "sportsmen/SSGrids.h"
 
-#include <QHash>
-
-namespace {
-TKelGrid* Table = nullptr;
-// How many sportsmen lists are alive over each table: the table stays the one every TSp reads until the
-// last list over it is gone, so a short-lived second list (printing) never cuts the view's sportsmen off.
-QHash<TKelGrid*, int>& ListsOver() {
-    static QHash<TKelGrid*, int> counts;
-    return counts;
-}
-} // namespace
-
-TKelGrid* SportsmenTable() {
-    return Table;
-}
-
 const QStringList& ColumnHeadings() {
     static const QStringList h{QStringLiteral("№j"),       QStringLiteral("Фамилия"),
                                QStringLiteral("Имя"),      QStringLiteral("Команда"),
@@ -76,13 +60,13 @@ int ParseStartNumber(const QString& cell, bool* ok) {
 
 // TSp
 
-TSp::TSp(int row) : Row(row), Partners(new TSportsmenList) {}
+TSp::TSp(int row, TKelGrid* table) : Row(row), Partners(new TSportsmenList), Grid(table) {}
 TSp::~TSp() {
     delete Partners;
 }
 
 QString TSp::Cell(int column) const {
-    return Table ? Table->Cell(column, Row) : QString();
+    return Grid ? Grid->Cell(column, Row) : QString();
 }
 
 int TSp::GetStartNumber() const {
@@ -90,12 +74,12 @@ int TSp::GetStartNumber() const {
 }
 
 void TSp::SetStartNumber(int n) {
-    if (!Table) return;
-    Table->SetCell(ColStartNumber, Row, QString::number(n));
+    if (!Grid) return;
+    Grid->SetCell(ColStartNumber, Row, QString::number(n));
 }
 
 void TSp::SetPlace(const QString& text) {
-    if (Table) Table->SetCell(ColPlace, Row, text);
+    if (Grid) Grid->SetCell(ColPlace, Row, text);
 }
 
 QString TSp::GetPlace() const {
@@ -163,7 +147,7 @@ void TSportsmenList::Add(TSp* item) {
 }
 
 TSp* TSportsmenList::AddNew(int row) {
-    TSp* sp = new TSp(row);
+    TSp* sp = new TSp(row, Grid);
     List.append(sp);
     return sp;
 }
@@ -228,30 +212,15 @@ void TSportsmenList::SortByKeyDescending(const std::function<qint64(const TSp*)>
 
 // TSpList
 
-TSpList::TSpList(TKelGrid* table) : Grid(table) {
-    Table = table;
-    ++ListsOver()[table];
-}
+TSpList::TSpList(TKelGrid* table) : TSportsmenList(table) {}
 
 TSpList::~TSpList() {
     FreeAll();
-    if (--ListsOver()[Grid] <= 0) {
-        ListsOver().remove(Grid);
-        if (Table == Grid) Table = nullptr;
-    }
 }
 
 void TSpList::MakeList() {
     FreeAll();
-    if (!Grid) return;
-    for (int r = 1; r < Grid->RowCount(); ++r)
+    if (!GridTable()) return;
+    for (int r = 1; r < GridTable()->RowCount(); ++r)
         AddNew(r);
-}
-
-TScopedSportsmenTable::TScopedSportsmenTable(TKelGrid* table) : Previous(Table) {
-    Table = table;
-}
-
-TScopedSportsmenTable::~TScopedSportsmenTable() {
-    Table = Previous;
 }

@@ -43,10 +43,11 @@ class TSportsmenList;
 // The weight of the separation pair of two sportsmen in a draw task (0 when they form none).
 using TPairWeight = std::function<int(const TSp*, const TSp*)>;
 
-// One sportsman of the visible table. It reads and writes its texts through the table and its Row.
+// One sportsman of a table (the view, or rows of their own for work out of sight). It reads and writes its
+// texts through that table and its Row; without a table its cells read empty and writes go nowhere.
 class TSp {
 public:
-    explicit TSp(int row);
+    explicit TSp(int row, TKelGrid* table = nullptr);
     virtual ~TSp();
     TSp(const TSp&) = delete;
     TSp& operator=(const TSp&) = delete;
@@ -75,12 +76,17 @@ public:
     qint64 SumWeight(const TPairWeight& pairWeight) const;
 
     QString Cell(int column) const;
+    TKelGrid* Table() const { return Grid; }
+
+private:
+    TKelGrid* Grid;
 };
 
-// An ordered list of references to sportsmen; it does not own them.
+// An ordered list of references to sportsmen; it does not own them. `table` is the table it is made over:
+// the sportsmen AddNew makes read and write their rows there.
 class TSportsmenList {
 public:
-    TSportsmenList() = default;
+    explicit TSportsmenList(TKelGrid* table = nullptr) : Grid(table) {}
     virtual ~TSportsmenList();
     TSportsmenList(const TSportsmenList&) = delete;
     TSportsmenList& operator=(const TSportsmenList&) = delete;
@@ -109,40 +115,21 @@ public:
     void SortBySumWeight(const TPairWeight& pairWeight);
     // The same quicksort on any descending key (SortBySumWeight uses SumWeight).
     void SortByKeyDescending(const std::function<qint64(const TSp*)>& key);
+    TKelGrid* GridTable() const { return Grid; }
 
 protected:
     QList<TSp*> List;
 
 private:
+    TKelGrid* Grid;
     quint64 Frees = 0;
 };
 
-// All sportsmen of the visible table, one per row in row order; it owns its items.
+// All sportsmen of a table, one per row in row order; it owns its items.
 class TSpList : public TSportsmenList {
 public:
-    // Records `table` as the table every TSp reads and writes.
     explicit TSpList(TKelGrid* table);
     ~TSpList() override;
     void MakeList();
     void UpdateTable() {}
-    TKelGrid* GridTable() const { return Grid; }
-
-private:
-    TKelGrid* Grid;
-};
-
-// The table every TSp reads and writes (the view).
-TKelGrid* SportsmenTable();
-
-// While it lives, every TSp reads and writes `table` instead: sportsmen objects over rows of their own, for
-// work done out of sight that must not touch the view.
-class TScopedSportsmenTable {
-public:
-    explicit TScopedSportsmenTable(TKelGrid* table);
-    ~TScopedSportsmenTable();
-    TScopedSportsmenTable(const TScopedSportsmenTable&) = delete;
-    TScopedSportsmenTable& operator=(const TScopedSportsmenTable&) = delete;
-
-private:
-    TKelGrid* Previous;
 };

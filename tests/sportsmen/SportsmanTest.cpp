@@ -125,6 +125,34 @@ TEST(Sportsman, ASecondListOverTheViewLeavesTheViewsSportsmenReadingIt) {
     EXPECT_EQ(v.View.Cell(ColPlace, 1), "1");
 }
 
+TEST(Sportsman, EachListsSportsmenReadAndWriteTheTableTheListIsMadeOver) {
+    ViewWith first({Row("1", "Иванов", "Пётр")});
+    TSp* ivanov = first.Sp(0);
+    {
+        ViewWith second({Row("2", "Петров", "Олег")});
+        EXPECT_EQ(ivanov->GetShortName(), U("Иванов П. "));
+        EXPECT_EQ(second.Sp(0)->GetShortName(), U("Петров О. "));
+        ivanov->SetPlace("1");
+        EXPECT_EQ(first.View.Cell(ColPlace, 1), "1");
+        EXPECT_EQ(second.View.Cell(ColPlace, 1), U("б/м"));
+        // A reference list made over rows of its own.
+        TKelGrid rows;
+        rows.SetRowValues(1, Row("3", "Сидоров", "Илья"));
+        TSportsmenList own(&rows);
+        TSp* sidorov = own.AddNew(1);
+        EXPECT_EQ(sidorov->GetStartNumber(), 3);
+        sidorov->SetStartNumber(4);
+        EXPECT_EQ(rows.Cell(ColStartNumber, 1), "4");
+        EXPECT_EQ(first.View.Cell(ColStartNumber, 1), "1");
+        own.FreeAll();
+    }
+    // The other view is gone: this one's sportsmen still read their own rows.
+    EXPECT_EQ(ivanov->GetCaption(), U("1. Иванов П.  [Север  Старт]"));
+    TSp loose(1);
+    EXPECT_EQ(loose.GetShortName(), U("  . "));
+    loose.SetPlace("1");
+}
+
 TEST(Sportsman, LookupsReturnTheFirstMatch) {
     ViewWith v({Row("2", "Петров", "Иван"), Row("1", "Сидоров", "Игорь"), Row("3", "Сидоров", "Илья"),
                 Row("1", "Козлов", "Олег")});
