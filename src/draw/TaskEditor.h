@@ -29,6 +29,16 @@ QString RepeatDrawText();
 // The question before the manual draw.
 QString HandDrawQuestionText();
 
+// The main window's state as the draw task dialog needs it: the flag "the dialog is open" and the shown
+// bracket.
+class IDrawMainWindow {
+public:
+    virtual ~IDrawMainWindow() = default;
+    virtual void SetDrawDialogOpen(bool open) = 0;
+    virtual bool IsBracketShown() const = 0;
+    virtual void ShowBracket(bool show) = 0;
+};
+
 class IDrawTaskHost {
 public:
     virtual ~IDrawTaskHost() = default;

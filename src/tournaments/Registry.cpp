@@ -185,7 +185,7 @@ bool TTournamentRegistry::DeleteTournament() {
     }
     if (IsOpenTournamentRow(row)) {
         TournamentInfo.clear();
-        if (FileNew) FileNew();
+        emit OpenTournamentDeleted();
     }
     if (Chosen == cells) Chosen.clear();
     Grid.DeleteCurrentRow();

@@ -3,6 +3,7 @@
 // and delete a tournament. The dialogs only show the table and the creation form; the decisions are here.
 #include "tournaments/SortGrid.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,7 +37,8 @@ public:
 // What the tournament list dialog ended with; the last action wins.
 enum ChooseResult { ChoseNothing = 0, ChoseCreated = 1, ChoseOpened = 2, ChoseRenamed = 3, ChoseDeleted = 4 };
 
-class TTournamentRegistry {
+class TTournamentRegistry : public QObject {
+    Q_OBJECT
 public:
     TKelSortGrid Grid;
     int Result = ChoseNothing;
@@ -49,9 +51,6 @@ public:
     TWorkFile* WorkFile = nullptr;
     // The sportsmen view; after the open tournament's file is renamed its saves go to the new name.
     TKelStrGrid* View = nullptr;
-    // The main window's FileNew, called when the open tournament is deleted (it empties and hides the
-    // tables).
-    std::function<void()> FileNew;
 
     // The start of a run of the dialog: result 0, the registry file read into the rows present.
     void Begin();
@@ -85,4 +84,8 @@ public:
 
 private:
     void RenameWorkFile(const QString& oldFile, const QString& newFile, bool openTournament);
+
+signals:
+    // The open tournament was deleted: the main window empties and hides the tables (its FileNew).
+    void OpenTournamentDeleted();
 };

@@ -1,10 +1,10 @@
 // The bracket window: its cells as controls, deciding bouts by mouse and keyboard, the modal showing for
 // the main window and the showing after a draw, saving when it loses activation, scrolling, and its place
 // among the main window's dialogs.
+#include "app/ui/BracketWiring.h"
 #include "app/ui/Main.h"
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessPaint.h"
-#include "bracket/ui/BracketWiring.h"
 #include "bracket/ui/ChessWnd.h"
 #include "bracket/ui/SetWinn.h"
 #include "reports/Preview.h"
@@ -29,7 +29,7 @@ public:
     void SetUp() override {
         BracketTest::SetUp();
         Win.Panel.ResultPrompt = &Results;
-        Win.OnClosed = [this] { ++Closed; };
+        QObject::connect(&Win, &TChessWin::Closed, [this] { ++Closed; });
     }
     void TearDown() override {
         Win.hide();

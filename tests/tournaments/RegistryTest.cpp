@@ -282,7 +282,7 @@ TEST_F(RegistryTest, DeletingAsksAndRemovesFileAndEntry) {
     Registry({U("А;1 - 2;Тула;a.trn;"), U("Б; - ; ;b.trn;")});
     Reg.TournamentInfo = Row(2);
     int fileNew = 0;
-    Reg.FileNew = [&] { ++fileNew; };
+    QObject::connect(&Reg, &TTournamentRegistry::OpenTournamentDeleted, [&] { ++fileNew; });
     Reg.Grid.SetCursorRow(1);
 
     Prompts.Answers = {Answer::Cancel};

@@ -3,6 +3,7 @@
 // and the two states that enable them (a tournament is open, a weight category is chosen).
 #include "app/Desk.h"
 #include "bracket/WFile.h"
+#include "draw/TaskEditor.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QMainWindow>
@@ -14,7 +15,7 @@ class QWidget;
 class ITournamentList;
 class TSSGridView;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public IDrawMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(TDesk& desk, QWidget* parent = nullptr);
@@ -43,7 +44,10 @@ public:
     // No tournament and no category: both states false, the current category forgotten, every command of
     // a tournament disabled.
     void ClearTournamentStates();
-    void ShowBracket(bool show);
+    void ShowBracket(bool show) override;
+    // What the draw task dialog tells and asks of the window.
+    void SetDrawDialogOpen(bool open) override { DrawDialogOpen = open; }
+    bool IsBracketShown() const override { return BracketShown; }
 
     // What the tables tell the window (connected to the view's events).
     void SetWeightCategoryChosen(bool chosen);

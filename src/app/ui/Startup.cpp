@@ -1,12 +1,12 @@
 #include "app/ui/Startup.h"
 
 #include "app/ui/Application.h"
+#include "app/ui/BracketWiring.h"
 #include "app/ui/Main.h"
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/Splash.h"
 #include "base/Common.h"
-#include "bracket/ui/BracketWiring.h"
 #include "bracket/ui/ChessWnd.h"
 #include "draw/TaskOpt.h"
 #include "draw/ui/AmbiguityDialog.h"
@@ -70,7 +70,7 @@ void CreateLongLivedDialogs(TMainForm* main) {
     auto* list = new TTournListForm(main);
     list->Registry.WorkFile = &main->WorkFile;
     list->Registry.View = main->View;
-    list->Registry.FileNew = [main] { main->FileNew(); };
+    QObject::connect(&list->Registry, &TTournamentRegistry::OpenTournamentDeleted, main, &TMainForm::FileNew);
     // The open sequence runs the list; the caption and the report headers take the tournament's entry and
     // the list's current row from it.
     main->Tournaments = list;
@@ -81,7 +81,8 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
     TDesk& desk = main->Desk;
     auto* inf1 = new TInf1(main);
-    auto* drawTask = new TDrawTaskDlg(main, desk.DrawSettings, desk.Random, inf1);
+    auto* drawTask =
+        new TDrawTaskDlg(main, main, main->View, &main->WorkFile, desk.DrawSettings, desk.Random, inf1);
     QObject::connect(inf1, &QObject::destroyed, drawTask,
                      [drawTask] { drawTask->Editor.Question = nullptr; });
     drawTask->SetLineInit(new TLineInit(desk.DrawSettings, drawTask));

@@ -175,7 +175,7 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
     CloseItem = PopupMenu->addAction(QStringLiteral("Закрыть"));
     CloseItem->setObjectName(QStringLiteral("CloseItem"));
     connect(TaskShowItem, &QAction::triggered, this, [this] {
-        if (ShowTask && (!TaskAvailable || TaskAvailable())) ShowTask();
+        if (TaskAvailable()) emit TaskRequested();
     });
     connect(CloseItem, &QAction::triggered, this, [this] { CloseButton->click(); });
 }
@@ -279,7 +279,7 @@ void TChessWin::ShowForWork() {
     Panel.Editable = true;
     View->Sportsmen->MakeList();
     if (!Panel.Build(View->Sportsmen, true)) {
-        if (OnClosed) OnClosed();
+        emit Closed();
         return;
     }
     AfterDraw = false;
@@ -360,7 +360,7 @@ void TChessWin::RebuildPanel() {
 }
 
 void TChessWin::ShowPopup(const QPoint& globalPos) {
-    TaskShowItem->setEnabled(!TaskAvailable || TaskAvailable());
+    TaskShowItem->setEnabled(TaskAvailable());
     PopupMenu->popup(globalPos);
 }
 
@@ -387,7 +387,7 @@ void TChessWin::done(int result) {
     QDialog::done(result);
     // Closed beside a dialog: back to the main window for the next showing.
     Reattach(HomeParent, windowModality());
-    if (OnClosed) OnClosed();
+    emit Closed();
 }
 
 void TChessWin::changeEvent(QEvent* event) {

@@ -77,12 +77,9 @@ public:
     QAction* N1;
     QAction* CloseItem;
 
-    // The window was closed (the main window records that the bracket is no longer shown).
-    std::function<void()> OnClosed;
-    // "Показать задание": the draw task dialog; offered only while it is not open already (after a draw
-    // the window stands over it).
-    std::function<void()> ShowTask;
-    std::function<bool()> TaskAvailable;
+    // The main window's flag "the draw task dialog is open": "Показать задание" is offered only while it is
+    // not (after a draw the window stands over it). None: always offered.
+    const bool* DrawDialogOpen = nullptr;
 
     // The main window's ""Шахматка"": interactive mode, the view's sportsmen rebuilt, the bracket built
     // and restored from the work file, the window shown modally. A bracket that cannot be built (too many
@@ -130,6 +127,12 @@ public:
     void CellChanged(TSpR& cell) override;
     void BracketChanged(TChessPanel& panel) override;
 
+signals:
+    // The window was closed (the main window records that the bracket is no longer shown).
+    void Closed();
+    // "Показать задание": the draw task dialog is asked for.
+    void TaskRequested();
+
 protected:
     void changeEvent(QEvent* event) override;
     void done(int result) override;
@@ -137,6 +140,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool TaskAvailable() const { return !DrawDialogOpen || !*DrawDialogOpen; }
     void ShowOnScreen();
     void ClearControls();
     void FocusFirstBout();

@@ -1,11 +1,12 @@
 #include "draw/ui/DrawTaskDlg.h"
 
-#include "app/ui/Main.h"
 #include "draw/HandDraw.h"
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/PairDialog.h"
 #include "draw/ui/SpPanelWidget.h"
 #include "draw/ui/TaskOptionsDlg.h"
+#include "sportsmen/Lists.h"
+#include "sportsmen/SSGrids.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,12 +68,11 @@ QList<QIcon> MakeImageList() {
 }
 } // namespace
 
-TDrawTaskDlg::TDrawTaskDlg(TMainForm* main, TDrawSettings& settings, TRandom& random,
-                           IAmbiguityQuestion* question)
-    : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      Main(main),
-      Editor(main ? main->View : nullptr, main ? &main->WorkFile : nullptr, this, settings, random) {
+TDrawTaskDlg::TDrawTaskDlg(QWidget* mainWindow, IDrawMainWindow* main, TKelStrGrid* view, TWorkFile* workFile,
+                           TDrawSettings& settings, TRandom& random, IAmbiguityQuestion* question)
+    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      MainWindow(mainWindow), Main(main), Editor(view, workFile, this, settings, random) {
     Editor.Question = question;
     setObjectName(QStringLiteral("DrawTaskDlg"));
     setWindowTitle(DrawTaskCaption());
@@ -182,7 +182,7 @@ void TDrawTaskDlg::ShowTask() {
         TDrawTaskEditor& Editor;
         ~AfterShow() { Editor.Closed(); }
     } after{Editor};
-    if (QScreen* s = (Main ? Main->screen() : screen())) {
+    if (QScreen* s = (MainWindow ? MainWindow->screen() : screen())) {
         QRect r = frameGeometry();
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
@@ -313,15 +313,15 @@ void TDrawTaskDlg::ListBox1Choose(int index) {
 // What the editor asks of the dialog, the main window and the bracket window.
 
 QString TDrawTaskDlg::MainCaption() const {
-    return Main ? Main->windowTitle() : QString();
+    return MainWindow ? MainWindow->windowTitle() : QString();
 }
 
 void TDrawTaskDlg::SetDrawDialogOpen(bool open) {
-    if (Main) Main->DrawDialogOpen = open;
+    if (Main) Main->SetDrawDialogOpen(open);
 }
 
 bool TDrawTaskDlg::BracketShown() const {
-    return Main && Main->BracketShown;
+    return Main && Main->IsBracketShown();
 }
 
 void TDrawTaskDlg::ShowBracket(bool show) {

@@ -17,14 +17,16 @@ class QPushButton;
 class QToolButton;
 class THandDrawForm;
 class TLineInit;
-class TMainForm;
 class TSpPanel;
 
 class TDrawTaskDlg : public QDialog, public IDrawTaskHost {
     Q_OBJECT
 public:
-    // The draw follows `settings`, draws by `random` and asks `question` when a knot cannot be balanced.
-    TDrawTaskDlg(TMainForm* main, TDrawSettings& settings, TRandom& random, IAmbiguityQuestion* question);
+    // A dialog of the window `mainWindow`, whose state `main` is, over the sportsmen `view` and the work
+    // file `workFile`. The draw follows `settings`, draws by `random` and asks `question` when a knot cannot
+    // be balanced.
+    TDrawTaskDlg(QWidget* mainWindow, IDrawMainWindow* main, TKelStrGrid* view, TWorkFile* workFile,
+                 TDrawSettings& settings, TRandom& random, IAmbiguityQuestion* question);
     ~TDrawTaskDlg() override;
 
     // Opens the dialog for the chosen weight category (from the main window's "Жеребьёвка" and the bracket
@@ -38,7 +40,8 @@ public:
     TLineInit* LineInit = nullptr;
     THandDrawForm* HandDraw = nullptr;
 
-    TMainForm* Main;
+    QWidget* MainWindow;
+    IDrawMainWindow* Main;
     TDrawTaskEditor Editor;
 
     // Commands.

@@ -1,4 +1,4 @@
-#include "bracket/ui/BracketWiring.h"
+#include "app/ui/BracketWiring.h"
 
 #include "app/ui/Main.h"
 #include "base/Common.h"
@@ -8,10 +8,10 @@
 
 TChessWin* CreateChessWin(TMainForm* main) {
     auto* chess = new TChessWin(main->View, &main->WorkFile, main);
-    chess->OnClosed = [main] { main->ShowBracket(false); };
+    QObject::connect(chess, &TChessWin::Closed, main, [main] { main->ShowBracket(false); });
     // "Показать задание" opens the draw task dialog as it stands, without sorting the view first.
-    chess->ShowTask = [main] { emit main->DrawTaskRequested(); };
-    chess->TaskAvailable = [main] { return !main->DrawDialogOpen; };
+    QObject::connect(chess, &TChessWin::TaskRequested, main, &TMainForm::DrawTaskRequested);
+    chess->DrawDialogOpen = &main->DrawDialogOpen;
     QObject::connect(main, &TMainForm::BracketWindowRequested, chess, &TChessWin::ShowForWork);
     // A sportsman corrected by the card is renamed in his category's saved bracket, prize lines and task
     // (the work file is written there); the tournament file follows.
