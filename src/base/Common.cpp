@@ -18,7 +18,6 @@ QString& AppDirValue() {
     static QString dir;
     return dir;
 }
-int PauseMs = 2000;
 } // namespace
 
 QString AppDir() {
@@ -56,13 +55,6 @@ void Delay(int ms) {
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(ms);
     loop.exec();
-}
-
-int StartupPause() {
-    return PauseMs;
-}
-void SetStartupPause(int ms) {
-    PauseMs = ms;
 }
 
 void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2) {

@@ -45,9 +45,6 @@ Answer ShowInfoBox(const QString& text, Buttons buttons = Buttons::Ok);
 
 // Processes events until `ms` milliseconds have passed.
 void Delay(int ms);
-// The start-up pause of the main window, 2000 ms; tests set it to 0.
-int StartupPause();
-void SetStartupPause(int ms);
 
 void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2);
 void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2);

@@ -19,7 +19,6 @@ public:
     TempAppDir() : Previous(QDir::currentPath()) {
         SetAppDir(Dir.path());
         QDir::setCurrent(Dir.path());
-        SetStartupPause(0);
     }
     ~TempAppDir() {
         QDir::setCurrent(Previous);

@@ -65,7 +65,6 @@ void TMainForm::FormCreate() {
     View->AutoSizeColumns();
     View->AutoSave = true;
     UpdateCommands();
-    Delay(StartupPause());
 }
 
 // States.

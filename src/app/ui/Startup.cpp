@@ -133,6 +133,7 @@ int RunValdor(int argc, char* argv[]) {
     TDesk desk;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
+    Delay(desk.Io.StartupPause);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
     QObject::connect(&main, &TMainForm::EndRequested, &app, &QCoreApplication::quit);
