@@ -10,9 +10,12 @@
 #include "sportsmen/SSGrids.h"
 
 struct TDesk {
-    // The desk's start-up and files: the pause of the splash (RunValdor waits it out once the main window is
-    // made).
+    // The desk's start-up and files: the program's folder and the pause of the splash (RunValdor waits it
+    // out once the main window is made).
     TDeskIo Io;
+
+    TDesk() = default;
+    explicit TDesk(const TDeskIo& io) : Io(io) {}
 
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;

@@ -13,26 +13,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-QString& AppDirValue() {
-    static QString dir;
-    return dir;
-}
-} // namespace
-
-QString AppDir() {
-    QString d = AppDirValue();
-    if (d.isEmpty())
-        d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    d = QDir::cleanPath(d);
-    if (!d.endsWith(u'/')) d += u'/';
-    return d;
-}
-
-void SetAppDir(const QString& dir) {
-    AppDirValue() = dir;
-}
-
 void ShowPlainMessage(const QString& text) {
     Prompts().Message(text);
 }

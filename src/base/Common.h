@@ -1,5 +1,5 @@
 #pragma once
-// Small routines every subsystem of the desk uses: the program's folder, integer helpers, the two message
+// Small routines every subsystem of the desk uses: integer helpers, the two message
 // kinds, rounding, the delay, line drawing and font set-up, and the error of a programming mistake.
 #include "base/Prompts.h"
 
@@ -9,10 +9,6 @@
 #include <stdexcept>
 
 class QPainter;
-
-// The folder of the running program, with a trailing separator. Tests point it elsewhere.
-QString AppDir();
-void SetAppDir(const QString& dir);
 
 inline int Max(int a, int b) {
     return a > b ? a : b;
