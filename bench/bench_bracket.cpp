@@ -32,7 +32,6 @@ struct Desk {
     QString Category;
 
     Desk() {
-        SetAppDir(Dir.path());
         const QStringList categories = GeneratedCategories(WorkCategories);
         Category = categories[WorkCategories / 2];
         TournamentSetup tournament;

@@ -2,6 +2,7 @@
 // What the desk has open: one object, made once in main() (and once in each test that starts a desk) and
 // handed down by reference to whoever needs a part of it. Each member has this object as its only owner;
 // windows learn of changes through the Qt signals of the models they are given.
+#include "base/DeskIo.h"
 #include "base/Random.h"
 #include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
@@ -9,6 +10,13 @@
 #include "sportsmen/SSGrids.h"
 
 struct TDesk {
+    // The desk's start-up and files: the program's folder and the pause of the splash (RunValdor waits it
+    // out once the main window is made).
+    TDeskIo Io;
+
+    TDesk() = default;
+    explicit TDesk(const TDeskIo& io) : Io(io) {}
+
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;
 

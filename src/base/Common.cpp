@@ -13,27 +13,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-QString& AppDirValue() {
-    static QString dir;
-    return dir;
-}
-int PauseMs = 2000;
-} // namespace
-
-QString AppDir() {
-    QString d = AppDirValue();
-    if (d.isEmpty())
-        d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    d = QDir::cleanPath(d);
-    if (!d.endsWith(u'/')) d += u'/';
-    return d;
-}
-
-void SetAppDir(const QString& dir) {
-    AppDirValue() = dir;
-}
-
 void ShowPlainMessage(const QString& text) {
     Prompts().Message(text);
 }
@@ -56,13 +35,6 @@ void Delay(int ms) {
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(ms);
     loop.exec();
-}
-
-int StartupPause() {
-    return PauseMs;
-}
-void SetStartupPause(int ms) {
-    PauseMs = ms;
 }
 
 void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small routines every subsystem of the desk uses: the program's folder, integer helpers, the two message
+// Small routines every subsystem of the desk uses: integer helpers, the two message
 // kinds, rounding, the delay, line drawing and font set-up, and the error of a programming mistake.
 #include "base/Prompts.h"
 
@@ -9,10 +9,6 @@
 #include <stdexcept>
 
 class QPainter;
-
-// The folder of the running program, with a trailing separator. Tests point it elsewhere.
-QString AppDir();
-void SetAppDir(const QString& dir);
 
 inline int Max(int a, int b) {
     return a > b ? a : b;
@@ -45,9 +41,6 @@ Answer ShowInfoBox(const QString& text, Buttons buttons = Buttons::Ok);
 
 // Processes events until `ms` milliseconds have passed.
 void Delay(int ms);
-// The start-up pause of the main window, 2000 ms; tests set it to 0.
-int StartupPause();
-void SetStartupPause(int ms);
 
 void Draw3DLine(QPainter& canvas, int x1, int y1, int x2, int y2);
 void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2);

@@ -1,6 +1,8 @@
 #pragma once
 // The sportsman card's fields as logic: their labels, the check of what may be written into the tournament
 // file, the ten trimmed values, the query entry's conditions, and the three dictionary lists of the card.
+#include "base/DeskIo.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -59,6 +61,10 @@ public:
 // order.
 class TCardDictionaries {
 public:
+    explicit TCardDictionaries(const TDeskIo& io) : Io(io) {}
+
+    // The program's folder the dictionary files are in.
+    const TDeskIo& Io;
     QStringList Teams;
     QStringList Societies;
     QStringList Weights;

@@ -19,8 +19,8 @@ QString DictionaryFileName(int number) {
     }
 }
 
-QString DictionaryPath(int number) {
-    return AppDir() + DictionaryFileName(number);
+QString DictionaryPath(const TDeskIo& io, int number) {
+    return io.AppDir() + DictionaryFileName(number);
 }
 
 bool ReadDictionary(const QString& path, QStringList& entries) {
@@ -63,7 +63,7 @@ void TDictionaryEditor::Switch(int number) {
     Save();
     Entries.clear();
     Shown = number;
-    ReadDictionary(DictionaryPath(number), Entries);
+    ReadDictionary(DictionaryPath(Io, number), Entries);
     SortNoCase(Entries);
 }
 
@@ -77,5 +77,5 @@ void TDictionaryEditor::Remove(int index) {
 
 void TDictionaryEditor::Save() {
     if (Shown == DictNone || DictionaryFileName(Shown).isEmpty()) return;
-    WriteDictionary(DictionaryPath(Shown), Entries);
+    WriteDictionary(DictionaryPath(Io, Shown), Entries);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The three dictionaries of ready-made values for the sportsman card: teams, clubs ("Общество") and weight
 // categories, each a text file in the program's folder with one entry per line.
+#include "base/DeskIo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ inline constexpr const char* WeightsFileName = "Weight.lst";
 // The file name of a dictionary by its number; empty for any other number.
 QString DictionaryFileName(int number);
 // The program's folder followed by the file name.
-QString DictionaryPath(int number);
+QString DictionaryPath(const TDeskIo& io, int number);
 
 // Reads the entries of a dictionary file. Lines end with CR, LF or CR LF; a line end after the last entry
 // adds no empty entry; a NUL is dropped; an empty line is an empty entry. False when the file is missing,
@@ -34,6 +36,10 @@ int FindNoCase(const QStringList& list, const QString& text);
 // The dictionary dialog's state: the dictionary shown (0 for none) and its entries in sorted order.
 class TDictionaryEditor {
 public:
+    explicit TDictionaryEditor(const TDeskIo& io) : Io(io) {}
+
+    // The program's folder the dictionary files are in.
+    const TDeskIo& Io;
     int Shown = DictNone;
     QStringList Entries;
 

@@ -11,19 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString RegistryPath() {
-    return AppDir() + QString::fromLatin1(RegistryFileName);
+QString RegistryPath(const TDeskIo& io) {
+    return io.AppDir() + QString::fromLatin1(RegistryFileName);
 }
 
-QString TournamentFilePath(const QString& file) {
+QString TournamentFilePath(const TDeskIo& io, const QString& file) {
     if (QDir::isAbsolutePath(file)) return QDir::cleanPath(file);
-    return AppDir() + file;
+    return io.AppDir() + file;
 }
 
-QString WorkFilePathFor(const QString& file) {
+QString WorkFilePathFor(const TDeskIo& io, const QString& file) {
     // The work file's name is cut from the file name only, so a folder with a full stop in its name
     // ("C:/Турниры 1997.г/кубок.trn") keeps its place.
-    const QFileInfo f(TournamentFilePath(file));
+    const QFileInfo f(TournamentFilePath(io, file));
     return QDir(f.path()).filePath(TWorkFile::NameFor(f.fileName()));
 }
 
@@ -34,11 +34,11 @@ static bool SamePath(const QString& a, const QString& b) {
 void TTournamentRegistry::Begin() {
     Result = ChoseNothing;
     Chosen.clear();
-    Grid.LoadFromFile(RegistryPath());
+    Grid.LoadFromFile(RegistryPath(Io));
 }
 
 bool TTournamentRegistry::Save() const {
-    return Grid.SaveToFile(RegistryPath());
+    return Grid.SaveToFile(RegistryPath(Io));
 }
 
 bool TTournamentRegistry::ButtonAction(int tag,
@@ -99,7 +99,7 @@ bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
                       Icon::None, Buttons::OkCancel) != Answer::Ok)
         return false;
 
-    const QString path = TournamentFilePath(file);
+    const QString path = TournamentFilePath(Io, file);
     if (QFileInfo::exists(path)) {
         if (Prompts().Box(QString(), QStringLiteral(" Файле \"%1\" уже существует.").arg(file), Icon::None,
                           Buttons::OkCancel) != Answer::Ok)
@@ -132,8 +132,8 @@ bool TTournamentRegistry::EditTournament(ITrnCreateForm& form) {
     const QStringList fields = form.ReadFields();
     const bool open = IsOpenTournamentRow(row);
     if (fields[RegFile] != oldFile) {
-        const QString oldPath = TournamentFilePath(oldFile);
-        const QString newPath = TournamentFilePath(fields[RegFile]);
+        const QString oldPath = TournamentFilePath(Io, oldFile);
+        const QString newPath = TournamentFilePath(Io, fields[RegFile]);
         if (!QFile::rename(oldPath, newPath)) {
             ShowPlainMessage(
                 QStringLiteral("Ошибка переименования файла \"%1\".\r\nВозможно, файл \"%2\" уже существует.")
@@ -153,8 +153,8 @@ bool TTournamentRegistry::EditTournament(ITrnCreateForm& form) {
 void TTournamentRegistry::RenameWorkFile(const QString& oldFile, const QString& newFile,
                                          bool openTournament) {
     // The draws and brackets go with the tournament, unless the new name already has a work file of its own.
-    const QString oldWork = WorkFilePathFor(oldFile);
-    const QString newWork = WorkFilePathFor(newFile);
+    const QString oldWork = WorkFilePathFor(Io, oldFile);
+    const QString newWork = WorkFilePathFor(Io, newFile);
     if (SamePath(oldWork, newWork)) return;
     const bool moved =
         QFileInfo::exists(oldWork) && !QFileInfo::exists(newWork) && QFile::rename(oldWork, newWork);
@@ -175,7 +175,7 @@ bool TTournamentRegistry::DeleteTournament() {
                 .arg(cells[0], cells[1], cells[2], cells[3]),
             Icon::Information, Buttons::OkCancel) != Answer::Ok)
         return false;
-    if (!QFile::remove(TournamentFilePath(cells[RegFile]))) {
+    if (!QFile::remove(TournamentFilePath(Io, cells[RegFile]))) {
         ShowInfoBox(
             QStringLiteral("Ошибка удаления файла.\r\nВозможно, файл \"%1\" защищен от записи или занит "
                            "другим приложением.")
@@ -196,7 +196,7 @@ bool TTournamentRegistry::DeleteTournament() {
 int TTournamentRegistry::Finish() {
     if ((Result == ChoseCreated || Result == ChoseOpened) && Chosen.size() == RegistryColumnCount) {
         TournamentInfo = Chosen;
-        if (WorkFile) WorkFile->SetFileName(WorkFilePathFor(Chosen[RegFile]));
+        if (WorkFile) WorkFile->SetFileName(WorkFilePathFor(Io, Chosen[RegFile]));
     } else if (Result == ChoseCreated || Result == ChoseOpened) {
         Result = ChoseNothing;
     }

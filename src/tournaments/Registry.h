@@ -1,6 +1,7 @@
 #pragma once
 // The registry of tournaments ("TrnList.TL") and what the tournament list does with it: create, open, rename
 // and delete a tournament. The dialogs only show the table and the creation form; the decisions are here.
+#include "base/DeskIo.h"
 #include "tournaments/SortGrid.h"
 
 #include <QObject>
@@ -14,11 +15,11 @@ class TWorkFile;
 
 inline constexpr const char* RegistryFileName = "TrnList.TL";
 // The registry file in the program's folder.
-QString RegistryPath();
+QString RegistryPath(const TDeskIo& io);
 // Where a tournament file lies: a name with a full path as it stands, any other name in the program's folder.
-QString TournamentFilePath(const QString& file);
+QString TournamentFilePath(const TDeskIo& io, const QString& file);
 // The work file of a tournament file: beside it, named after it with ".wrk" in place of its extension.
-QString WorkFilePathFor(const QString& file);
+QString WorkFilePathFor(const TDeskIo& io, const QString& file);
 
 // The creation form as the registry needs it. The dialog implements it; tests may fill one in directly.
 class ITrnCreateForm {
@@ -40,6 +41,10 @@ enum ChooseResult { ChoseNothing = 0, ChoseCreated = 1, ChoseOpened = 2, ChoseRe
 class TTournamentRegistry : public QObject {
     Q_OBJECT
 public:
+    explicit TTournamentRegistry(const TDeskIo& io) : Io(io) {}
+
+    // The program's folder the registry file and the tournament files named without a folder are in.
+    const TDeskIo& Io;
     TKelSortGrid Grid;
     int Result = ChoseNothing;
     // The entry to open when the dialog ends with "created" or "opened".

@@ -77,15 +77,15 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
              return work.Save();
          }},
         {"TrnList.TL", OldRegistry,
-         [](TempAppDir&) {
-             TTournamentRegistry reg;
+         [](TempAppDir& dir) {
+             TTournamentRegistry reg{dir.Io};
              reg.Begin();
              reg.Grid.SetCell(RegPlace, 1, U("Тула"));
              return reg.Save();
          }},
         {"cup.trn", QByteArray(),
-         [](TempAppDir&) {
-             TTournamentRegistry reg;
+         [](TempAppDir& dir) {
+             TTournamentRegistry reg{dir.Io};
              CupForm form;
              const bool ok = reg.NewTournament(form);
              EXPECT_EQ(reg.Grid.RowCount(), 2); // no entry for a tournament without a file
@@ -93,8 +93,8 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
              return ok;
          }},
         {"TrnList.TL", QByteArray(),
-         [](TempAppDir&) {
-             TDesk desk;
+         [](TempAppDir& dir) {
+             TDesk desk{dir.Io};
              TMainForm form{desk};
              int listShown = 0;
              ScriptedTournamentList list;
@@ -105,7 +105,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
          }},
         {"Command.lst", OldDictionary,
          [](TempAppDir& dir) {
-             TDictionaryEditor editor;
+             TDictionaryEditor editor{dir.Io};
              editor.Switch(DictTeams);
              editor.Add(U("Заря"));
              editor.Switch(DictSocieties); // the dictionary dialog saves the one it showed
@@ -155,7 +155,7 @@ TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
                                            "не изменит.");
     };
 
-    TTournamentRegistry reg;
+    TTournamentRegistry reg{dir.Io};
     reg.Begin();
     EXPECT_TRUE(reg.Grid.IsRowEmpty(1));
     ASSERT_EQ(answers.Log.size(), 1);
@@ -177,15 +177,15 @@ TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
     // told once, and the file stays.
     answers.Log.clear();
     QStringList entries;
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictTeams), entries));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictTeams), entries));
     EXPECT_TRUE(refused("Command.lst"));
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictTeams), entries));
-    EXPECT_FALSE(WriteDictionary(DictionaryPath(DictTeams), {U("Заря")}));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictTeams), entries));
+    EXPECT_FALSE(WriteDictionary(DictionaryPath(dir.Io, DictTeams), {U("Заря")}));
     EXPECT_EQ(answers.Log.size(), 1);
     EXPECT_EQ(dir.Read("Command.lst"), teams);
 
     // A small file with a NUL in it is binary.
     dir.Write("Weight.lst", QByteArray("60\r\n7\0\r\n", 8));
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictWeights), entries));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictWeights), entries));
     EXPECT_TRUE(answers.LastText().contains(U("не является текстовым файлом")));
 }

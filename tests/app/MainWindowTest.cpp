@@ -28,7 +28,7 @@ QStringList MenuTexts(QMenu* m) {
 struct MainWindowTest : ::testing::Test {
     TempAppDir Dir;
     ScopedScriptedPrompts Prompts;
-    TDesk Desk;
+    TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
     ScriptedTournamentList List;
     MainWindowTest() { Form.Tournaments = &List; }
@@ -193,7 +193,6 @@ TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
     TempAppDir other;
     WriteTournament(other, "away.trn");
     QDir::setCurrent(Dir.Dir.path());
-    SetAppDir(Dir.Dir.path());
     const QString away = other.Path("away.trn");
     List.SetFile(away);
     Form.FileOpen();

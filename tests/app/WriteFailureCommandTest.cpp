@@ -20,7 +20,7 @@
 TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
     TempAppDir dir;
     ScopedScriptedPrompts prompts;
-    TDesk desk;
+    TDesk desk{dir.Io};
     TMainForm form{desk};
     const QByteArray tournament = Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов;б/м;\r\n");
     dir.Write("TrnList.TL", QByteArray());

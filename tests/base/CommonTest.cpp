@@ -1,6 +1,8 @@
-// The shared routines: rounding and the delay.
+// The shared routines: rounding, the delay and the program's folder.
 #include "base/Common.h"
+#include "base/DeskIo.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <ctime>
@@ -46,4 +48,20 @@ TEST(Delay, NothingOrLessThanNothingReturnsAtOnce) {
         Delay(ms);
         EXPECT_LT(wall.elapsed(), 100) << ms;
     }
+}
+
+TEST(DeskIo, TheProgramsFolderEndsWithOneSeparator) {
+    const struct {
+        const char *Folder, *AppDir;
+    } cases[] = {{"/srv/valdor", "/srv/valdor/"},
+                 {"/srv/valdor/", "/srv/valdor/"},
+                 {"/srv/./valdor//old/..", "/srv/valdor/"},
+                 {"/", "/"}};
+    for (const auto& c : cases) {
+        TDeskIo io;
+        io.Folder = QString::fromUtf8(c.Folder);
+        EXPECT_EQ(io.AppDir(), QString::fromUtf8(c.AppDir)) << c.Folder;
+    }
+    // No folder given: the folder of the running program.
+    EXPECT_EQ(TDeskIo().AppDir(), QCoreApplication::applicationDirPath() + u'/');
 }

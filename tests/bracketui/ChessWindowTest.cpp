@@ -464,7 +464,7 @@ TEST_F(ChessWindowTest, CellPainting) {
 struct MainBracketTest : ::testing::Test {
     TempAppDir Dir;
     ScopedScriptedPrompts Said;
-    TDesk Desk;
+    TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
     TChessWin* Chess = CreateChessWin(&Form);
     TSetWinner* Winner = CreateSetWinner(&Form, Chess);

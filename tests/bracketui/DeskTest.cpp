@@ -20,7 +20,7 @@ namespace {
 
 struct BracketDesk : ::testing::Test {
     DeskFiles Files;
-    TDesk Desk;
+    TDesk Desk{Files.Dir.Io};
     TMainForm Form{Desk};
     TChessWin* Chess = nullptr;
     ScriptedBoutResultPrompt Results;

@@ -203,7 +203,7 @@ TEST(DrawTextInRectTest, FormatsAndBackground) {
 
 TEST_F(SheetTest, ThroughThePreviewOnScreenAndIntoAPdfFile) {
     PlayFive(5);
-    TQtReportPrinter printer(true);
+    TQtReportPrinter printer(Dir.Io, true);
     TReportState reports;
     reports.ReportPrinter = &printer;
     TPreview preview{reports};

@@ -230,7 +230,7 @@ protected:
 };
 
 TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
-    TDesk desk;
+    TDesk desk{App.Io};
     // The draw's generator gives the same numbers every run.
     desk.Random.Seed(20261222);
     auto main = std::make_unique<TMainForm>(desk);

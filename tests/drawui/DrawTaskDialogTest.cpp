@@ -48,7 +48,7 @@ void ExpectFits(QWidget* w) {
 
 struct DrawTaskDialog : ::testing::Test {
     DeskFiles Files;
-    TDesk Desk;
+    TDesk Desk{Files.Dir.Io};
     TMainForm Form{Desk};
     TDrawTaskDlg* Dlg = nullptr;
     QStringList BracketCalls;

@@ -27,7 +27,7 @@ protected:
     TAddSp* Card = nullptr;
 
     void SetUp() override {
-        Card = new TAddSp(View.Base);
+        Card = new TAddSp(View.Base, App.Io);
         View.Base->Card = Card;
     }
     void TearDown() override { delete Card; }

@@ -32,19 +32,19 @@ TEST(DictionaryFile, ReadingRules) {
     for (const auto& c : cases) {
         app.Write("Command.lst", c.Bytes);
         QStringList entries{"stale"};
-        EXPECT_TRUE(ReadDictionary(DictionaryPath(DictTeams), entries));
+        EXPECT_TRUE(ReadDictionary(DictionaryPath(app.Io, DictTeams), entries));
         EXPECT_EQ(entries, c.Entries) << c.Bytes.toHex().toStdString();
     }
     QStringList entries{"stale"};
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(DictWeights), entries));
+    EXPECT_FALSE(ReadDictionary(DictionaryPath(app.Io, DictWeights), entries));
     EXPECT_TRUE(entries.isEmpty());
-    EXPECT_EQ(DictionaryPath(DictSocieties), app.Path("Society.lst"));
+    EXPECT_EQ(DictionaryPath(app.Io, DictSocieties), app.Path("Society.lst"));
 }
 
 TEST(DictionaryEditor, SavesOnSwitchingInSortedOrderAndNothingBeforeAButton) {
     TempAppDir app;
     app.Write("Command.lst", Cp("Спартак\r\nдинамо\r\nАвангард\r\nДинамо\r\n"));
-    TDictionaryEditor ed;
+    TDictionaryEditor ed{app.Io};
     ed.Add(U("Никуда"));
     ed.Save();
     EXPECT_FALSE(app.Exists("Command.lst") && app.Read("Command.lst").contains(Cp("Никуда")));
@@ -66,7 +66,7 @@ TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
     TempAppDir app;
     ScopedScriptedPrompts prompts;
     app.Write("Society.lst", Cp("Старт\r\nОлимп\r\n"));
-    TOpt dlg;
+    TOpt dlg(app.Io);
     EXPECT_EQ(dlg.windowTitle(), U("Словарь"));
     EXPECT_EQ(dlg.ListBox1->count(), 0);
 
@@ -125,7 +125,7 @@ TEST(DictionaryDialog, ShownModallyFromTheView) {
         dlg->Editor.Add(U("60 кг"));
         dlg->BitBtn1->click();
     });
-    ShowDictionary(view);
+    ShowDictionary(view, app.Io);
     EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n"));
     EXPECT_EQ(hooks.Focused, 1);
 }

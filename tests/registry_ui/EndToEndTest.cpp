@@ -48,7 +48,7 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
     ScopedScriptedPrompts prompts;
     QList<QStringList> saved;
     {
-        TDesk desk;
+        TDesk desk{app.Io};
         TMainForm main{desk};
         CreateLongLivedDialogs(&main);
         ASSERT_TRUE(main.Tournaments);
@@ -92,7 +92,7 @@ TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
         EXPECT_EQ(app.Read("Weight.lst"), Cp("60 кг\r\n70 кг\r\n"));
     }
     {
-        TDesk desk;
+        TDesk desk{app.Io};
         TMainForm main{desk};
         CreateLongLivedDialogs(&main);
         prompts.Log.clear();

@@ -21,7 +21,8 @@ QString U(const char* s) {
 }
 
 TEST(CreationForm, DateFieldsAndReadFields) {
-    TTrnCreateForm form;
+    const TDeskIo io;
+    TTrnCreateForm form(io);
     EXPECT_EQ(form.windowTitle(), U("Создать турнир"));
     EXPECT_EQ(form.size(), QSize(419, 236));
     EXPECT_EQ(form.Edit3->text(), "*.trn");
@@ -45,13 +46,14 @@ TEST(CreationForm, DateFieldsAndReadFields) {
 
 TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
     ScopedScriptedPrompts prompts;
+    const TDeskIo io;
     const struct {
         const char *Name, *File;
         bool Closes;
     } cases[] = {{"Кубок", "cup", true}, {"", "cup", false},        {"  ", "cup", false},
                  {"Кубок", "  ", false}, {"Кубок", "*.trn", false}, {"  Кубок ", "cup", true}};
     for (const auto& c : cases) {
-        TTrnCreateForm form;
+        TTrnCreateForm form(io);
         form.Edit1->setText(U(c.Name));
         form.Edit3->setText(U(c.File));
         prompts.Log.clear();
@@ -68,7 +70,7 @@ TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
         }
     }
     // Cancel asks nothing.
-    TTrnCreateForm form;
+    TTrnCreateForm form(io);
     form.Edit1->setText("");
     prompts.Log.clear();
     form.show();
@@ -79,7 +81,8 @@ TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
 
 TEST(CreationForm, BrowsePutsTheFullPathIntoTheFileField) {
     ScopedScriptedPrompts prompts;
-    TTrnCreateForm form;
+    const TDeskIo io;
+    TTrnCreateForm form(io);
     prompts.FileNames = {"/srv/турниры/кубок.trn"};
     form.BitBtn3->click();
     EXPECT_EQ(form.Edit3->text(), U("/srv/турниры/кубок.trn"));
@@ -92,7 +95,7 @@ protected:
     TempAppDir App;
     ScopedScriptedPrompts Prompts;
     TWorkFile Work;
-    TTournListForm Form;
+    TTournListForm Form{App.Io};
 
     void SetUp() override { Form.Registry.WorkFile = &Work; }
     void Registry(const char* utf8) { App.Write("TrnList.TL", Cp(utf8)); }

@@ -260,7 +260,7 @@ TEST_F(PageSetupDialogTest, AddsEditsAndDeletesHeaderAndFooterLines) {
 struct PdfPrinterTest : ::testing::Test {
     TempAppDir Dir;
     FilePrompts Prompts;
-    TQtReportPrinter Printer{true};
+    TQtReportPrinter Printer{Dir.Io, true};
 };
 
 TEST_F(PdfPrinterTest, PaperCodesOrientationAndPageSizeInDeviceUnits) {
@@ -298,7 +298,7 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
     ASSERT_TRUE(printed);
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(Prompts.LastSetup.FileName, "Протокол взвешивания.pdf");
-    EXPECT_EQ(Prompts.LastSetup.Directory, AppDir());
+    EXPECT_EQ(Prompts.LastSetup.Directory, Dir.Io.AppDir());
     EXPECT_TRUE(Prompts.LastSetup.Filter.contains("*.pdf"));
     EXPECT_EQ(Printer.LastPdfFile, Dir.Path("взвешивание.pdf"));
     const QByteArray pdf = Dir.Read("взвешивание.pdf");
@@ -320,9 +320,9 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
 struct MainPreviewTest : ::testing::Test {
     TempAppDir Dir;
     FilePrompts Prompts;
-    TDesk Desk;
+    TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
-    TReportWindows Windows = CreateReportWindows(Desk.Reports, &Form);
+    TReportWindows Windows = CreateReportWindows(Desk.Reports, Desk.Io, &Form);
     TAddStrForm* Editor = Windows.LineEditor;
     TPreviewForm* Preview = Windows.Preview;
     TReportKind* Kind = Windows.Kind;

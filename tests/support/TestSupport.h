@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: a temporary program folder, byte-exact files and scripted prompts.
 #include "base/Common.h"
+#include "base/DeskIo.h"
 #include "base/Text.h"
 #include "support/ScriptedPrompts.h"
 
@@ -13,18 +14,16 @@
 #include <functional>
 #include <sys/resource.h>
 
-// A fresh program folder for one test: AppDir and the current directory point at it.
+// A fresh program folder for one test: Io's folder and the current directory point at it. A desk under test
+// is made with Io (TDesk desk{dir.Io}), a logic object given it.
 class TempAppDir {
 public:
     TempAppDir() : Previous(QDir::currentPath()) {
-        SetAppDir(Dir.path());
+        Io.Folder = Dir.path();
+        Io.StartupPause = 0;
         QDir::setCurrent(Dir.path());
-        SetStartupPause(0);
     }
-    ~TempAppDir() {
-        QDir::setCurrent(Previous);
-        SetAppDir(QString());
-    }
+    ~TempAppDir() { QDir::setCurrent(Previous); }
     QString Path(const QString& name) const { return Dir.filePath(name); }
     void Write(const QString& name, const QByteArray& bytes) const {
         QFile f(Path(name));
@@ -40,6 +39,7 @@ public:
 
     QTemporaryDir Dir;
     QString Previous;
+    TDeskIo Io;
 };
 
 // Code page 1251 bytes of a text (the tests write their fixtures in UTF-8 source).

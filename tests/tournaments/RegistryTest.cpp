@@ -45,7 +45,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     TempAppDir App;
     ScopedScriptedPrompts Prompts;
-    TTournamentRegistry Reg;
+    TTournamentRegistry Reg{App.Io};
     TWorkFile Work;
 
     void SetUp() override { Reg.WorkFile = &Work; }
@@ -152,11 +152,11 @@ TEST_F(RegistryTest, AFileOutsideTheProgramFolderIsUsedWhereItIs) {
     QTemporaryDir elsewhere;
     const QString full = QDir(elsewhere.path()).filePath(U("турниры.97/кубок.trn"));
     QDir().mkpath(QFileInfo(full).path());
-    EXPECT_EQ(TournamentFilePath(full), full);
-    EXPECT_EQ(TournamentFilePath("cup.trn"), App.Path("cup.trn"));
-    EXPECT_EQ(WorkFilePathFor(full), QDir(elsewhere.path()).filePath(U("турниры.97/кубок.wrk")));
+    EXPECT_EQ(TournamentFilePath(App.Io, full), full);
+    EXPECT_EQ(TournamentFilePath(App.Io, "cup.trn"), App.Path("cup.trn"));
+    EXPECT_EQ(WorkFilePathFor(App.Io, full), QDir(elsewhere.path()).filePath(U("турниры.97/кубок.wrk")));
     // Each tournament file has a work file of its own, also when its name holds a full stop.
-    EXPECT_EQ(WorkFilePathFor("cup.v2.trn"), App.Path("cup.v2.wrk"));
+    EXPECT_EQ(WorkFilePathFor(App.Io, "cup.v2.trn"), App.Path("cup.v2.wrk"));
 
     Reg.Begin();
     TypedForm form({U("Выездной"), {}, {}, {}, full});
@@ -258,8 +258,8 @@ TEST_F(RegistryTest, RenamingTheOpenTournamentSendsLaterSavesToTheNewName) {
     TKelStrGrid view;
     Reg.View = &view;
     Reg.TournamentInfo = Row(1);
-    Work.SetFileName(WorkFilePathFor("X.trn"));
-    ASSERT_TRUE(view.OpenTournamentFile(TournamentFilePath("X.trn")));
+    Work.SetFileName(WorkFilePathFor(App.Io, "X.trn"));
+    ASSERT_TRUE(view.OpenTournamentFile(TournamentFilePath(App.Io, "X.trn")));
 
     TypedForm form({U("Кубок"), {}, {}, {}, U("Y.trn")});
     ASSERT_TRUE(Reg.RenameTournament(form));

@@ -53,7 +53,7 @@ void TMainForm::FormCreate() {
     layout->addWidget(SpeedBar);
 
     // The card is shared by both tables and lives as long as they do.
-    View->Base->Card = new TAddSp(View->Base, this);
+    View->Base->Card = new TAddSp(View->Base, Desk.Io, this);
     GridView = new TSSGridView(View, central);
     GridView->setObjectName(QStringLiteral("View"));
     GridView->PopupMenu = PopupMenu1;
@@ -65,7 +65,6 @@ void TMainForm::FormCreate() {
     View->AutoSizeColumns();
     View->AutoSave = true;
     UpdateCommands();
-    Delay(StartupPause());
 }
 
 // States.

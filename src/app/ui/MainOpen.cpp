@@ -61,20 +61,20 @@ bool TMainForm::ConfirmUnsaved() {
 
 void TMainForm::FileOpen() {
     if (!ConfirmUnsaved()) return;
-    QDir::setCurrent(AppDir());
-    if (!QFileInfo::exists(RegistryPath())) {
+    QDir::setCurrent(Desk.Io.AppDir());
+    if (!QFileInfo::exists(RegistryPath(Desk.Io))) {
         if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл %1)\r\n Создать новый ?")
                             .arg(QString::fromLatin1(RegistryFileName)),
                         Buttons::YesNo) != Answer::Yes)
             return;
-        if (!Text::WriteLinesCp1251(RegistryPath(), {})) return;
+        if (!Text::WriteLinesCp1251(RegistryPath(Desk.Io), {})) return;
     }
     // Choosing, creating, renaming or deleting in the tournament list.
     const int result = Tournaments ? Tournaments->ChooseTournament() : 0;
     if (result != 1 && result != 2) return;
     // The file of the tournament: a name relative to the program's folder, or a full path as chosen.
     QString file = ChosenTournamentFile();
-    if (QFileInfo(file).isRelative()) file = AppDir() + file;
+    if (QFileInfo(file).isRelative()) file = Desk.Io.AppDir() + file;
     // Loading empties the tables first: until it succeeds no tournament and no category is chosen, so a
     // failed load leaves no command that would work on the emptied table (a bracket built from it would be
     // saved over the category's block).

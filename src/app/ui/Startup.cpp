@@ -65,9 +65,10 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // dialog, the bracket window, the result dialog and the manual draw. Before them, the manager and the
     // dictionary of the main window's commands.
     QObject::connect(main, &TMainForm::ManagerRequested, main, [main] { OpenManager(*main->View); });
-    QObject::connect(main, &TMainForm::DictionaryRequested, main, [main] { ShowDictionary(*main->View); });
+    QObject::connect(main, &TMainForm::DictionaryRequested, main,
+                     [main] { ShowDictionary(*main->View, main->Desk.Io); });
 
-    auto* list = new TTournListForm(main);
+    auto* list = new TTournListForm(main->Desk.Io, main);
     list->Registry.WorkFile = &main->WorkFile;
     list->Registry.View = main->View;
     QObject::connect(&list->Registry, &TTournamentRegistry::OpenTournamentDeleted, main, &TMainForm::FileNew);
@@ -75,7 +76,7 @@ void CreateLongLivedDialogs(TMainForm* main) {
     // the list's current row from it.
     main->Tournaments = list;
     // The header line editor, the preview, the report kind and the page setup.
-    const TReportWindows reports = CreateReportWindows(main->Desk.Reports, main);
+    const TReportWindows reports = CreateReportWindows(main->Desk.Reports, main->Desk.Io, main);
     ConnectReportWindows(main, reports);
 
     // The ambiguity question of the draw, the draw task dialog and its pair dialog.
@@ -134,6 +135,7 @@ int RunValdor(int argc, char* argv[]) {
     TDesk desk;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
+    Delay(desk.Io.StartupPause);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
     CreateLongLivedDialogs(&main);
     QObject::connect(&main, &TMainForm::EndRequested, &app, &QCoreApplication::quit);

@@ -50,9 +50,10 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, QWidget* w) {
 }
 } // namespace
 
-TPreviewForm::TPreviewForm(TReportState& reports, QWidget* parent, std::unique_ptr<TQtReportPrinter> printer)
+TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* parent,
+                           std::unique_ptr<TQtReportPrinter> printer)
     : QDialog(parent), Preview(reports),
-      QtPrinter(printer ? std::move(printer) : std::make_unique<TQtReportPrinter>()) {
+      QtPrinter(printer ? std::move(printer) : std::make_unique<TQtReportPrinter>(io)) {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Просмотр"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);

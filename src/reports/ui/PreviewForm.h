@@ -21,8 +21,8 @@ class TPreviewForm : public QDialog {
 public:
     // `printer` is the printer the window gives the reports for its lifetime; without one it makes the Qt
     // printer.
-    explicit TPreviewForm(TReportState& reports, QWidget* parent = nullptr,
-                          std::unique_ptr<TQtReportPrinter> printer = nullptr);
+    TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* parent = nullptr,
+                 std::unique_ptr<TQtReportPrinter> printer = nullptr);
     ~TPreviewForm() override;
 
     TPreview Preview;

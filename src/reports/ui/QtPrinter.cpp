@@ -14,7 +14,8 @@ namespace {
 constexpr int PdfResolution = 600;
 } // namespace
 
-TQtReportPrinter::TQtReportPrinter(bool toPdf) : Printer(QPrinter::HighResolution) {
+TQtReportPrinter::TQtReportPrinter(const TDeskIo& io, bool toPdf)
+    : Io(io), Printer(QPrinter::HighResolution) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!toPdf && !info.isNull()) {
         Printer.setPrinterName(info.printerName());
@@ -66,13 +67,13 @@ bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(
         setup.Caption = QStringLiteral("Печать в файл PDF");
         setup.Filter = QStringLiteral("Документ PDF (*.pdf)|*.pdf");
         setup.DefaultExt = QStringLiteral("pdf");
-        setup.Directory = AppDir();
+        setup.Directory = Io.AppDir();
         setup.FileName = PdfFileFor(title);
         QString name = Prompts().SaveFileName(setup);
         if (name.isEmpty()) return false;
         if (QFileInfo(name).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
             name += QStringLiteral(".pdf");
-        if (QFileInfo(name).isRelative()) name = AppDir() + name;
+        if (QFileInfo(name).isRelative()) name = Io.AppDir() + name;
         Printer.setOutputFileName(name);
     }
     // A job that could not be written is said so, not taken for printed.

@@ -1,6 +1,7 @@
 #pragma once
 // The desk's printer: the system's default printer, or a PDF file where no printer is installed (its name is
 // asked for every print job, proposed in the program's folder after the report).
+#include "base/DeskIo.h"
 #include "reports/Printer.h"
 
 #include <QPrinter>
@@ -10,7 +11,10 @@ class QWidget;
 class TQtReportPrinter : public IReportPrinter {
 public:
     // `toPdf` forces the PDF file even where a printer is installed.
-    explicit TQtReportPrinter(bool toPdf = false);
+    explicit TQtReportPrinter(const TDeskIo& io, bool toPdf = false);
+
+    // The program's folder, where the PDF file dialog starts and a file named without a folder goes.
+    const TDeskIo& Io;
 
     QPrinter Printer;
     // True while the jobs go to a PDF file.

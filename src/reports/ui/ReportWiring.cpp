@@ -10,10 +10,10 @@
 
 #include <memory>
 
-TReportWindows CreateReportWindows(TReportState& reports, QWidget* parent) {
+TReportWindows CreateReportWindows(TReportState& reports, const TDeskIo& io, QWidget* parent) {
     TReportWindows w;
     w.LineEditor = new TAddStrForm(parent);
-    w.Preview = new TPreviewForm(reports, parent);
+    w.Preview = new TPreviewForm(reports, io, parent);
     w.Kind = new TReportKind(parent);
     w.Setup = new TReportOptionsDialog(reports.ReportOptions, parent);
     w.Preview->KindDialog = w.Kind;

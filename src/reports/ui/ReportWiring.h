@@ -11,6 +11,7 @@ class TPreviewForm;
 class TReportKind;
 class TReportOptionsDialog;
 class TReportState;
+struct TDeskIo;
 
 struct TReportWindows {
     TAddStrForm* LineEditor = nullptr;
@@ -21,7 +22,7 @@ struct TReportWindows {
 
 // Each is made once, owned by `parent`, in the start-up order of the long-lived dialogs, over the reports'
 // state of the desk.
-TReportWindows CreateReportWindows(TReportState& reports, QWidget* parent);
+TReportWindows CreateReportWindows(TReportState& reports, const TDeskIo& io, QWidget* parent);
 
 // Opens the preview of the current report kind over the view: the header lines name the kind, the
 // tournament (its list row) and the weight category, the paper is A4 in the kind's orientation.

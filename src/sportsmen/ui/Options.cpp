@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOpt::TOpt(QWidget* parent) : QDialog(parent) {
+TOpt::TOpt(const TDeskIo& io, QWidget* parent) : QDialog(parent), Editor(io) {
     setWindowTitle(QStringLiteral("Словарь"));
     QFont f = font();
     f.setBold(true);
@@ -118,8 +118,8 @@ void TOpt::done(int result) {
     QDialog::done(result);
 }
 
-void ShowDictionary(TKelStrGrid& view) {
-    TOpt dialog;
+void ShowDictionary(TKelStrGrid& view, const TDeskIo& io) {
+    TOpt dialog(io);
     dialog.exec();
     emit view.Events.FocusRequested();
 }

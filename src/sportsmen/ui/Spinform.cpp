@@ -25,7 +25,8 @@ static const char* const ProtectQuestion =
     " Прямое редактирование защищённых полей предусматривает\r\nполное понимание Вами Ваших действий. "
     "Продолжать?";
 
-TAddSp::TAddSp(TKelBaseGrid* base, QWidget* parent) : QDialog(parent), Base(base) {
+TAddSp::TAddSp(TKelBaseGrid* base, const TDeskIo& io, QWidget* parent)
+    : QDialog(parent), Base(base), Dictionaries(io) {
     setWindowTitle(QString::fromUtf8(CardCaption));
     QFont f = font();
     f.setPointSize(8);

@@ -18,7 +18,7 @@ static QLineEdit* DateField(QWidget* parent) {
     return e;
 }
 
-TTrnCreateForm::TTrnCreateForm(QWidget* parent) : QDialog(parent) {
+TTrnCreateForm::TTrnCreateForm(const TDeskIo& io, QWidget* parent) : QDialog(parent), Io(io) {
     setWindowTitle(QStringLiteral("Создать турнир"));
     setFixedSize(419, 236);
     GroupBox1 = new QGroupBox(QStringLiteral("Соревнования"), this);
@@ -104,7 +104,7 @@ void TTrnCreateForm::BitBtn3Click() {
     FileDialogSetup setup;
     setup.Filter = QStringLiteral("Файлы турниров (*.trn)|*.trn");
     setup.DefaultExt = QStringLiteral("trn");
-    setup.Directory = AppDir();
+    setup.Directory = Io.AppDir();
     const QString name = Prompts().OpenFileName(setup);
     if (!name.isEmpty()) Edit3->setText(name);
 }

@@ -12,7 +12,10 @@ class QGroupBox;
 class TTrnCreateForm : public QDialog, public ITrnCreateForm {
     Q_OBJECT
 public:
-    explicit TTrnCreateForm(QWidget* parent = nullptr);
+    explicit TTrnCreateForm(const TDeskIo& io, QWidget* parent = nullptr);
+
+    // The program's folder, where "Просмотр..." starts.
+    const TDeskIo& Io;
 
     QGroupBox* GroupBox1; // "Соревнования"
     QLineEdit* Edit1;     // "Название соревнований"

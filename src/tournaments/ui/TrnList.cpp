@@ -9,7 +9,7 @@
 
 TTournListForm::~TTournListForm() = default;
 
-TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
+TTournListForm::TTournListForm(const TDeskIo& io, QWidget* parent) : QDialog(parent), Registry(io) {
     setWindowTitle(QStringLiteral("Список турниров"));
     setFixedSize(572, 200);
 
@@ -49,7 +49,7 @@ TTournListForm::TTournListForm(QWidget* parent) : QDialog(parent) {
         Registry.OpenTournament();
     });
 
-    MakeCreateForm = [this] { return std::make_unique<TTrnCreateForm>(this); };
+    MakeCreateForm = [this] { return std::make_unique<TTrnCreateForm>(Registry.Io, this); };
 }
 
 int TTournListForm::ChooseTournament() {

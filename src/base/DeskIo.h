@@ -1,0 +1,14 @@
+#pragma once
+// What the desk's start-up and its files go by, in one place a test can set: made once with the desk.
+#include <QString>
+
+struct TDeskIo {
+    // The folder of the program's files (the registry, the dictionaries, tournament files named without a
+    // folder); empty means the folder of the running program. Tests point it at a folder of their own.
+    QString Folder;
+    // The pause after the main window is made, while the splash is on screen, in milliseconds.
+    int StartupPause = 2000;
+
+    // The program's folder with a trailing separator.
+    QString AppDir() const;
+};
