@@ -1,3 +1,4 @@
+#include "manager_card/CardFixture.h"
 #include "sportsmen/CardFields.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Spinform.h"
@@ -14,20 +15,8 @@
 
 namespace {
 
-class CardKeysTest : public ::testing::Test {
+class CardKeysTest : public CardFixture {
 protected:
-    TempAppDir App;
-    ScopedScriptedPrompts Prompts;
-    TKelStrGrid View;
-    RecordedTableEvents Hooks{View};
-    TAddSp* Card = nullptr;
-
-    void SetUp() override {
-        Card = new TAddSp(View.Base, App.Io);
-        View.Base->Card = Card;
-    }
-    void TearDown() override { delete Card; }
-
     // Keys reach the shortcuts of the active window only; a card that is not shown or not active is
     // closed again so the test ends.
     bool Active(QWidget* shown) {

@@ -1,3 +1,4 @@
+#include "manager_card/CardFixture.h"
 #include "sportsmen/CardFields.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Spinform.h"
@@ -18,20 +19,8 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-class CardTest : public ::testing::Test {
+class CardTest : public CardFixture {
 protected:
-    TempAppDir App;
-    ScopedScriptedPrompts Prompts;
-    TKelStrGrid View;
-    RecordedTableEvents Hooks{View};
-    TAddSp* Card = nullptr;
-
-    void SetUp() override {
-        Card = new TAddSp(View.Base, App.Io);
-        View.Base->Card = Card;
-    }
-    void TearDown() override { delete Card; }
-
     void Rows(std::initializer_list<QStringList> rows) {
         for (const QStringList& r : rows)
             View.Base->AppendRow(r);
