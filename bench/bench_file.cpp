@@ -41,9 +41,10 @@ void SetRowsCounter(benchmark::State& state) {
 // The floor: reading the file's bytes and decoding them, nothing more.
 void BM_ReadAndDecode(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
+    Text::TFileState files;
     for (auto _ : state) {
         QString text;
-        Text::ReadCp1251(path, text);
+        Text::ReadCp1251(files, path, text);
         benchmark::DoNotOptimize(text.data());
     }
     SetRowsCounter(state);
@@ -136,9 +137,10 @@ void UnsavedCheck(benchmark::State& state, int mode) {
     view.OpenTournamentFile(file);
     if (mode == 2) {
         QString text;
-        Text::ReadCp1251(file, text);
+        Text::ReadCp1251(view.FileState(), file, text);
         text.replace(QStringLiteral("; ;"), QStringLiteral(";;"));
-        Text::WriteLinesCp1251(file, text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        Text::WriteLinesCp1251(view.FileState(), file,
+                               text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     } else {
         view.Save();
     }

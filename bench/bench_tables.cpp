@@ -29,7 +29,8 @@ const QList<QStringList>& RawRows(int rows) {
     auto it = cache.find(rows);
     if (it != cache.end()) return it->second;
     QString text;
-    Text::ReadCp1251(GeneratedTournamentPath(rows), text);
+    Text::TFileState files;
+    Text::ReadCp1251(files, GeneratedTournamentPath(rows), text);
     BenchGrid g;
     g.AppendLines(text);
     return cache[rows] = g.AllRows();
@@ -41,7 +42,8 @@ const QList<QStringList>& UnsharedRawRows(int rows) {
     auto it = cache.find(rows);
     if (it != cache.end()) return it->second;
     QString text;
-    Text::ReadCp1251(GeneratedTournamentPath(rows), text);
+    Text::TFileState files;
+    Text::ReadCp1251(files, GeneratedTournamentPath(rows), text);
     BenchGrid g;
     for (const QString& line : Text::SplitLines(text))
         g.AppendLine(line);
@@ -65,9 +67,10 @@ void Rows(benchmark::internal::Benchmark* b) {
 
 void BM_ReadAndDecode(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
+    Text::TFileState files;
     for (auto _ : state) {
         QString text;
-        Text::ReadCp1251(path, text);
+        Text::ReadCp1251(files, path, text);
         benchmark::DoNotOptimize(text.data());
     }
     state.SetComplexityN(state.range(0));

@@ -14,8 +14,10 @@ struct TDesk {
     // out once the main window is made).
     TDeskIo Io;
 
-    TDesk() = default;
-    explicit TDesk(const TDeskIo& io) : Io(io) {}
+    TDesk() { ShareFiles(); }
+    explicit TDesk(const TDeskIo& io) : Io(io) { ShareFiles(); }
+    TDesk(const TDesk&) = delete;
+    TDesk& operator=(const TDesk&) = delete;
 
     // The work file of the open tournament: draw tasks, brackets and prize lists of every weight category.
     TWorkFile WorkFile;
@@ -32,4 +34,12 @@ struct TDesk {
     // halves fall by, seeded from the clock at start-up.
     TDrawSettings DrawSettings;
     TRandom Random;
+
+private:
+    // The work file and the tables read and write with the desk's file state, so that a command's write
+    // failures are told in one message and a refused file is kept from every writer.
+    void ShareFiles() {
+        WorkFile.Files = &Io.Files;
+        View.Files = &Io.Files;
+    }
 };

@@ -1,5 +1,7 @@
 #pragma once
 // What the desk's start-up and its files go by, in one place a test can set: made once with the desk.
+#include "base/TextFile.h"
+
 #include <QString>
 
 struct TDeskIo {
@@ -8,6 +10,9 @@ struct TDeskIo {
     QString Folder;
     // The pause after the main window is made, while the splash is on screen, in milliseconds.
     int StartupPause = 2000;
+    // What the desk's readers and writers of files share: the refused files, the command's write failures
+    // to be told in one message, the sync of every write.
+    Text::TFileState Files;
 
     // The program's folder with a trailing separator.
     QString AppDir() const;

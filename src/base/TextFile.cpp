@@ -16,12 +16,6 @@
 namespace Text {
 namespace {
 
-// Files refused by a reader, by their absolute path: no write replaces them until they are read.
-QSet<QString>& Refused() {
-    static QSet<QString> files;
-    return files;
-}
-
 QString Key(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
@@ -83,10 +77,10 @@ const QString& KeepsNote() {
 }
 
 // Tells the desk that the file is not read and keeps it from being written over.
-ReadStatus Refuse(const QString& path, FileKind kind, bool tellOnce) {
+ReadStatus Refuse(TFileState& files, const QString& path, FileKind kind, bool tellOnce) {
     const QString key = Key(path);
-    const bool told = Refused().contains(key);
-    Refused().insert(key);
+    const bool told = files.Refused.contains(key);
+    files.Refused.insert(key);
     if (tellOnce && told) return ReadStatus::Refused;
     switch (kind) {
     case FileKind::Utf16:
@@ -155,18 +149,9 @@ QStringList RowsWithUnencodable(const QString& text) {
 
 // Write failures.
 
-struct Failure {
-    QString Path;
-    QString Reason;
-    bool Existed = false;
-};
+using Failure = TFileState::Failure;
 
-int ScopeDepth = 0;
-bool ShowingFailure = false;
-QList<Failure> Pending;
-SyncFunction Sync = nullptr;
-
-void ShowFailures(const QList<Failure>& failures) {
+void ShowFailures(TFileState& files, const QList<Failure>& failures) {
     QStringList parts;
     for (const Failure& f : failures) {
         QString part = QStringLiteral("Не удалось записать файл \"%1\": %2.").arg(f.Path, f.Reason);
@@ -175,22 +160,23 @@ void ShowFailures(const QList<Failure>& failures) {
     }
     // The message may take the activation from a window that writes when it loses it: what fails then is
     // not shown over this message.
-    ShowingFailure = true;
+    files.ShowingFailure = true;
     struct Reset {
-        ~Reset() { ShowingFailure = false; }
-    } reset;
+        TFileState& Files;
+        ~Reset() { Files.ShowingFailure = false; }
+    } reset{files};
     Prompts().Message(parts.join(QStringLiteral("\r\n\r\n")));
 }
 
-void ReportFailure(const Failure& failure) {
-    if (ShowingFailure) return;
-    if (ScopeDepth > 0) {
-        for (const Failure& f : Pending)
+void ReportFailure(TFileState& files, const Failure& failure) {
+    if (files.ShowingFailure) return;
+    if (files.ScopeDepth > 0) {
+        for (const Failure& f : files.Pending)
             if (f.Path == failure.Path) return;
-        Pending.append(failure);
+        files.Pending.append(failure);
         return;
     }
-    ShowFailures({failure});
+    ShowFailures(files, {failure});
 }
 
 // The reason of a failure that left no errno value behind.
@@ -241,33 +227,33 @@ FileKind DetectFileKind(QByteArrayView bytes) {
     return FileKind::Cp1251;
 }
 
-ReadStatus ReadCp1251(const QString& path, QString& text, bool tellOnce) {
+ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce) {
     text.clear();
     QByteArray bytes;
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
     const FileKind kind = DetectFileKind(bytes);
-    if (kind != FileKind::Cp1251) return Refuse(path, kind, tellOnce);
-    Refused().remove(Key(path));
+    if (kind != FileKind::Cp1251) return Refuse(files, path, kind, tellOnce);
+    files.Refused.remove(Key(path));
     DropNul(bytes);
     text = FromCp1251(bytes);
     return ReadStatus::Ok;
 }
 
-ReadStatus ReadCp1251OrUtf8(const QString& path, QString& text) {
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text) {
     text.clear();
     QByteArray bytes;
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
     const FileKind kind = DetectFileKind(bytes);
-    if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(path, kind, false);
+    if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(files, path, kind, false);
     if (kind == FileKind::Cp1251) {
-        Refused().remove(Key(path));
+        files.Refused.remove(Key(path));
         DropNul(bytes);
         text = FromCp1251(bytes);
         return ReadStatus::Ok;
     }
-    Refused().insert(Key(path));
+    files.Refused.insert(Key(path));
     if (Prompts().Box(
             QString::fromUtf8(ApplicationTitle),
             QStringLiteral("Файл \"%1\" записан в кодировке UTF-8.\r\nПрочитать его в этой кодировке?")
@@ -285,13 +271,13 @@ ReadStatus ReadCp1251OrUtf8(const QString& path, QString& text) {
                     rows.join(QStringLiteral("\r\n")));
         return ReadStatus::Refused;
     }
-    Refused().remove(Key(path));
+    files.Refused.remove(Key(path));
     text = std::move(decoded);
     return ReadStatus::Ok;
 }
 
-bool IsRefused(const QString& path) {
-    return !Refused().isEmpty() && Refused().contains(Key(path));
+bool IsRefused(const TFileState& files, const QString& path) {
+    return !files.Refused.isEmpty() && files.Refused.contains(Key(path));
 }
 
 QString WriteErrorReason(int error) {
@@ -332,31 +318,25 @@ int SyncToDisk(int fd) {
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
-SyncFunction SetSyncFunction(SyncFunction sync) {
-    const SyncFunction previous = Sync ? Sync : SyncToDisk;
-    Sync = sync;
-    return previous;
-}
-
-WriteFailureScope::WriteFailureScope() {
-    ++ScopeDepth;
+WriteFailureScope::WriteFailureScope(TFileState& files) : Files(files) {
+    ++Files.ScopeDepth;
 }
 
 WriteFailureScope::~WriteFailureScope() {
-    if (--ScopeDepth > 0 || Pending.isEmpty()) return;
-    const QList<Failure> failures = std::move(Pending);
-    Pending.clear();
+    if (--Files.ScopeDepth > 0 || Files.Pending.isEmpty()) return;
+    const QList<Failure> failures = std::move(Files.Pending);
+    Files.Pending.clear();
     try {
-        ShowFailures(failures);
+        ShowFailures(Files, failures);
     } catch (...) {
         // A message that fails to show must not end the program from a destructor.
     }
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
+bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     Failure failure{path, QString(), info.isFile()};
-    if (IsRefused(path)) {
+    if (IsRefused(files, path)) {
         failure.Reason = QStringLiteral("файл не был прочитан, так как он не в кодировке Windows-1251");
     } else if (info.isDir()) {
         failure.Reason = WriteErrorReason(EISDIR);
@@ -379,7 +359,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
             if (!ok) error = errno;
         }
         if (ok) {
-            error = (Sync ? Sync : SyncToDisk)(f.handle());
+            error = (files.Sync ? files.Sync : SyncToDisk)(f.handle());
             ok = error == 0;
         }
         if (ok) {
@@ -392,7 +372,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
         if (ok) return true;
         failure.Reason = Reason(error, f, info);
     }
-    ReportFailure(failure);
+    ReportFailure(files, failure);
     return false;
 }
 
@@ -414,8 +394,8 @@ QByteArray LinesCp1251(const QStringList& lines) {
     return bytes;
 }
 
-bool WriteLinesCp1251(const QString& path, const QStringList& lines) {
-    return WriteBytes(path, LinesCp1251(lines));
+bool WriteLinesCp1251(TFileState& files, const QString& path, const QStringList& lines) {
+    return WriteBytes(files, path, LinesCp1251(lines));
 }
 
 } // namespace Text

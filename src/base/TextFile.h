@@ -4,10 +4,36 @@
 // whole and the desk is told which file failed and why. A read refuses what is not code page 1251 text.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace Text {
+
+// Syncs an open file's data to the disk: 0, or the errno value of the failure.
+int SyncToDisk(int fd);
+using SyncFunction = int (*)(int fd);
+
+// What the readers and writers of one desk share: the files refused by a reader, the command's write
+// failures still to be told, and the sync every write uses. The desk owns one (TDeskIo::Files); a table or
+// work file given none keeps one of its own.
+struct TFileState {
+    // Files refused by a reader, by their absolute path: no write replaces them until they are read.
+    QSet<QString> Refused;
+    struct Failure {
+        QString Path;
+        QString Reason;
+        bool Existed = false;
+    };
+    // The failures collected while a WriteFailureScope lives, and how many scopes live.
+    QList<Failure> Pending;
+    int ScopeDepth = 0;
+    // True while a failure message is on screen: what fails then is not shown over it.
+    bool ShowingFailure = false;
+    // The sync every write uses; tests put in one that fails, benchmarks may put in one that does nothing.
+    SyncFunction Sync = SyncToDisk;
+};
 
 // What a file's bytes hold.
 enum class FileKind { Cp1251, Utf8, Utf16, Binary };
@@ -22,44 +48,40 @@ enum class ReadStatus { Ok, Missing, Failed, Refused };
 // exist, `Failed` when it cannot be read, `Refused` when it is UTF-16, binary or UTF-8: the desk is told,
 // naming the file (with `tellOnce` only when the file was not refused already), and until the file is read
 // again no write replaces it.
-ReadStatus ReadCp1251(const QString& path, QString& text, bool tellOnce = false);
+ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce = false);
 
 // Reads a tournament file. A UTF-8 file asks whether to read it as UTF-8; "Нет" refuses it. Read so, it is
 // refused when it holds characters that code page 1251 cannot carry, which are named with their rows.
 // Otherwise as ReadCp1251.
-ReadStatus ReadCp1251OrUtf8(const QString& path, QString& text);
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text);
 
 // True for a file a reader refused and that has not been read since.
-bool IsRefused(const QString& path);
+bool IsRefused(const TFileState& files, const QString& path);
 
 // Writes every line followed by CR LF. On failure the previous file stays as it was, the desk is told which
 // file could not be written and why (at once, or at the end of the command's WriteFailureScope), and false
 // is returned.
-bool WriteLinesCp1251(const QString& path, const QStringList& lines);
+bool WriteLinesCp1251(TFileState& files, const QString& path, const QStringList& lines);
 // The bytes WriteLinesCp1251 writes for the lines (a character the code page lacks as its substitute).
 QByteArray LinesCp1251(const QStringList& lines);
 // Writes the bytes the same way: a temporary file, flushed and synced, then put in place of the old one.
-bool WriteBytes(const QString& path, const QByteArray& bytes);
+bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes);
 
 // A command that writes several files: while one lives, write failures are collected and the outermost
 // scope shows them in one message when it ends (a file that fails twice is named once). Outside any scope a
 // failure is shown at once. A failure while such a message is on screen is not shown again.
 class WriteFailureScope {
 public:
-    WriteFailureScope();
+    explicit WriteFailureScope(TFileState& files);
     ~WriteFailureScope();
     WriteFailureScope(const WriteFailureScope&) = delete;
     WriteFailureScope& operator=(const WriteFailureScope&) = delete;
+
+private:
+    TFileState& Files;
 };
 
 // The reason of a failed write for an errno value, in Russian ("на диске нет места", ...).
 QString WriteErrorReason(int error);
-
-// Syncs an open file's data to the disk: 0, or the errno value of the failure.
-int SyncToDisk(int fd);
-// The sync every write uses; tests put in one that fails, benchmarks may put in one that does nothing.
-// nullptr restores SyncToDisk. Returns the previous one.
-using SyncFunction = int (*)(int fd);
-SyncFunction SetSyncFunction(SyncFunction sync);
 
 } // namespace Text

@@ -106,10 +106,10 @@ void TWorkFile::FromLines(const QStringList& lines) {
 void TWorkFile::Load() {
     Categories.clear();
     QString text;
-    if (Text::ReadCp1251(FileName, text) != Text::ReadStatus::Ok) return;
+    if (Text::ReadCp1251(FileState(), FileName, text) != Text::ReadStatus::Ok) return;
     FromLines(Text::SplitLines(text));
 }
 
 bool TWorkFile::Save() {
-    return Text::WriteLinesCp1251(FileName, ToLines());
+    return Text::WriteLinesCp1251(FileState(), FileName, ToLines());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The work file of a tournament: for every weight category the bracket (CHESS), the prize list (PRIZE) and
 // the draw task (TASK), kept in memory and always written as a whole.
+#include "base/TextFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,10 @@ public:
 
     QString FileName;
     QList<std::shared_ptr<TWorkCategory>> Categories;
+    // The state of the files the work file is read and written with: the desk's, set by the desk; a work
+    // file given none keeps its own.
+    Text::TFileState* Files = nullptr;
+    Text::TFileState& FileState() { return Files ? *Files : OwnFiles; }
 
     void SetFileName(const QString& path);
     void Load();
@@ -45,4 +51,5 @@ public:
 
 private:
     TWorkCategory* Find(const QString& trimmedName) const;
+    Text::TFileState OwnFiles;
 };

@@ -135,7 +135,7 @@ QStringList& TCardDictionaries::List(int number) {
 int TCardDictionaries::Reload() {
     for (int n = DictTeams; n <= DictWeights; ++n) {
         QStringList entries;
-        if (!ReadDictionary(DictionaryPath(Io, n), entries)) return n - 1;
+        if (!ReadDictionary(Io.Files, DictionaryPath(Io, n), entries)) return n - 1;
         if (n != DictSocieties) SortNoCase(entries);
         List(n) = entries;
     }
@@ -158,5 +158,5 @@ void TCardDictionaries::AddTyped(const QString& team, const QString& society, co
 void TCardDictionaries::Save() const {
     const QStringList* lists[3] = {&Teams, &Societies, &Weights};
     for (int n = DictTeams; n <= DictWeights; ++n)
-        if (!WriteDictionary(DictionaryPath(Io, n), *lists[n - 1])) return;
+        if (!WriteDictionary(Io.Files, DictionaryPath(Io, n), *lists[n - 1])) return;
 }

@@ -61,10 +61,10 @@ public:
 // order.
 class TCardDictionaries {
 public:
-    explicit TCardDictionaries(const TDeskIo& io) : Io(io) {}
+    explicit TCardDictionaries(TDeskIo& io) : Io(io) {}
 
     // The program's folder the dictionary files are in.
-    const TDeskIo& Io;
+    TDeskIo& Io;
     QStringList Teams;
     QStringList Societies;
     QStringList Weights;

@@ -23,20 +23,20 @@ QString DictionaryPath(const TDeskIo& io, int number) {
     return io.AppDir() + DictionaryFileName(number);
 }
 
-bool ReadDictionary(const QString& path, QStringList& entries) {
+bool ReadDictionary(Text::TFileState& files, const QString& path, QStringList& entries) {
     entries.clear();
     QString text;
     // The card reads the dictionaries each time it is shown: a refused file is named the first time only.
-    if (Text::ReadCp1251(path, text, true) != Text::ReadStatus::Ok) return false;
+    if (Text::ReadCp1251(files, path, text, true) != Text::ReadStatus::Ok) return false;
     entries = Text::SplitLines(text);
     return true;
 }
 
-bool WriteDictionary(const QString& path, const QStringList& entries) {
+bool WriteDictionary(Text::TFileState& files, const QString& path, const QStringList& entries) {
     // A dictionary that could not be read was named when it was read; it is kept as it is, without a
     // message at every close of the card.
-    if (Text::IsRefused(path)) return false;
-    return Text::WriteLinesCp1251(path, entries);
+    if (Text::IsRefused(files, path)) return false;
+    return Text::WriteLinesCp1251(files, path, entries);
 }
 
 void SortNoCase(QStringList& list) {
@@ -63,7 +63,7 @@ void TDictionaryEditor::Switch(int number) {
     Save();
     Entries.clear();
     Shown = number;
-    ReadDictionary(DictionaryPath(Io, number), Entries);
+    ReadDictionary(Io.Files, DictionaryPath(Io, number), Entries);
     SortNoCase(Entries);
 }
 
@@ -77,5 +77,5 @@ void TDictionaryEditor::Remove(int index) {
 
 void TDictionaryEditor::Save() {
     if (Shown == DictNone || DictionaryFileName(Shown).isEmpty()) return;
-    WriteDictionary(DictionaryPath(Io, Shown), Entries);
+    WriteDictionary(Io.Files, DictionaryPath(Io, Shown), Entries);
 }

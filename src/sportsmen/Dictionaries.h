@@ -21,10 +21,10 @@ QString DictionaryPath(const TDeskIo& io, int number);
 // adds no empty entry; a NUL is dropped; an empty line is an empty entry. False when the file is missing,
 // cannot be read or is refused (not code page 1251 text, named to the desk the first time); `entries` then
 // holds nothing.
-bool ReadDictionary(const QString& path, QStringList& entries);
+bool ReadDictionary(Text::TFileState& files, const QString& path, QStringList& entries);
 // Writes the entries one per line (CR LF), through a safe save. False on failure, which the desk is told;
 // a refused dictionary is not written, silently.
-bool WriteDictionary(const QString& path, const QStringList& entries);
+bool WriteDictionary(Text::TFileState& files, const QString& path, const QStringList& entries);
 
 // The lists shown to the desk are ordered ignoring letter case in the user's locale; duplicates are kept.
 void SortNoCase(QStringList& list);
@@ -36,10 +36,10 @@ int FindNoCase(const QStringList& list, const QString& text);
 // The dictionary dialog's state: the dictionary shown (0 for none) and its entries in sorted order.
 class TDictionaryEditor {
 public:
-    explicit TDictionaryEditor(const TDeskIo& io) : Io(io) {}
+    explicit TDictionaryEditor(TDeskIo& io) : Io(io) {}
 
     // The program's folder the dictionary files are in.
-    const TDeskIo& Io;
+    TDeskIo& Io;
     int Shown = DictNone;
     QStringList Entries;
 

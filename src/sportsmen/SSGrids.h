@@ -95,6 +95,11 @@ public:
     // The view's count of sportsmen: 0 for a single empty row.
     int ViewCount() const;
 
+    // The state of the files the table reads and writes: the desk's, set by whoever owns the table; a table
+    // given none keeps its own. The base table of a view goes by the view's.
+    Text::TFileState* Files = nullptr;
+    virtual Text::TFileState& FileState() const { return Files ? *Files : OwnFiles; }
+
     bool AutoSave = false;
     bool AutoSizeEnabled = true;
     QFont Font;
@@ -123,6 +128,7 @@ protected:
     bool ChangedWhileUpdating = false;
 
 private:
+    mutable Text::TFileState OwnFiles;
     // Widths of the texts measured by AutoSizeColumns, valid for MeasuredFont.
     QHash<QString, int> MeasuredWidths;
     QFont MeasuredFont;
@@ -144,6 +150,7 @@ bool ConditionHolds(int code, const QString& cell, const QString& value);
 class TKelBaseGrid : public TKelGrid {
 public:
     explicit TKelBaseGrid(TKelStrGrid* view);
+    Text::TFileState& FileState() const override;
 
     TKelStrGrid* View;
     QString CurrentFile;

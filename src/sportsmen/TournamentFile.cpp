@@ -146,7 +146,7 @@ QStringList TKelGrid::FileLines() const {
 }
 
 bool TKelGrid::SaveToTextFile(const QString& name) {
-    return Text::WriteLinesCp1251(name, FileLines());
+    return Text::WriteLinesCp1251(FileState(), name, FileLines());
 }
 
 QByteArray TKelGrid::FileBytes() const {
@@ -164,7 +164,7 @@ bool TKelGrid::SameAsFile(const QString& name) const {
     // The bytes differ; the tables may not: an empty field reads back as a blank, blank lines and second
     // copies are dropped, short lines are filled up. Both are read as a file is read and compared.
     QString text;
-    if (Text::ReadCp1251(name, text) != Text::ReadStatus::Ok) return false;
+    if (Text::ReadCp1251(FileState(), name, text) != Text::ReadStatus::Ok) return false;
     TKelGrid onDisk, saved;
     onDisk.AppendLines(text);
     text = QString();
@@ -176,9 +176,13 @@ bool TKelGrid::SameAsFile(const QString& name) const {
 
 // The tournament file.
 
+Text::TFileState& TKelBaseGrid::FileState() const {
+    return View ? View->FileState() : TKelGrid::FileState();
+}
+
 bool TKelBaseGrid::ReadFile(const QString& name) {
     QString text;
-    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(name, text);
+    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(FileState(), name, text);
     BeginUpdate();
     if (st == Text::ReadStatus::Ok) AppendLines(text);
     text = QString();

@@ -34,11 +34,11 @@ static bool SamePath(const QString& a, const QString& b) {
 void TTournamentRegistry::Begin() {
     Result = ChoseNothing;
     Chosen.clear();
-    Grid.LoadFromFile(RegistryPath(Io));
+    Grid.LoadFromFile(Io.Files, RegistryPath(Io));
 }
 
 bool TTournamentRegistry::Save() const {
-    return Grid.SaveToFile(RegistryPath(Io));
+    return Grid.SaveToFile(Io.Files, RegistryPath(Io));
 }
 
 bool TTournamentRegistry::ButtonAction(int tag,
@@ -104,7 +104,7 @@ bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
         if (Prompts().Box(QString(), QStringLiteral(" Файле \"%1\" уже существует.").arg(file), Icon::None,
                           Buttons::OkCancel) != Answer::Ok)
             return false;
-    } else if (!Text::WriteLinesCp1251(path, {QStringLiteral(";;;;;;;;;;")})) {
+    } else if (!Text::WriteLinesCp1251(Io.Files, path, {QStringLiteral(";;;;;;;;;;")})) {
         // A tournament whose file could not be made would only fail to open; the desk has been told.
         return false;
     }

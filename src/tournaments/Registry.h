@@ -41,10 +41,10 @@ enum ChooseResult { ChoseNothing = 0, ChoseCreated = 1, ChoseOpened = 2, ChoseRe
 class TTournamentRegistry : public QObject {
     Q_OBJECT
 public:
-    explicit TTournamentRegistry(const TDeskIo& io) : Io(io) {}
+    explicit TTournamentRegistry(TDeskIo& io) : Io(io) {}
 
     // The program's folder the registry file and the tournament files named without a folder are in.
-    const TDeskIo& Io;
+    TDeskIo& Io;
     TKelSortGrid Grid;
     int Result = ChoseNothing;
     // The entry to open when the dialog ends with "created" or "opened".

@@ -204,9 +204,9 @@ void TKelSortGrid::AppendLine(const QString& line) {
     AppendRow(SplitLine(line));
 }
 
-void TKelSortGrid::LoadFromFile(const QString& name) {
+void TKelSortGrid::LoadFromFile(Text::TFileState& files, const QString& name) {
     QString text;
-    if (Text::ReadCp1251(name, text) == Text::ReadStatus::Ok) {
+    if (Text::ReadCp1251(files, name, text) == Text::ReadStatus::Ok) {
         const auto changed = std::move(Changed);
         Changed = nullptr;
         for (const QString& l : Text::SplitLines(text))
@@ -217,9 +217,9 @@ void TKelSortGrid::LoadFromFile(const QString& name) {
     Notify();
 }
 
-bool TKelSortGrid::SaveToFile(const QString& name) const {
+bool TKelSortGrid::SaveToFile(Text::TFileState& files, const QString& name) const {
     QStringList lines;
     for (int r = 1; r < RowCount(); ++r)
         lines.append(RowToLine(r));
-    return Text::WriteLinesCp1251(name, lines);
+    return Text::WriteLinesCp1251(files, name, lines);
 }

@@ -2,6 +2,8 @@
 // The table of the tournament list: four text columns (name, dates, place, file) with the headings in row 0
 // and the entries in rows 1 and below; it always has at least one entry row, an empty list being one row of
 // empty cells.
+#include "base/TextFile.h"
+
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -53,9 +55,9 @@ public:
 
     // Adds the file's entries to the rows present and removes empty rows and later copies. A missing or
     // unreadable file adds nothing and is not reported.
-    void LoadFromFile(const QString& name);
+    void LoadFromFile(Text::TFileState& files, const QString& name);
     // Writes every entry row; a failed write keeps the previous file, is reported, and gives false.
-    bool SaveToFile(const QString& name) const;
+    bool SaveToFile(Text::TFileState& files, const QString& name) const;
 
     QFont Font;
     std::array<int, RegistryColumnCount> ColWidths{};

@@ -20,11 +20,13 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// While it lives every sync of a file written with the state fails.
 struct FailingSync {
-    FailingSync() {
-        Previous = Text::SetSyncFunction([](int) { return EIO; });
+    explicit FailingSync(Text::TFileState& files) : Files(files), Previous(files.Sync) {
+        Files.Sync = [](int) { return EIO; };
     }
-    ~FailingSync() { Text::SetSyncFunction(Previous); }
+    ~FailingSync() { Files.Sync = Previous; }
+    Text::TFileState& Files;
     Text::SyncFunction Previous;
 };
 
@@ -62,6 +64,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
         {"cup.trn", OldTournament,
          [](TempAppDir& dir) {
              TKelStrGrid view;
+             view.Files = &dir.Io.Files;
              {
                  ScopedScriptedPrompts quiet;
                  view.OpenTournamentFile(dir.Path("cup.trn"));
@@ -72,6 +75,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
         {"cup.wrk", OldWork,
          [](TempAppDir& dir) {
              TWorkFile work;
+             work.Files = &dir.Io.Files;
              work.SetFileName(dir.Path("cup.wrk"));
              work.GetChessLines(U("60 кг")).append(U("Петров И. ;2   /   1;"));
              return work.Save();
@@ -120,7 +124,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
         ScopedScriptedPrompts answers;
         bool written = true;
         {
-            FailingSync sync;
+            FailingSync sync(dir.Io.Files); // a desk made with dir.Io takes it along
             written = w.Write(dir);
         }
         EXPECT_FALSE(written);
@@ -177,15 +181,38 @@ TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
     // told once, and the file stays.
     answers.Log.clear();
     QStringList entries;
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictTeams), entries));
+    EXPECT_FALSE(ReadDictionary(dir.Io.Files, DictionaryPath(dir.Io, DictTeams), entries));
     EXPECT_TRUE(refused("Command.lst"));
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictTeams), entries));
-    EXPECT_FALSE(WriteDictionary(DictionaryPath(dir.Io, DictTeams), {U("Заря")}));
+    EXPECT_FALSE(ReadDictionary(dir.Io.Files, DictionaryPath(dir.Io, DictTeams), entries));
+    EXPECT_FALSE(WriteDictionary(dir.Io.Files, DictionaryPath(dir.Io, DictTeams), {U("Заря")}));
     EXPECT_EQ(answers.Log.size(), 1);
     EXPECT_EQ(dir.Read("Command.lst"), teams);
 
     // A small file with a NUL in it is binary.
     dir.Write("Weight.lst", QByteArray("60\r\n7\0\r\n", 8));
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(dir.Io, DictWeights), entries));
+    EXPECT_FALSE(ReadDictionary(dir.Io.Files, DictionaryPath(dir.Io, DictWeights), entries));
     EXPECT_TRUE(answers.LastText().contains(U("не является текстовым файлом")));
+}
+
+// The desk's writers share the desk's file state: a file refused by one is kept from the others, and a
+// command's failures of the tournament file and the work file make one message. A table or work file of
+// its own keeps a state of its own.
+TEST(FileState, TheDesksTablesAndWorkFileGoByTheDesks) {
+    TempAppDir dir;
+    TDesk desk{dir.Io};
+    EXPECT_EQ(&desk.View.FileState(), &desk.Io.Files);
+    EXPECT_EQ(&desk.View.Base->FileState(), &desk.Io.Files);
+    EXPECT_EQ(&desk.WorkFile.FileState(), &desk.Io.Files);
+
+    ScopedScriptedPrompts answers;
+    dir.Write("cup.wrk", U("WEIGHT BEGIN\r\n60 кг\r\nWEIGHT END\r\n").toUtf8());
+    desk.WorkFile.SetFileName(dir.Path("cup.wrk")); // refused
+    EXPECT_TRUE(Text::IsRefused(desk.Io.Files, dir.Path("cup.wrk")));
+    EXPECT_FALSE(desk.View.SaveToTextFile(dir.Path("cup.wrk")));
+
+    TKelStrGrid own;
+    TWorkFile ownWork;
+    EXPECT_NE(&own.FileState(), &desk.Io.Files);
+    EXPECT_NE(&own.Base->FileState(), &ownWork.FileState());
+    EXPECT_FALSE(Text::IsRefused(own.FileState(), dir.Path("cup.wrk")));
 }

@@ -43,7 +43,8 @@ TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
         [&] { QTest::keyClick(form.GridView, Qt::Key_Return); },
     };
     for (const auto& command : commands) {
-        const Text::SyncFunction previous = Text::SetSyncFunction([](int) { return EROFS; });
+        const Text::SyncFunction previous = desk.Io.Files.Sync;
+        desk.Io.Files.Sync = [](int) { return EROFS; };
         WhenModal([](QWidget* w) {
             auto* card = qobject_cast<TAddSp*>(w);
             ASSERT_TRUE(card);
@@ -55,7 +56,7 @@ TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
         });
         prompts.Log.clear();
         command();
-        Text::SetSyncFunction(previous);
+        desk.Io.Files.Sync = previous;
 
         ASSERT_EQ(prompts.Log.size(), 1) << prompts.Texts().join("|").toStdString();
         const QString text = prompts.LastText();

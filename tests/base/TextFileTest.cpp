@@ -19,14 +19,15 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-// While it lives every sync of a written file fails with the given errno value.
+// While it lives every sync of a file written with the state fails with the given errno value.
 struct FailingSync {
-    explicit FailingSync(int error) {
+    FailingSync(TFileState& files, int error) : Files(files), Previous(files.Sync) {
         Error = error;
-        Previous = SetSyncFunction([](int) { return Error; });
+        Files.Sync = [](int) { return Error; };
     }
-    ~FailingSync() { SetSyncFunction(Previous); }
+    ~FailingSync() { Files.Sync = Previous; }
     static inline int Error = 0;
+    TFileState& Files;
     SyncFunction Previous;
 };
 
@@ -135,15 +136,15 @@ TEST(TextFileRead, FilesThatAreNotCp1251TextAreRefusedNamingTheFileAndKeptAsThey
         answers.Log.clear();
         dir.Write(c.Name, c.Bytes);
         QString text = QStringLiteral("stale");
-        EXPECT_EQ(ReadCp1251(dir.Path(c.Name), text), ReadStatus::Refused);
+        EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path(c.Name), text), ReadStatus::Refused);
         EXPECT_TRUE(text.isEmpty());
         ASSERT_EQ(answers.Log.size(), 1);
         EXPECT_TRUE(answers.LastText().contains("\"" + dir.Path(c.Name) + "\""));
         EXPECT_TRUE(answers.LastText().contains(U(c.Says))) << answers.LastText().toStdString();
-        EXPECT_TRUE(IsRefused(dir.Path(c.Name)));
+        EXPECT_TRUE(IsRefused(dir.Io.Files, dir.Path(c.Name)));
 
         // Until it is read, no write replaces it.
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path(c.Name), {QStringLiteral("new")}));
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path(c.Name), {QStringLiteral("new")}));
         EXPECT_EQ(dir.Read(c.Name), c.Bytes);
         ASSERT_EQ(answers.Log.size(), 2);
         EXPECT_TRUE(answers.LastText().contains(U("Прежнее содержимое файла сохранено.")));
@@ -152,14 +153,14 @@ TEST(TextFileRead, FilesThatAreNotCp1251TextAreRefusedNamingTheFileAndKeptAsThey
     // Put right by hand and read again, the file is the desk's once more.
     dir.Write("u8.lst", Cp("Динамо\r\n"));
     QString text;
-    EXPECT_EQ(ReadCp1251(dir.Path("u8.lst"), text), ReadStatus::Ok);
+    EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path("u8.lst"), text), ReadStatus::Ok);
     EXPECT_EQ(text, U("Динамо\r\n"));
-    EXPECT_TRUE(WriteLinesCp1251(dir.Path("u8.lst"), {U("Спартак")}));
+    EXPECT_TRUE(WriteLinesCp1251(dir.Io.Files, dir.Path("u8.lst"), {U("Спартак")}));
     EXPECT_EQ(dir.Read("u8.lst"), Cp("Спартак\r\n"));
 
     // Told once when asked to.
     answers.Log.clear();
-    EXPECT_EQ(ReadCp1251(dir.Path("bin.lst"), text, true), ReadStatus::Refused);
+    EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path("bin.lst"), text, true), ReadStatus::Refused);
     EXPECT_TRUE(answers.Log.isEmpty());
 }
 
@@ -169,10 +170,10 @@ TEST(TextFileRead, AFewNulBytesAreDroppedAndMissingIsNotRefused) {
     const QByteArray bytes = Cp("Дин") + QByteArray(1, '\0') + Cp("амо\r\n") + Cp("Спартак\r\n").repeated(20);
     dir.Write("a.lst", bytes);
     QString text;
-    ASSERT_EQ(ReadCp1251(dir.Path("a.lst"), text), ReadStatus::Ok);
+    ASSERT_EQ(ReadCp1251(dir.Io.Files, dir.Path("a.lst"), text), ReadStatus::Ok);
     EXPECT_TRUE(text.startsWith(U("Динамо\r\nСпартак\r\n")));
-    EXPECT_EQ(ReadCp1251(dir.Path("none.lst"), text), ReadStatus::Missing);
-    EXPECT_FALSE(IsRefused(dir.Path("none.lst")));
+    EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path("none.lst"), text), ReadStatus::Missing);
+    EXPECT_FALSE(IsRefused(dir.Io.Files, dir.Path("none.lst")));
     EXPECT_TRUE(answers.Log.isEmpty());
 }
 
@@ -186,7 +187,7 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
 
     answers.Answers = {Answer::No};
     QString text;
-    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("fits.trn"), text), ReadStatus::Refused);
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Io.Files, dir.Path("fits.trn"), text), ReadStatus::Refused);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(answers.Log.size(), 1);
     EXPECT_EQ(answers.Log[0].Text, U("Файл \"") + dir.Path("fits.trn") +
@@ -195,9 +196,9 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
     EXPECT_EQ(answers.Log[0].ButtonSet, Buttons::YesNo);
 
     answers.Answers = {Answer::Yes};
-    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("fits.trn"), text), ReadStatus::Ok);
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Io.Files, dir.Path("fits.trn"), text), ReadStatus::Ok);
     EXPECT_EQ(text, U("1;Петров;Иван;«Юг»;\r\n"));
-    EXPECT_FALSE(IsRefused(dir.Path("fits.trn")));
+    EXPECT_FALSE(IsRefused(dir.Io.Files, dir.Path("fits.trn")));
     EXPECT_EQ(dir.Read("fits.trn"), fits); // reading writes nothing
 
     // Characters the code page cannot carry are named, whole, with their rows; nothing is read.
@@ -205,7 +206,7 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
     dir.Write("wide.trn", bytes);
     answers.Log.clear();
     answers.Answers = {Answer::Yes};
-    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("wide.trn"), text), ReadStatus::Refused);
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Io.Files, dir.Path("wide.trn"), text), ReadStatus::Refused);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(answers.Log.size(), 2);
     EXPECT_EQ(answers.Log[1].Text,
@@ -214,12 +215,12 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
                     "строка 2: 李 (U+674E), 😀 (U+1F600)\r\n"
                     "строка 4: ë (U+00EB), Ł (U+0141)"));
     EXPECT_EQ(dir.Read("wide.trn"), bytes);
-    EXPECT_TRUE(IsRefused(dir.Path("wide.trn")));
+    EXPECT_TRUE(IsRefused(dir.Io.Files, dir.Path("wide.trn")));
 
     // A code page 1251 file is not asked about.
     dir.Write("cp.trn", Cp("1;Петров;\r\n"));
     answers.Log.clear();
-    EXPECT_EQ(ReadCp1251OrUtf8(dir.Path("cp.trn"), text), ReadStatus::Ok);
+    EXPECT_EQ(ReadCp1251OrUtf8(dir.Io.Files, dir.Path("cp.trn"), text), ReadStatus::Ok);
     EXPECT_EQ(text, U("1;Петров;\r\n"));
     EXPECT_TRUE(answers.Log.isEmpty());
 }
@@ -229,9 +230,9 @@ TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
     ScopedScriptedPrompts answers;
     dir.Write("cup.trn", Cp("1;Петров;\r\n"));
     {
-        FailingSync sync(EIO);
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.trn"), {U("2;Сидоров;")}));
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path("new.trn"), {U("2;Сидоров;")}));
+        FailingSync sync(dir.Io.Files, EIO);
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.trn"), {U("2;Сидоров;")}));
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("new.trn"), {U("2;Сидоров;")}));
     }
     EXPECT_EQ(dir.Read("cup.trn"), Cp("1;Петров;\r\n"));
     EXPECT_FALSE(dir.Exists("new.trn"));
@@ -244,7 +245,7 @@ TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
               U("Не удалось записать файл \"") + dir.Path("new.trn") + U("\": ошибка ввода-вывода диска."));
 
     // With the sync working again the same write goes through.
-    EXPECT_TRUE(WriteLinesCp1251(dir.Path("cup.trn"), {U("2;Сидоров;")}));
+    EXPECT_TRUE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.trn"), {U("2;Сидоров;")}));
     EXPECT_EQ(dir.Read("cup.trn"), Cp("2;Сидоров;\r\n"));
 }
 
@@ -276,10 +277,10 @@ TEST(TextFileWrite, TheReasonSaysWhatWentWrong) {
         bool ok = true;
         {
             std::optional<FailingSync> sync;
-            if (c.SyncError) sync.emplace(c.SyncError);
+            if (c.SyncError) sync.emplace(dir.Io.Files, c.SyncError);
             std::optional<FileSizeLimit> full;
             if (c.Full) full.emplace(100);
-            ok = WriteLinesCp1251(c.Path, {QString(300, u'x')});
+            ok = WriteLinesCp1251(dir.Io.Files, c.Path, {QString(300, u'x')});
         }
         EXPECT_FALSE(ok);
         ASSERT_EQ(answers.Log.size(), 1);
@@ -299,7 +300,7 @@ TEST(TextFileWrite, AReadOnlyFolderIsToldAsNoRightToWrite) {
     {
         const ReadOnlyFolder ro(dir.Path("ro"));
         if (!ro.Done) GTEST_SKIP() << "no folder can be made read-only here";
-        written = WriteLinesCp1251(dir.Path("ro/cup.trn"), {"new"});
+        written = WriteLinesCp1251(dir.Io.Files, dir.Path("ro/cup.trn"), {"new"});
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(dir.Read("ro/cup.trn"), QByteArray("old\r\n"));
@@ -312,15 +313,15 @@ TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
     TempAppDir dir;
     ScopedScriptedPrompts answers;
     dir.Write("cup.trn", "old\r\n");
-    FailingSync sync(EROFS);
+    FailingSync sync(dir.Io.Files, EROFS);
     {
-        const WriteFailureScope command;
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"a"}));
+        const WriteFailureScope command(dir.Io.Files);
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.wrk"), {"a"}));
         {
-            const WriteFailureScope inner; // a part of the command
-            EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.trn"), {"b"}));
+            const WriteFailureScope inner(dir.Io.Files); // a part of the command
+            EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.trn"), {"b"}));
         }
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"c"})); // the same file again
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.wrk"), {"c"})); // the same file again
         EXPECT_TRUE(answers.Log.isEmpty());
     }
     ASSERT_EQ(answers.Log.size(), 1);
@@ -331,23 +332,47 @@ TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
                   U("\": диск доступен только для чтения.\r\nПрежнее содержимое файла сохранено."));
 
     // Outside a command each failure is told at once; a scope without failures says nothing.
-    { const WriteFailureScope nothing; }
+    { const WriteFailureScope nothing(dir.Io.Files); }
     EXPECT_EQ(answers.Log.size(), 1);
-    EXPECT_FALSE(WriteLinesCp1251(dir.Path("cup.wrk"), {"a"}));
+    EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("cup.wrk"), {"a"}));
     EXPECT_EQ(answers.Log.size(), 2);
 }
 
 TEST(TextFileWrite, AWriteFailingWhileTheMessageIsShownIsNotToldOverIt) {
     TempAppDir dir;
     ScopedScriptedPrompts answers;
-    FailingSync sync(EIO);
+    FailingSync sync(dir.Io.Files, EIO);
     // The message takes the activation away from a window that writes when it loses it.
     int nested = 0;
     answers.OnShow = [&](const ScriptedPrompts::Shown&) {
         ++nested;
-        EXPECT_FALSE(WriteLinesCp1251(dir.Path("Command.lst"), {"a"}));
+        EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("Command.lst"), {"a"}));
     };
-    EXPECT_FALSE(WriteLinesCp1251(dir.Path("Command.lst"), {"a"}));
+    EXPECT_FALSE(WriteLinesCp1251(dir.Io.Files, dir.Path("Command.lst"), {"a"}));
     EXPECT_EQ(nested, 1);
+    EXPECT_EQ(answers.Log.size(), 1);
+}
+
+// Two states share nothing: what one refused the other writes, and a command's scope collects only the
+// failures of its own state's writers.
+TEST(TextFileState, EachStateKeepsItsOwnRefusalsAndFailures) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers;
+    TFileState other;
+    dir.Write("u16.lst", Utf16Le("Динамо\r\n", true));
+    QString text;
+    EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path("u16.lst"), text), ReadStatus::Refused);
+    EXPECT_TRUE(IsRefused(dir.Io.Files, dir.Path("u16.lst")));
+    EXPECT_FALSE(IsRefused(other, dir.Path("u16.lst")));
+    EXPECT_TRUE(WriteLinesCp1251(other, dir.Path("u16.lst"), {"new"}));
+
+    answers.Log.clear();
+    FailingSync sync(other, EIO);
+    {
+        const WriteFailureScope command(dir.Io.Files);
+        EXPECT_TRUE(WriteLinesCp1251(dir.Io.Files, dir.Path("a.lst"), {"a"}));
+        EXPECT_FALSE(WriteLinesCp1251(other, dir.Path("b.lst"), {"b"}));
+        EXPECT_EQ(answers.Log.size(), 1); // told at once: no scope of its state lives
+    }
     EXPECT_EQ(answers.Log.size(), 1);
 }

@@ -218,7 +218,7 @@ TEST_F(BracketDesk, ACorrectedSurnameFollowsIntoTheSavedBracket) {
     EXPECT_EQ(chess[7], QStringLiteral("Агеевский А. ;5   /   1;"));
     EXPECT_EQ(chess[15], QStringLiteral("Агеевский А. ;0   /   0;"));
     QString trn;
-    ASSERT_EQ(Text::ReadCp1251(Files.TournamentFile(), trn), Text::ReadStatus::Ok);
+    ASSERT_EQ(Text::ReadCp1251(Files.Dir.Io.Files, Files.TournamentFile(), trn), Text::ReadStatus::Ok);
     EXPECT_TRUE(trn.contains(QStringLiteral("Агеевский")));
 
     bool shown = false;

@@ -32,11 +32,11 @@ TEST(DictionaryFile, ReadingRules) {
     for (const auto& c : cases) {
         app.Write("Command.lst", c.Bytes);
         QStringList entries{"stale"};
-        EXPECT_TRUE(ReadDictionary(DictionaryPath(app.Io, DictTeams), entries));
+        EXPECT_TRUE(ReadDictionary(app.Io.Files, DictionaryPath(app.Io, DictTeams), entries));
         EXPECT_EQ(entries, c.Entries) << c.Bytes.toHex().toStdString();
     }
     QStringList entries{"stale"};
-    EXPECT_FALSE(ReadDictionary(DictionaryPath(app.Io, DictWeights), entries));
+    EXPECT_FALSE(ReadDictionary(app.Io.Files, DictionaryPath(app.Io, DictWeights), entries));
     EXPECT_TRUE(entries.isEmpty());
     EXPECT_EQ(DictionaryPath(app.Io, DictSocieties), app.Path("Society.lst"));
 }

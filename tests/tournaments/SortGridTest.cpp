@@ -33,7 +33,7 @@ TEST(RegistryFile, ReadsIntoTheRowsPresentAndDropsEmptyRowsAndCopies) {
     TempAppDir app;
     app.Write("TrnList.TL", Cp("Б;;;b.trn;\rА;;;a.trn;\n;;;;\r\nБ; ; ;b.trn;\r\nВ;;;v.trn;"));
     TKelSortGrid g;
-    g.LoadFromFile(app.Path("TrnList.TL"));
+    g.LoadFromFile(app.Io.Files, app.Path("TrnList.TL"));
     ASSERT_EQ(g.RowCount(), 4);
     EXPECT_EQ(g.Cell(0, 1), U("Б"));
     EXPECT_EQ(g.Cell(0, 2), U("А"));
@@ -42,14 +42,14 @@ TEST(RegistryFile, ReadsIntoTheRowsPresentAndDropsEmptyRowsAndCopies) {
     // A second reading adds only what is not shown yet, at the end; the order shown stays.
     g.SortByColumn(RegName);
     app.Write("TrnList.TL", Cp("Б;;;b.trn;\r\nГ;;;g.trn;\r\n"));
-    g.LoadFromFile(app.Path("TrnList.TL"));
+    g.LoadFromFile(app.Io.Files, app.Path("TrnList.TL"));
     QStringList names;
     for (int r = 1; r < g.RowCount(); ++r)
         names.append(g.Cell(0, r));
     EXPECT_EQ(names, QStringList({U("А"), U("Б"), U("В"), U("Г")}));
 
     TKelSortGrid missing;
-    missing.LoadFromFile(app.Path("nothing.TL"));
+    missing.LoadFromFile(app.Io.Files, app.Path("nothing.TL"));
     EXPECT_EQ(missing.RowCount(), 2);
     EXPECT_TRUE(missing.IsRowEmpty(1));
 }

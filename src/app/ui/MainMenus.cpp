@@ -22,7 +22,8 @@ void TMainForm::CreateMenus() {
         a->setStatusTip(hint);
         if (!key.isEmpty()) a->setShortcut(key);
         connect(a, &QAction::triggered, this, [this, slot] {
-            const Text::WriteFailureScope writes; // the files a command fails to write, told once
+            // The files a command fails to write, told once.
+            const Text::WriteFailureScope writes(Desk.Io.Files);
             (this->*slot)();
         });
         return a;
@@ -159,7 +160,7 @@ void TMainForm::CreateSpeedBar() {
         b->setToolTip(hint);
         b->setStatusTip(hint);
         connect(b, &QToolButton::clicked, this, [this, slot] {
-            const Text::WriteFailureScope writes;
+            const Text::WriteFailureScope writes(Desk.Io.Files);
             (this->*slot)();
         });
         row->addWidget(b);

@@ -22,7 +22,7 @@ void TMainForm::FormActivate() {
         // Cleared before the list opens: its own closing activates the window again.
         FirstActivation = false;
         QTimer::singleShot(0, this, [this] {
-            const Text::WriteFailureScope writes;
+            const Text::WriteFailureScope writes(Desk.Io.Files);
             FileOpen();
         });
     }
@@ -67,7 +67,7 @@ void TMainForm::FileOpen() {
                             .arg(QString::fromLatin1(RegistryFileName)),
                         Buttons::YesNo) != Answer::Yes)
             return;
-        if (!Text::WriteLinesCp1251(RegistryPath(Desk.Io), {})) return;
+        if (!Text::WriteLinesCp1251(Desk.Io.Files, RegistryPath(Desk.Io), {})) return;
     }
     // Choosing, creating, renaming or deleting in the tournament list.
     const int result = Tournaments ? Tournaments->ChooseTournament() : 0;

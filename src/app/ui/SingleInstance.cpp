@@ -83,7 +83,8 @@ bool TSingleInstance::AnotherIsRunning() {
     } else {
         // No answer: it hangs. Its display and process are taken from what it left beside the socket.
         QString text;
-        answer = Text::ReadCp1251(InfoFileName(), text) == Text::ReadStatus::Ok
+        Text::TFileState files; // the hint is only read here: no desk's file shares its state
+        answer = Text::ReadCp1251(files, InfoFileName(), text) == Text::ReadStatus::Ok
                      ? text.split(QStringLiteral("\r\n"))
                      : QStringList();
         while (answer.size() < 2)

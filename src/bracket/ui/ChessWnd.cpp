@@ -398,7 +398,7 @@ void TChessWin::changeEvent(QEvent* event) {
 void TChessWin::SaveOnDeactivation() {
     // Only a bracket built for work is saved: it is the one the window shows.
     if (!isVisible() || !Panel.Interactive || !Panel.IsBuilt()) return;
-    const Text::WriteFailureScope writes; // two files, one message
+    const Text::WriteFailureScope writes(View->FileState()); // two files, one message
     Panel.SaveToWorkFile();
     View->Save();
 }

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOpt::TOpt(const TDeskIo& io, QWidget* parent) : QDialog(parent), Editor(io) {
+TOpt::TOpt(TDeskIo& io, QWidget* parent) : QDialog(parent), Editor(io) {
     setWindowTitle(QStringLiteral("Словарь"));
     QFont f = font();
     f.setBold(true);
@@ -118,7 +118,7 @@ void TOpt::done(int result) {
     QDialog::done(result);
 }
 
-void ShowDictionary(TKelStrGrid& view, const TDeskIo& io) {
+void ShowDictionary(TKelStrGrid& view, TDeskIo& io) {
     TOpt dialog(io);
     dialog.exec();
     emit view.Events.FocusRequested();

@@ -12,7 +12,7 @@ class TKelStrGrid;
 class TOpt : public QDialog {
     Q_OBJECT
 public:
-    explicit TOpt(const TDeskIo& io, QWidget* parent = nullptr);
+    explicit TOpt(TDeskIo& io, QWidget* parent = nullptr);
 
     QListWidget* ListBox1;
     QPushButton* Button1; // "Команда", tag 1
@@ -41,4 +41,4 @@ private:
 };
 
 // The view's "Словарь...": a fresh dialog shown modally, freed, and the focus back to the view.
-void ShowDictionary(TKelStrGrid& view, const TDeskIo& io);
+void ShowDictionary(TKelStrGrid& view, TDeskIo& io);

@@ -172,7 +172,8 @@ void TSSGridView::mousePressEvent(QMouseEvent* e) {
 }
 
 void TSSGridView::mouseDoubleClickEvent(QMouseEvent* e) {
-    const Text::WriteFailureScope writes; // the card's dictionaries and the tournament file, told once
+    // The card's dictionaries and the tournament file, told once.
+    const Text::WriteFailureScope writes(Grid->FileState());
     const QModelIndex i = indexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && i.isValid() && LastPressRow > 0) {
         Grid->SetCursorRow(i.row() + 1);
@@ -183,7 +184,7 @@ void TSSGridView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TSSGridView::keyPressEvent(QKeyEvent* e) {
-    const Text::WriteFailureScope writes;
+    const Text::WriteFailureScope writes(Grid->FileState());
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
     case Qt::Key_Return:

@@ -25,7 +25,7 @@ static const char* const ProtectQuestion =
     " Прямое редактирование защищённых полей предусматривает\r\nполное понимание Вами Ваших действий. "
     "Продолжать?";
 
-TAddSp::TAddSp(TKelBaseGrid* base, const TDeskIo& io, QWidget* parent)
+TAddSp::TAddSp(TKelBaseGrid* base, TDeskIo& io, QWidget* parent)
     : QDialog(parent), Base(base), Dictionaries(io) {
     setWindowTitle(QString::fromUtf8(CardCaption));
     QFont f = font();

@@ -18,7 +18,7 @@ class TKelBaseGrid;
 class TAddSp : public QDialog, public ICard {
     Q_OBJECT
 public:
-    TAddSp(TKelBaseGrid* base, const TDeskIo& io, QWidget* parent = nullptr);
+    TAddSp(TKelBaseGrid* base, TDeskIo& io, QWidget* parent = nullptr);
 
     TKelBaseGrid* Base;
 

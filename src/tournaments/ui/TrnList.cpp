@@ -9,7 +9,7 @@
 
 TTournListForm::~TTournListForm() = default;
 
-TTournListForm::TTournListForm(const TDeskIo& io, QWidget* parent) : QDialog(parent), Registry(io) {
+TTournListForm::TTournListForm(TDeskIo& io, QWidget* parent) : QDialog(parent), Registry(io) {
     setWindowTitle(QStringLiteral("Список турниров"));
     setFixedSize(572, 200);
 

@@ -15,7 +15,7 @@ class TSortGridView;
 class TTournListForm : public QDialog, public ITournamentList {
     Q_OBJECT
 public:
-    explicit TTournListForm(const TDeskIo& io, QWidget* parent = nullptr);
+    explicit TTournListForm(TDeskIo& io, QWidget* parent = nullptr);
     ~TTournListForm() override;
 
     TTournamentRegistry Registry;
