@@ -24,9 +24,9 @@ constexpr int BracketSize = 64;
 // with a full bracket block, a prize list and a draw task.
 struct Desk {
     QTemporaryDir Dir;
-    ScopedScriptedPrompts Said;
     TKelStrGrid View;
     TWorkFile Work;
+    ScopedScriptedPrompts Said{&View.FileState(), &Work.FileState()};
     ScriptedBoutResultPrompt Results;
     TChessPanel Panel;
     QString Category;

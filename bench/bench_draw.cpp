@@ -52,10 +52,10 @@ struct Category {
 };
 
 void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
-    ScopedScriptedPrompts prompts;
     ScriptedAmbiguity question; // always continues
     TRandom random;
     Category c(teams, extraPairs);
+    ScopedScriptedPrompts prompts{&c.View.FileState(), &c.Work.FileState()};
     unsigned seed = 1;
     int failed = 0;
     for (auto _ : state) {

@@ -53,8 +53,8 @@ BENCHMARK(BM_ReadAndDecode)->Apply(Rows)->Complexity();
 
 void BM_OpenTournamentFile(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
-    ScopedScriptedPrompts prompts;
     TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
     for (auto _ : state) {
         const bool ok = view.OpenTournamentFile(path);
         benchmark::DoNotOptimize(ok);
@@ -67,10 +67,12 @@ BENCHMARK(BM_OpenTournamentFile)->Apply(Rows)->Complexity();
 // The first opening in a run: a new view, so no text has been measured for the column widths yet.
 void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
-    ScopedScriptedPrompts prompts;
+    Text::TFileState files;
+    ScopedScriptedPrompts prompts{files};
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TKelStrGrid>();
+        view->Files = &files;
         state.ResumeTiming();
         const bool ok = view->OpenTournamentFile(path);
         benchmark::DoNotOptimize(ok);
@@ -84,8 +86,8 @@ BENCHMARK(BM_OpenTournamentFileFirstTime)->Apply(Rows)->Complexity();
 
 void BM_SelectWeightCategory(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
-    ScopedScriptedPrompts prompts;
     TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
     view.OpenTournamentFile(path);
     const QStringList categories = GeneratedCategories(TournamentSetup().Categories);
     int k = 0;
@@ -103,8 +105,8 @@ void SaveAfterOneChange(benchmark::State& state, bool category) {
     const int rows = int(state.range(0));
     QFile::remove(Folder().filePath(QStringLiteral("save.trn")));
     QFile::copy(GeneratedTournamentPath(rows), Folder().filePath(QStringLiteral("save.trn")));
-    ScopedScriptedPrompts prompts;
     TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
     view.OpenTournamentFile(Folder().filePath(QStringLiteral("save.trn")));
     if (category) view.Base->SelectWeightCategory(GeneratedCategories(1)[0]);
     int k = 0;
@@ -132,8 +134,8 @@ void UnsavedCheck(benchmark::State& state, int mode) {
     const QString file = Folder().filePath(QStringLiteral("unsaved.trn"));
     QFile::remove(file);
     QFile::copy(GeneratedTournamentPath(rows), file);
-    ScopedScriptedPrompts prompts;
     TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
     view.OpenTournamentFile(file);
     if (mode == 2) {
         QString text;
@@ -169,8 +171,8 @@ void BM_AddFromFile(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QString own = Folder().filePath(QStringLiteral("own.trn"));
     const QString other = GeneratedTournamentPath(rows, 11);
-    ScopedScriptedPrompts prompts;
     TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
     view.AutoSave = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -207,8 +209,8 @@ int MeasureMemory(int rows) {
     const long before = StatusKb("VmRSS:");
     long afterOpen = 0, afterCategory = 0, afterSave = 0;
     {
-        ScopedScriptedPrompts prompts;
         TKelStrGrid view;
+        ScopedScriptedPrompts prompts{view.FileState()};
         if (!view.OpenTournamentFile(path)) return 1;
         afterOpen = StatusKb("VmRSS:");
         view.Base->SelectWeightCategory(GeneratedCategories(1)[0]);

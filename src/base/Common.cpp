@@ -13,12 +13,12 @@
 #include <chrono>
 #include <thread>
 
-void ShowPlainMessage(const QString& text) {
-    Prompts().Message(text);
+void ShowPlainMessage(IPrompts& prompts, const QString& text) {
+    prompts.Message(text);
 }
 
-Answer ShowInfoBox(const QString& text, Buttons buttons) {
-    return Prompts().Box(QString::fromUtf8(InfoBoxTitle), text, Icon::Information, buttons);
+Answer ShowInfoBox(IPrompts& prompts, const QString& text, Buttons buttons) {
+    return prompts.Box(QString::fromUtf8(InfoBoxTitle), text, Icon::Information, buttons);
 }
 
 void Delay(int ms) {

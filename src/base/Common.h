@@ -33,11 +33,11 @@ inline int RoundHalfEven(double value) {
 inline constexpr const char* ApplicationTitle = "Valdor 97";
 
 // Modal message with OK and the application title as caption, no icon.
-void ShowPlainMessage(const QString& text);
+void ShowPlainMessage(IPrompts& prompts, const QString& text);
 // The system's default title of an information box.
 inline constexpr const char* InfoBoxTitle = "Информация";
 // Modal box with the information icon and the system's default title; returns the button pressed.
-Answer ShowInfoBox(const QString& text, Buttons buttons = Buttons::Ok);
+Answer ShowInfoBox(IPrompts& prompts, const QString& text, Buttons buttons = Buttons::Ok);
 
 // Processes events until `ms` milliseconds have passed.
 void Delay(int ms);

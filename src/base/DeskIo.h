@@ -12,7 +12,12 @@ struct TDeskIo {
     int StartupPause = 2000;
     // What the desk's readers and writers of files share: the refused files, the command's write failures
     // to be told in one message, the sync of every write.
+    // They also hold the prompts the desk asks a person through (Files.Prompts): the program gives it the Qt
+    // prompts, a test its scripted ones.
     Text::TFileState Files;
+
+    // The prompts the desk asks through: never without an answer, the safe one when none are given.
+    IPrompts& Prompts() const { return Files.Ask(); }
 
     // The program's folder with a trailing separator.
     QString AppDir() const;

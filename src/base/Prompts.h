@@ -1,6 +1,7 @@
 #pragma once
-// The one seam for a person's answers: messages, questions, input boxes and file dialogs. The program
-// installs the Qt implementation; tests install scripted prompts and answer from a script.
+// The one seam for a person's answers: messages, questions, input boxes and file dialogs. The desk's
+// TDeskIo holds the prompts it asks through: the program gives it the Qt implementation, tests scripted
+// prompts that answer from a script.
 #include <QString>
 #include <QStringList>
 
@@ -35,9 +36,18 @@ public:
     virtual QString SaveFileName(FileDialogSetup& setup) = 0;
 };
 
-// The prompts in use. Never null: before anything is installed, every question takes the safe answer
-// (UnansweredBoxAnswer), an input box is cancelled and a file dialog chooses nothing.
-IPrompts& Prompts();
 // The answer of a box that nobody answers: Cancel, or No where there is no Cancel; OK for a plain message.
 Answer UnansweredBoxAnswer(Buttons buttons);
-void SetPrompts(IPrompts* prompts);
+
+// Nobody to ask: every question takes the safe answer (UnansweredBoxAnswer), as if Esc had been pressed, an
+// input box is cancelled and a file dialog chooses nothing. What asks before it is given prompts asks this.
+class UnansweredPrompts : public IPrompts {
+public:
+    void Message(const QString&) override {}
+    Answer Box(const QString&, const QString&, Icon, Buttons buttons, Answer) override {
+        return UnansweredBoxAnswer(buttons);
+    }
+    bool Input(const QString&, const QString&, QString&) override { return false; }
+    QString OpenFileName(FileDialogSetup&) override { return QString(); }
+    QString SaveFileName(FileDialogSetup&) override { return QString(); }
+};

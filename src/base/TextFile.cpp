@@ -85,18 +85,21 @@ ReadStatus Refuse(TFileState& files, const QString& path, FileKind kind, bool te
     switch (kind) {
     case FileKind::Utf16:
         ShowInfoBox(
+            files.Ask(),
             QStringLiteral("Файл \"%1\" записан в кодировке UTF-16 и не может быть прочитан.").arg(path) +
-            KeepsNote());
+                KeepsNote());
         break;
     case FileKind::Utf8:
         ShowInfoBox(
+            files.Ask(),
             QStringLiteral("Файл \"%1\" записан в кодировке UTF-8 и не может быть прочитан.").arg(path) +
-            KeepsNote());
+                KeepsNote());
         break;
     default:
         ShowInfoBox(
+            files.Ask(),
             QStringLiteral("Файл \"%1\" не является текстовым файлом и не может быть прочитан.").arg(path) +
-            KeepsNote());
+                KeepsNote());
         break;
     }
     return ReadStatus::Refused;
@@ -165,7 +168,7 @@ void ShowFailures(TFileState& files, const QList<Failure>& failures) {
         TFileState& Files;
         ~Reset() { Files.ShowingFailure = false; }
     } reset{files};
-    Prompts().Message(parts.join(QStringLiteral("\r\n\r\n")));
+    files.Ask().Message(parts.join(QStringLiteral("\r\n\r\n")));
 }
 
 void ReportFailure(TFileState& files, const Failure& failure) {
@@ -254,7 +257,7 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& tex
         return ReadStatus::Ok;
     }
     files.Refused.insert(Key(path));
-    if (Prompts().Box(
+    if (files.Ask().Box(
             QString::fromUtf8(ApplicationTitle),
             QStringLiteral("Файл \"%1\" записан в кодировке UTF-8.\r\nПрочитать его в этой кодировке?")
                 .arg(path),
@@ -265,10 +268,11 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& tex
     QString decoded = QString::fromUtf8(bytes);
     const QStringList rows = RowsWithUnencodable(decoded);
     if (!rows.isEmpty()) {
-        ShowInfoBox(QStringLiteral("Файл \"%1\" не открыт: в нём есть знаки, которых нет в кодировке "
+        ShowInfoBox(files.Ask(),
+                    QStringLiteral("Файл \"%1\" не открыт: в нём есть знаки, которых нет в кодировке "
                                    "Windows-1251.\r\n")
-                        .arg(path) +
-                    rows.join(QStringLiteral("\r\n")));
+                            .arg(path) +
+                        rows.join(QStringLiteral("\r\n")));
         return ReadStatus::Refused;
     }
     files.Refused.remove(Key(path));

@@ -2,6 +2,8 @@
 // Reading and writing the desk's text files: code page 1251, lines ending CR LF. A write goes to a temporary
 // file that is synced to the disk before it replaces the previous file, so a failed write keeps that file
 // whole and the desk is told which file failed and why. A read refuses what is not code page 1251 text.
+#include "base/Prompts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -33,6 +35,11 @@ struct TFileState {
     bool ShowingFailure = false;
     // The sync every write uses; tests put in one that fails, benchmarks may put in one that does nothing.
     SyncFunction Sync = SyncToDisk;
+    // The prompts a reader or writer asks and tells through; none given: every question takes the safe
+    // answer.
+    IPrompts* Prompts = nullptr;
+    IPrompts& Ask() const { return Prompts ? *Prompts : Unanswered; }
+    mutable UnansweredPrompts Unanswered;
 };
 
 // What a file's bytes hold.

@@ -213,10 +213,10 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
         BracketSportsmen = nullptr;
         ResetPrizeList();
         if (ChessView) ChessView->LayOut(*this);
-        ShowPlainMessage(QStringLiteral("Участников в весовой категории: %1.\r\n"
-                                        "\"Шахматка\" рассчитана не более чем на %2 участника.")
-                             .arg(n)
-                             .arg(MaxSportsmen));
+        ShowPlainMessage(Ask(), QStringLiteral("Участников в весовой категории: %1.\r\n"
+                                               "\"Шахматка\" рассчитана не более чем на %2 участника.")
+                                    .arg(n)
+                                    .arg(MaxSportsmen));
         return false;
     }
     Rounds = RoundsFor(n);
@@ -460,6 +460,10 @@ QString TChessPanel::Category() const {
     return View ? View->CurrentWeightCategory : QString();
 }
 
+IPrompts& TChessPanel::Ask() const {
+    return WorkFile ? WorkFile->FileState().Ask() : Unanswered;
+}
+
 void TChessPanel::RequestSave() {
     SavePending = true;
 }
@@ -472,9 +476,9 @@ bool TChessPanel::SaveToWorkFile() {
 }
 
 void TChessPanel::ShowRestoreFailure() const {
-    ShowPlainMessage(QStringLiteral("Невозможно восстановить \"шахматку\".\r\n") + QStringLiteral("Файл ") +
-                     (WorkFile ? WorkFile->FileName : QString()) +
-                     QStringLiteral("\r\n отсутствует или поврежден."));
+    ShowPlainMessage(Ask(), QStringLiteral("Невозможно восстановить \"шахматку\".\r\n") +
+                                QStringLiteral("Файл ") + (WorkFile ? WorkFile->FileName : QString()) +
+                                QStringLiteral("\r\n отсутствует или поврежден."));
 }
 
 namespace {
@@ -673,7 +677,7 @@ bool TChessPanel::RestoreFromWorkFile() {
     NotifyChanged();
     if (!QuietRestore)
         for (const QString& w : std::as_const(LastRestore.Warnings))
-            ShowPlainMessage(w);
+            ShowPlainMessage(Ask(), w);
     return true;
 }
 
@@ -726,11 +730,11 @@ void TChessPanel::AfterFailedRestore() {
     if (LastRestore.Kind == TRestoreReport::TKind::Damaged)
         ShowRestoreFailure();
     else
-        ShowPlainMessage(LastRestore.Detail);
+        ShowPlainMessage(Ask(), LastRestore.Detail);
     // Built for printing: nothing is written anyway.
     if (!Editable) return;
     const QString category = Text::Trim(Category());
-    const Answer answer = Prompts().Box(
+    const Answer answer = Ask().Box(
         QString::fromUtf8(ApplicationTitle),
         QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось. Заменить её новой?")
             .arg(category),
@@ -740,10 +744,12 @@ void TChessPanel::AfterFailedRestore() {
         LastRestore.BackupFile = BackUpWorkFile(file);
         if (!LastRestore.BackupFile.isEmpty()) {
             ShowInfoBox(
+                Ask(),
                 QStringLiteral("Прежний рабочий файл сохранён в копии\r\n%1").arg(LastRestore.BackupFile));
             return;
         }
-        ShowPlainMessage(QStringLiteral("Не удалось сделать копию рабочего файла\r\n%1\r\nСохранённая "
+        ShowPlainMessage(Ask(),
+                         QStringLiteral("Не удалось сделать копию рабочего файла\r\n%1\r\nСохранённая "
                                         "\"шахматка\" категории %2 оставлена без изменений, новая показана "
                                         "только для просмотра.")
                              .arg(file, category));
@@ -784,8 +790,8 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
         // entered, his prize line) no longer stands.
         const bool changed = cell->Decided && cell->Sportsman != answer.Winner;
         const int later = changed ? CountLaterResults(*this, cell) : 0;
-        if (later > 0 && (Prompts().Box(QString(), ChangeResultQuestion(later), Icon::Question,
-                                        Buttons::YesNo, Answer::No) != Answer::Yes ||
+        if (later > 0 && (Ask().Box(QString(), ChangeResultQuestion(later), Icon::Question, Buttons::YesNo,
+                                    Answer::No) != Answer::Yes ||
                           generation != Generation))
             return TBoutOutcome::None;
         History.Record(*this);

@@ -6,6 +6,7 @@
 //
 // This is the bracket's data and rules only. The bracket window lays the cells out and paints them; it learns
 // of changes through IChessView and asks a person for bout results through IBoutResultPrompt.
+#include "base/Prompts.h"
 #include "bracket/BoutPrompt.h"
 #include "bracket/BracketHistory.h"
 #include "sportsmen/Lists.h"
@@ -124,6 +125,9 @@ public:
     const QString* WeightCategory = nullptr;
     IBoutResultPrompt* ResultPrompt = nullptr; // the result dialog
     IChessView* ChessView = nullptr;
+    // The prompts the panel asks and tells through: the work file's; without one, the safe answers.
+    IPrompts& Ask() const;
+    mutable UnansweredPrompts Unanswered;
 
     // While AutoUpdate is on, every Assign and ClearResult ends with Refresh; batch operations switch it
     // off and on again. Editable is on while the bracket is shown for work (then Refresh saves it to the

@@ -113,7 +113,7 @@ int TTree::PairWeight(const TSp* a, const TSp* b) const {
 bool TTree::Execute(bool real) {
     // Refused before anything is touched: the bracket has room for 64 sportsmen.
     if (SportsmenCount > MaxDrawSportsmen) {
-        ShowPlainMessage(TooManySportsmenText(SportsmenCount));
+        ShowPlainMessage((Task ? Task->Ask() : Unanswered), TooManySportsmenText(SportsmenCount));
         return false;
     }
     NoWriteScope scope(NoWrite, real);

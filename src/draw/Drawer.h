@@ -4,6 +4,7 @@
 // harder; whole groups are then flipped until the halves differ by at most one sportsman, half 1 taking the
 // extra one; half 1 goes to the first child and half 2 to the second. The leaf a sportsman reaches is his
 // start number, so two sportsmen split at a knot cannot meet before the bout of that knot's cell.
+#include "base/Prompts.h"
 #include "sportsmen/Lists.h"
 
 #include <QList>
@@ -108,5 +109,6 @@ private:
     TCLineList* Task;
     TSportsmenList* Sportsmen;
     TRandom& Generator;
+    UnansweredPrompts Unanswered; // asked without a task
     IAmbiguityQuestion* Question;
 };

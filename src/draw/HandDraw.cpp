@@ -34,7 +34,7 @@ int THandDraw::FirstMissing(const QStringList& cells) {
 bool THandDraw::Accept(const QStringList& cells) {
     const int missing = FirstMissing(cells);
     if (missing > 0) {
-        ShowInfoBox(MissingStartNumberText(missing), Buttons::Ok);
+        ShowInfoBox((Prompts ? *Prompts : Unanswered), MissingStartNumberText(missing), Buttons::Ok);
         return false;
     }
     if (!Sportsmen) return true;

@@ -2,6 +2,7 @@
 // The manual draw: the desk types the start numbers of the category's sportsmen instead of drawing them.
 // The numbers are accepted only when every number 1..n is there; then they go into the table at once (the
 // sportsmen file is not saved).
+#include "base/Prompts.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,4 +33,7 @@ public:
     bool Accept(const QStringList& cells);
 
     TSportsmenList* Sportsmen;
+    // The prompts the missing number is told through; none given: nobody is told.
+    IPrompts* Prompts = nullptr;
+    UnansweredPrompts Unanswered;
 };

@@ -18,6 +18,10 @@ int LevelOfWeight(int weight) {
 TCLineList::TCLineList(TSportsmenList* sportsmen, TWorkFile* workFile)
     : Sportsmen(sportsmen), WorkFile(workFile) {}
 
+IPrompts& TCLineList::Ask() const {
+    return WorkFile ? WorkFile->FileState().Ask() : Unanswered;
+}
+
 TCLineList::~TCLineList() {
     // The sportsmen may already be gone: only the pairs are freed.
     qDeleteAll(Lines);
@@ -89,16 +93,17 @@ bool TCLineList::LoadTask() {
         }
         TCLine line;
         if (!ParseLine(text, *Sportsmen, line)) {
-            ShowPlainMessage(TaskRestoreFailedText(WorkFile->FileName));
+            ShowPlainMessage(Ask(), TaskRestoreFailedText(WorkFile->FileName));
             return false;
         }
         AddLine(line.Sp1, line.Sp2, line.Weight);
     }
     if (!dropped.isEmpty())
-        ShowPlainMessage(QStringLiteral("Пары задания на жеребьёвку категории %1, названные кратким именем "
+        ShowPlainMessage(Ask(),
+                         QStringLiteral("Пары задания на жеребьёвку категории %1, названные кратким именем "
                                         "нескольких участников, отброшены:\r\n")
-                             .arg(Text::Trim(category)) +
-                         dropped.join(QStringLiteral("\r\n")));
+                                 .arg(Text::Trim(category)) +
+                             dropped.join(QStringLiteral("\r\n")));
     return true;
 }
 

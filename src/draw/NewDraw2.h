@@ -2,6 +2,7 @@
 // The draw task of a weight category: separation pairs of sportsmen who should meet as late as possible, each
 // with a priority weight; the partner lists of the sportsmen that mirror it; the default team task; and the
 // task's lines in the TASK section of the work file.
+#include "base/Prompts.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
 
     TSportsmenList* Sportsmen;
     TWorkFile* WorkFile;
+    // The prompts the task tells through: the work file's; without one, the safe answers.
+    IPrompts& Ask() const;
+    mutable UnansweredPrompts Unanswered;
     // The weight category whose TASK lines LoadTask and SaveTask read and write (the view's
     // CurrentWeightCategory); none: the category without a name.
     const QString* WeightCategory = nullptr;

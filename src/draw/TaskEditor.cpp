@@ -103,14 +103,14 @@ void TDrawTaskEditor::StartDraw() {
 
     Task.SaveTask();
     if (Protect == 1) ToggleProtection();
-    if (View->StartNumbersComplete() && Prompts().Box(Host->MainCaption(), RepeatDrawText(), Icon::Question,
-                                                      Buttons::YesNoCancel) != Answer::Yes)
+    if (View->StartNumbersComplete() && Task.Ask().Box(Host->MainCaption(), RepeatDrawText(), Icon::Question,
+                                                       Buttons::YesNoCancel) != Answer::Yes)
         return;
 
     // The draw goes on; the desk only says whom the work file cannot tell apart.
     WarnOfNamesakes();
     if (hand) {
-        if (Prompts().Box(Host->MainCaption(), HandDrawQuestionText(), Icon::Question, Buttons::YesNo) !=
+        if (Task.Ask().Box(Host->MainCaption(), HandDrawQuestionText(), Icon::Question, Buttons::YesNo) !=
             Answer::Yes)
             return;
         ClearTask();
@@ -159,7 +159,7 @@ void TDrawTaskEditor::CloseQuery() {
 
 void TDrawTaskEditor::WarnOfNamesakes() const {
     const QString warning = NamesakesWarning(View->CurrentWeightCategory, FindNamesakes(*Sportsmen));
-    if (!warning.isEmpty()) ShowPlainMessage(warning);
+    if (!warning.isEmpty()) ShowPlainMessage(Task.Ask(), warning);
 }
 
 QStringList TDrawTaskEditor::SportsmenLines() const {

@@ -78,7 +78,7 @@ int TTaskOptionsModel::LevelItemChosen(int item) {
     if (Filling || item == AutoLevelItem || !Task) return LevelItem;
     const int k = item + 1;
     if (k >= Task->MaxLevel()) return LevelItem;
-    if (ShowInfoBox(FewerLevelsText(), Buttons::OkCancel) == Answer::Ok) {
+    if (ShowInfoBox((Task ? Task->Ask() : Unanswered), FewerLevelsText(), Buttons::OkCancel) == Answer::Ok) {
         Task->ClearLines();
         // The panel loses its lines at once, however the dialog is closed afterwards.
         if (RepaintPanel) RepaintPanel();
@@ -93,7 +93,8 @@ bool TTaskOptionsModel::SpreadByClubClicked(bool checked) {
         return ByClub;
     }
     const bool teamTaskEmpty = Teams && Teams->TeamTaskEmpty;
-    if (!teamTaskEmpty && ShowInfoBox(SpreadByClubText(), Buttons::OkCancel) != Answer::Ok) {
+    if (!teamTaskEmpty &&
+        ShowInfoBox((Task ? Task->Ask() : Unanswered), SpreadByClubText(), Buttons::OkCancel) != Answer::Ok) {
         ByClub = Settings.SpreadByClub;
         return ByClub;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The draw settings of the running program. They start from the built-in defaults at every start and are
 // kept only in memory; the options dialog of the task editor changes them.
+#include "base/Prompts.h"
 #include <QColor>
 #include <QString>
 #include <array>
@@ -98,6 +99,7 @@ public:
 
     TDrawSettings& Settings;
     TCLineList* Task;
+    UnansweredPrompts Unanswered; // asked without a task
     TCmList* Teams;
     TSportsmenList* Sportsmen;
 };

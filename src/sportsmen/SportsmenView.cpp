@@ -42,7 +42,8 @@ void TKelStrGrid::TransliterateNames() {
 
 bool TKelStrGrid::EditingAllowed() const {
     if (!ShowTransliterated) return true;
-    ShowPlainMessage(QStringLiteral("Фамилии и имена показаны латиницей.\r\nЧтобы изменить список, нажмите "
+    ShowPlainMessage(FileState().Ask(),
+                     QStringLiteral("Фамилии и имена показаны латиницей.\r\nЧтобы изменить список, нажмите "
                                     "\"Отменить запрос\"."));
     return false;
 }
@@ -93,9 +94,9 @@ bool TKelStrGrid::DeleteSportsman() {
 
 bool TKelStrGrid::ConfirmDropEdits() {
     if (!Base->ViewEdited()) return true;
-    return Prompts().Box(QString::fromUtf8(ApplicationTitle),
-                         QStringLiteral("Изменения в таблице не сохранены. Отменить их?"), Icon::Question,
-                         Buttons::YesNo, Answer::No) == Answer::Yes;
+    return FileState().Ask().Box(QString::fromUtf8(ApplicationTitle),
+                                 QStringLiteral("Изменения в таблице не сохранены. Отменить их?"),
+                                 Icon::Question, Buttons::YesNo, Answer::No) == Answer::Yes;
 }
 
 bool TKelStrGrid::ResetQuery() {
@@ -140,7 +141,8 @@ void TKelStrGrid::SetVisible(bool visible) {
 bool TKelStrGrid::OpenTournamentFile(const QString& name) {
     CloseTable();
     if (!QFileInfo(name).isFile()) {
-        ShowPlainMessage(QStringLiteral("Файл \"") + name + QStringLiteral("\" не найден."));
+        ShowPlainMessage(FileState().Ask(),
+                         QStringLiteral("Файл \"") + name + QStringLiteral("\" не найден."));
         return false;
     }
     if (!Base->LoadFile(name)) return false;
@@ -156,20 +158,20 @@ bool TKelStrGrid::Save() {
 }
 
 bool TKelStrGrid::SaveAs() {
-    const QString name = Prompts().SaveFileName(SaveDialog);
+    const QString name = FileState().Ask().SaveFileName(SaveDialog);
     if (name.isEmpty()) return false;
     return Base->SaveToFile(name);
 }
 
 bool TKelStrGrid::AddToFile() {
     if (Base->CurrentFile.isEmpty()) return false; // no tournament to add
-    const QString name = Prompts().OpenFileName(OpenDialog);
+    const QString name = FileState().Ask().OpenFileName(OpenDialog);
     if (name.isEmpty()) return false;
     return Base->AddToFile(name);
 }
 
 bool TKelStrGrid::AddFromFile() {
-    const QString name = Prompts().OpenFileName(OpenDialog);
+    const QString name = FileState().Ask().OpenFileName(OpenDialog);
     if (name.isEmpty()) return false;
     const bool ok = Base->ReadFile(name);
     Base->ShowAll();

@@ -190,7 +190,8 @@ bool TKelBaseGrid::ReadFile(const QString& name) {
     EndUpdate();
     if (st == Text::ReadStatus::Refused) return false; // the reader has said why
     if (st != Text::ReadStatus::Ok) {
-        ShowInfoBox(QStringLiteral("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
+        ShowInfoBox(FileState().Ask(),
+                    QStringLiteral("Ошибка чтения файла.\r\nВозможно, файл \"%1\" поврежден или занит другим "
                                    "приложением.")
                         .arg(name));
         return false;

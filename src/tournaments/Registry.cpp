@@ -94,15 +94,15 @@ bool TTournamentRegistry::NewTournament(ITrnCreateForm& form) {
     for (int r = 1; r < Grid.RowCount() && registered < 0; ++r)
         if (Text::SameNoCase(Grid.Cell(RegFile, r), file)) registered = r;
     if (registered >= 0 &&
-        Prompts().Box(QString(),
-                      QStringLiteral("Турнир, содержащияся в файле \"%1\", будет переименован").arg(file),
-                      Icon::None, Buttons::OkCancel) != Answer::Ok)
+        Io.Files.Ask().Box(
+            QString(), QStringLiteral("Турнир, содержащияся в файле \"%1\", будет переименован").arg(file),
+            Icon::None, Buttons::OkCancel) != Answer::Ok)
         return false;
 
     const QString path = TournamentFilePath(Io, file);
     if (QFileInfo::exists(path)) {
-        if (Prompts().Box(QString(), QStringLiteral(" Файле \"%1\" уже существует.").arg(file), Icon::None,
-                          Buttons::OkCancel) != Answer::Ok)
+        if (Io.Files.Ask().Box(QString(), QStringLiteral(" Файле \"%1\" уже существует.").arg(file),
+                               Icon::None, Buttons::OkCancel) != Answer::Ok)
             return false;
     } else if (!Text::WriteLinesCp1251(Io.Files, path, {QStringLiteral(";;;;;;;;;;")})) {
         // A tournament whose file could not be made would only fail to open; the desk has been told.
@@ -136,6 +136,7 @@ bool TTournamentRegistry::EditTournament(ITrnCreateForm& form) {
         const QString newPath = TournamentFilePath(Io, fields[RegFile]);
         if (!QFile::rename(oldPath, newPath)) {
             ShowPlainMessage(
+                Io.Files.Ask(),
                 QStringLiteral("Ошибка переименования файла \"%1\".\r\nВозможно, файл \"%2\" уже существует.")
                     .arg(oldFile, fields[RegFile]));
             return false;
@@ -169,7 +170,7 @@ bool TTournamentRegistry::DeleteTournament() {
     const int row = Grid.CursorRow;
     if (Grid.IsRowEmpty(row)) return false;
     const QStringList cells = Grid.RowValues(row);
-    if (Prompts().Box(
+    if (Io.Files.Ask().Box(
             QStringLiteral("Турнир удаляется с диска"),
             QStringLiteral("Название : %1\r\nВремя проведения : %2\r\nМесто провеления : %3\r\nФайл : %4")
                 .arg(cells[0], cells[1], cells[2], cells[3]),
@@ -177,6 +178,7 @@ bool TTournamentRegistry::DeleteTournament() {
         return false;
     if (!QFile::remove(TournamentFilePath(Io, cells[RegFile]))) {
         ShowInfoBox(
+            Io.Files.Ask(),
             QStringLiteral("Ошибка удаления файла.\r\nВозможно, файл \"%1\" защищен от записи или занит "
                            "другим приложением.")
                 .arg(cells[RegFile]));

@@ -66,7 +66,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
              TKelStrGrid view;
              view.Files = &dir.Io.Files;
              {
-                 ScopedScriptedPrompts quiet;
+                 ScopedScriptedPrompts quiet{view.FileState()};
                  view.OpenTournamentFile(dir.Path("cup.trn"));
              }
              view.SetCell(ColPlace, 1, "1");
@@ -121,7 +121,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
         TempAppDir dir;
         if (!w.Old.isEmpty()) dir.Write(w.File, w.Old);
         if (QByteArray(w.File) != "TrnList.TL") dir.Write("TrnList.TL", OldRegistry);
-        ScopedScriptedPrompts answers;
+        ScopedScriptedPrompts answers{dir.Io};
         bool written = true;
         {
             FailingSync sync(dir.Io.Files); // a desk made with dir.Io takes it along
@@ -144,7 +144,7 @@ TEST(FileWriters, WithEverySyncFailingEachKeepsTheOldFileAndTellsTheDesk) {
 
 TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     const QByteArray registry = U("Кубок;01.05.97 - 03.05.97;Москва;cup.trn;\r\n").toUtf8();
     const QByteArray work =
         U("WEIGHT BEGIN\r\n60 кг\r\n  CHESS BEGIN\r\n    nil;\r\n  CHESS END\r\nWEIGHT END\r\n").toUtf8();
@@ -168,6 +168,7 @@ TEST(FileReaders, RegistryWorkFileAndDictionaryInUtf8AreRefusedAndKept) {
     EXPECT_EQ(dir.Read("TrnList.TL"), registry);
 
     TWorkFile w;
+    w.FileState().Prompts = &answers;
     w.SetFileName(dir.Path("cup.wrk"));
     EXPECT_TRUE(w.Categories.isEmpty());
     EXPECT_TRUE(refused("cup.wrk"));
@@ -204,7 +205,6 @@ TEST(FileState, TheDesksTablesAndWorkFileGoByTheDesks) {
     EXPECT_EQ(&desk.View.Base->FileState(), &desk.Io.Files);
     EXPECT_EQ(&desk.WorkFile.FileState(), &desk.Io.Files);
 
-    ScopedScriptedPrompts answers;
     dir.Write("cup.wrk", U("WEIGHT BEGIN\r\n60 кг\r\nWEIGHT END\r\n").toUtf8());
     desk.WorkFile.SetFileName(dir.Path("cup.wrk")); // refused
     EXPECT_TRUE(Text::IsRefused(desk.Io.Files, dir.Path("cup.wrk")));
@@ -212,6 +212,7 @@ TEST(FileState, TheDesksTablesAndWorkFileGoByTheDesks) {
 
     TKelStrGrid own;
     TWorkFile ownWork;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &own.FileState(), &ownWork.FileState()};
     EXPECT_NE(&own.FileState(), &desk.Io.Files);
     EXPECT_NE(&own.Base->FileState(), &ownWork.FileState());
     EXPECT_FALSE(Text::IsRefused(own.FileState(), dir.Path("cup.wrk")));

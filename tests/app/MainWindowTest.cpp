@@ -27,7 +27,7 @@ QStringList MenuTexts(QMenu* m) {
 
 struct MainWindowTest : ::testing::Test {
     TempAppDir Dir;
-    ScopedScriptedPrompts Prompts;
+    ScopedScriptedPrompts Prompts{Dir.Io};
     TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
     ScriptedTournamentList List;
@@ -212,19 +212,19 @@ TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
 }
 
 TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
-    ScopedScriptedPrompts prompts;
+    ScriptedPrompts prompts;
     TKelStrGrid grid;
-    EXPECT_FALSE(TValdorApplication::Guarded([&] {
+    EXPECT_FALSE(TValdorApplication::Guarded(prompts, [&] {
         grid.DeleteRow(7);
         return true;
     }));
     EXPECT_EQ(prompts.LastText(), "Индекс строки за пределами сетки\rИндекс = 7");
     EXPECT_EQ(prompts.Log.last().Caption, "Valdor 97");
     TSpList list(&grid);
-    EXPECT_FALSE(TValdorApplication::Guarded([&] { return list.Items(3) != nullptr; }));
+    EXPECT_FALSE(TValdorApplication::Guarded(prompts, [&] { return list.Items(3) != nullptr; }));
     EXPECT_EQ(prompts.LastText(), "Индекс за пределами списка.\r\nCount=0,  Index=3");
     // The next command runs as usual.
-    EXPECT_TRUE(TValdorApplication::Guarded([&] {
+    EXPECT_TRUE(TValdorApplication::Guarded(prompts, [&] {
         grid.AppendRow({"1", "Иванов"});
         return true;
     }));
@@ -232,7 +232,7 @@ TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
 }
 
 TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
-    ScopedScriptedPrompts prompts;
+    ScriptedPrompts prompts;
     const QString name = QStringLiteral("ValdorTest-%1").arg(QCoreApplication::applicationPid());
     // A socket left by a crashed program does not block.
     {
@@ -246,6 +246,7 @@ TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
     first.OnActivate = [&] { ++activated; };
 
     TSingleInstance second(name);
+    second.Prompts = &prompts;
     EXPECT_TRUE(second.AnotherIsRunning());
     EXPECT_EQ(activated, 1);
     EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
@@ -262,8 +263,9 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
 
     {
         // Another display: the running copy answers and stays where it is.
-        ScopedScriptedPrompts prompts;
+        ScriptedPrompts prompts;
         TSingleInstance second(name);
+        second.Prompts = &prompts;
         second.Display = QStringLiteral(":76");
         EXPECT_TRUE(second.AnotherIsRunning());
         EXPECT_EQ(activated, 0);
@@ -276,8 +278,9 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
         QLocalServer::removeServer(name);
         QLocalServer hung;
         ASSERT_TRUE(hung.listen(name));
-        ScopedScriptedPrompts prompts;
+        ScriptedPrompts prompts;
         TSingleInstance second(name);
+        second.Prompts = &prompts;
         second.Display = QStringLiteral(":75");
         second.ReplyTimeoutMs = 300;
         QElapsedTimer t;

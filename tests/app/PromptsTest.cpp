@@ -6,16 +6,7 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-IPrompts* CurrentPromptsForScope();
-
 namespace {
-
-// The Qt prompts in place for one test.
-struct ScopedQtPrompts : QtPrompts {
-    ScopedQtPrompts() : Previous(CurrentPromptsForScope()) { SetPrompts(this); }
-    ~ScopedQtPrompts() override { SetPrompts(Previous); }
-    IPrompts* Previous;
-};
 
 struct ShownBox {
     QString Title;
@@ -37,36 +28,35 @@ ShownBox Watch(const std::function<void()>& show) {
 }
 
 TEST(QtPromptsBox, TheTitleIsTheCaptionGivenAndAnEmptyCaptionLeavesItEmpty) {
-    ScopedQtPrompts prompts;
+    QtPrompts prompts;
     const QString deleting = QString::fromUtf8("Турнир удаляется с диска");
     // The result dialog's entry messages and the registry's creation questions name no caption.
-    const ShownBox empty = Watch([] {
-        Prompts().Box(QString(), QString::fromUtf8("Вы не указали счет ..."), Icon::Information, Buttons::Ok);
+    const ShownBox empty = Watch([&] {
+        prompts.Box(QString(), QString::fromUtf8("Вы не указали счет ..."), Icon::Information, Buttons::Ok);
     });
     EXPECT_TRUE(empty.Title.trimmed().isEmpty()) << empty.Title.toStdString();
     EXPECT_EQ(empty.IconKind, QMessageBox::Information);
-    const ShownBox noIcon = Watch([] {
-        Prompts().Box(QString(), QString::fromUtf8(" Файле \"cup.trn\" уже существует."), Icon::None,
-                      Buttons::OkCancel);
+    const ShownBox noIcon = Watch([&] {
+        prompts.Box(QString(), QString::fromUtf8(" Файле \"cup.trn\" уже существует."), Icon::None,
+                    Buttons::OkCancel);
     });
     EXPECT_TRUE(noIcon.Title.trimmed().isEmpty()) << noIcon.Title.toStdString();
     EXPECT_EQ(noIcon.IconKind, QMessageBox::NoIcon);
 
-    const ShownBox named = Watch([&] {
-        Prompts().Box(deleting, QStringLiteral("Название : А"), Icon::Information, Buttons::OkCancel);
-    });
+    const ShownBox named = Watch(
+        [&] { prompts.Box(deleting, QStringLiteral("Название : А"), Icon::Information, Buttons::OkCancel); });
     EXPECT_EQ(named.Title, deleting);
 
     // The information box carries the system's default title itself.
-    const ShownBox info =
-        Watch([] { ShowInfoBox(QString::fromUtf8("Отменить результат схватки?"), Buttons::YesNo); });
+    const ShownBox info = Watch(
+        [&] { ShowInfoBox(prompts, QString::fromUtf8("Отменить результат схватки?"), Buttons::YesNo); });
     EXPECT_EQ(info.Title, QString::fromUtf8("Информация"));
     EXPECT_EQ(info.IconKind, QMessageBox::Information);
 }
 
 TEST(QtPromptsBox, TheInformationBoxNamesItsCaption) {
-    ScopedScriptedPrompts prompts;
-    ShowInfoBox(QString::fromUtf8("Параметры турнира даны не полностью"));
+    ScriptedPrompts prompts;
+    ShowInfoBox(prompts, QString::fromUtf8("Параметры турнира даны не полностью"));
     ASSERT_EQ(prompts.Log.size(), 1);
     EXPECT_EQ(prompts.Log[0].Caption, QString::fromUtf8("Информация"));
     EXPECT_EQ(prompts.Log[0].IconKind, Icon::Information);

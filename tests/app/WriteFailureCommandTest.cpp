@@ -19,7 +19,7 @@
 
 TEST(WriteFailureCommand, ACardInAReadOnlyFolderGivesOneMessage) {
     TempAppDir dir;
-    ScopedScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts{dir.Io};
     TDesk desk{dir.Io};
     TMainForm form{desk};
     const QByteArray tournament = Cp("1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов;б/м;\r\n");

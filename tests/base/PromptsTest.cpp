@@ -1,23 +1,15 @@
 // Prompts with nobody to answer: every question takes the safe answer.
 #include "base/Prompts.h"
+#include "base/DeskIo.h"
 
 #include <gtest/gtest.h>
 
-IPrompts* CurrentPromptsForScope();
-
-namespace {
-
-// Nothing installed while it lives.
-struct NoPrompts {
-    NoPrompts() : Previous(CurrentPromptsForScope()) { SetPrompts(nullptr); }
-    ~NoPrompts() { SetPrompts(Previous); }
-    IPrompts* Previous;
-};
-
-} // namespace
-
 TEST(UnansweredPrompts, BoxesTakeCancelOrNoAndNothingIsEnteredOrChosen) {
-    NoPrompts none;
+    // A desk given no prompts asks the safe answers; so does a copy of it.
+    const TDeskIo given;
+    const TDeskIo io = given;
+    IPrompts& prompts = io.Prompts();
+    EXPECT_NE(&prompts, &given.Prompts());
     const struct {
         Buttons Set;
         Answer Default;
@@ -31,13 +23,13 @@ TEST(UnansweredPrompts, BoxesTakeCancelOrNoAndNothingIsEnteredOrChosen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.Set));
-        EXPECT_EQ(Prompts().Box("Валдор", "Записать?", Icon::Question, c.Set, c.Default), c.Expected);
+        EXPECT_EQ(prompts.Box("Валдор", "Записать?", Icon::Question, c.Set, c.Default), c.Expected);
     }
-    Prompts().Message("Готово");
+    prompts.Message("Готово");
     QString value = "старое";
-    EXPECT_FALSE(Prompts().Input("Валдор", "Имя", value));
+    EXPECT_FALSE(prompts.Input("Валдор", "Имя", value));
     EXPECT_EQ(value, "старое");
     FileDialogSetup setup;
-    EXPECT_TRUE(Prompts().OpenFileName(setup).isEmpty());
-    EXPECT_TRUE(Prompts().SaveFileName(setup).isEmpty());
+    EXPECT_TRUE(prompts.OpenFileName(setup).isEmpty());
+    EXPECT_TRUE(prompts.SaveFileName(setup).isEmpty());
 }

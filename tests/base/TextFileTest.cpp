@@ -116,7 +116,7 @@ TEST(FileKind, IsToldByTheFirstBytes) {
 
 TEST(TextFileRead, FilesThatAreNotCp1251TextAreRefusedNamingTheFileAndKeptAsTheyAre) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -166,7 +166,7 @@ TEST(TextFileRead, FilesThatAreNotCp1251TextAreRefusedNamingTheFileAndKeptAsThey
 
 TEST(TextFileRead, AFewNulBytesAreDroppedAndMissingIsNotRefused) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     const QByteArray bytes = Cp("Дин") + QByteArray(1, '\0') + Cp("амо\r\n") + Cp("Спартак\r\n").repeated(20);
     dir.Write("a.lst", bytes);
     QString text;
@@ -179,7 +179,7 @@ TEST(TextFileRead, AFewNulBytesAreDroppedAndMissingIsNotRefused) {
 
 TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFits) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     const QByteArray fits = QString::fromUtf8("\xEF\xBB\xBF"
                                               "1;Петров;Иван;«Юг»;\r\n")
                                 .toUtf8();
@@ -227,7 +227,7 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
 
 TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     dir.Write("cup.trn", Cp("1;Петров;\r\n"));
     {
         FailingSync sync(dir.Io.Files, EIO);
@@ -251,7 +251,7 @@ TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
 
 TEST(TextFileWrite, TheReasonSaysWhatWentWrong) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     QDir(dir.Path("")).mkpath("folder.trn");
     dir.Write("plain", "x");
     dir.Write("old.trn", "old\r\n");
@@ -293,7 +293,7 @@ TEST(TextFileWrite, TheReasonSaysWhatWentWrong) {
 
 TEST(TextFileWrite, AReadOnlyFolderIsToldAsNoRightToWrite) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     QDir(dir.Path("")).mkdir("ro");
     dir.Write("ro/cup.trn", "old\r\n");
     bool written = true;
@@ -311,7 +311,7 @@ TEST(TextFileWrite, AReadOnlyFolderIsToldAsNoRightToWrite) {
 
 TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     dir.Write("cup.trn", "old\r\n");
     FailingSync sync(dir.Io.Files, EROFS);
     {
@@ -340,7 +340,7 @@ TEST(TextFileWrite, ACommandTellsItsFailuresInOneMessage) {
 
 TEST(TextFileWrite, AWriteFailingWhileTheMessageIsShownIsNotToldOverIt) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{dir.Io};
     FailingSync sync(dir.Io.Files, EIO);
     // The message takes the activation away from a window that writes when it loses it.
     int nested = 0;
@@ -357,8 +357,8 @@ TEST(TextFileWrite, AWriteFailingWhileTheMessageIsShownIsNotToldOverIt) {
 // failures of its own state's writers.
 TEST(TextFileState, EachStateKeepsItsOwnRefusalsAndFailures) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
     TFileState other;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &other};
     dir.Write("u16.lst", Utf16Le("Динамо\r\n", true));
     QString text;
     EXPECT_EQ(ReadCp1251(dir.Io.Files, dir.Path("u16.lst"), text), ReadStatus::Refused);

@@ -34,9 +34,9 @@ struct Person {
 class BracketTest : public ::testing::Test {
 public:
     TempAppDir Dir;
-    ScopedScriptedPrompts Said;
     TKelStrGrid View;
     TWorkFile Work;
+    ScopedScriptedPrompts Said{&Dir.Io.Files, &View.FileState(), &Work.FileState()};
     ScriptedBoutResultPrompt Results;
     TChessPanel Panel;
 

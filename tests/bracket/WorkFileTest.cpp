@@ -74,7 +74,6 @@ TEST(WorkFile, NameComesFromTheTournamentFile) {
 
 TEST(WorkFile, SavesEveryBlockInTheFixedLayoutAndReadsItBack) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
     TWorkFile w;
     w.SetFileName(dir.Path("cup.wrk"));
     FillCup(w);
@@ -82,6 +81,7 @@ TEST(WorkFile, SavesEveryBlockInTheFixedLayoutAndReadsItBack) {
     EXPECT_EQ(dir.Read("cup.wrk"), Cp(CupFile));
 
     TWorkFile again;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &w.FileState(), &again.FileState()};
     again.SetFileName(dir.Path("cup.wrk"));
     EXPECT_EQ(Names(again), (QStringList{U("60 кг"), U("66 кг")}));
     // The CHESS line keeps the blank that ends the short name.
@@ -247,9 +247,9 @@ TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
 
 TEST(WorkFile, FailedWriteKeepsThePreviousFileAndTellsTheDesk) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
     dir.Write("cup.wrk", Cp(CupFile));
     TWorkFile w;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &w.FileState()};
     w.SetFileName(dir.Path("cup.wrk"));
     for (int i = 0; i < 100; ++i)
         w.GetChessLines(U("73 кг")).append(U("Сидоров О. ;2   /   1;"));

@@ -463,7 +463,7 @@ TEST_F(ChessWindowTest, CellPainting) {
 
 struct MainBracketTest : ::testing::Test {
     TempAppDir Dir;
-    ScopedScriptedPrompts Said;
+    ScopedScriptedPrompts Said{Dir.Io};
     TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
     TChessWin* Chess = CreateChessWin(&Form);

@@ -42,6 +42,7 @@ TEST(BoutEntryTest, ChecksAndMessages) {
 class ResultDialogTest : public BracketTest {
 public:
     TSetWinner Dialog;
+    ResultDialogTest() { Dialog.Io = &Dir.Io; }
 
     TBoutQuestion Bout(int first, int second) const {
         return {QStringLiteral("Назначение победителя  ( 1/4 финала )"), No(first), No(second), nullptr};

@@ -129,7 +129,7 @@ const Entry Entries[] = {
 class CompetitionDay : public ::testing::Test {
 protected:
     TempAppDir App;
-    ScopedScriptedPrompts Prompts;
+    ScopedScriptedPrompts Prompts{App.Io};
 
     static void CreateTournament(TMainForm& main) {
         WhenModal<TTournListForm>([](TTournListForm* list) {

@@ -89,6 +89,8 @@ public:
     TKelStrGrid View;
     TWorkFile Work;
     TCLineList Task{View.Sportsmen, &Work};
+    // What the category's table, work file and task tell or ask.
+    ScopedScriptedPrompts Prompts{&View.FileState(), &Work.FileState()};
 };
 
 // Replaces the numbers of a generator with a script for its lifetime and records every n asked for.

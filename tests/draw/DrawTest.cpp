@@ -10,7 +10,6 @@ namespace {
 
 class Draw : public ::testing::Test {
 protected:
-    ScopedScriptedPrompts Prompts;
     ScriptedAmbiguity Question;
     TDrawSettings Settings;
     TRandom Random;
@@ -240,7 +239,7 @@ TEST_F(AmbiguityExample, AFailureInsideTheRunEndsItWithFalse) {
         }
     }
     EXPECT_EQ(Question.Asked, 2);
-    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_TRUE(C.Prompts.Log.isEmpty());
     // The real run had reset the top knot before the failure.
     EXPECT_EQ(StartNumbers(C), "H 0, P 0, Q 0, R 0");
 }
@@ -262,7 +261,7 @@ TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
     EXPECT_FALSE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 4);
     EXPECT_EQ(repaints, 2);
-    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_TRUE(c.Prompts.Log.isEmpty());
     EXPECT_EQ(c.Task.Count(), 6);
 }
 
@@ -313,7 +312,7 @@ TEST_F(FourTeammates, ADivisionAfreshBalancesWhereNoPairCanBeAdded) {
     };
     ASSERT_TRUE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 1);
-    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_TRUE(C.Prompts.Log.isEmpty());
     EXPECT_EQ(C.Task.Count(), 6);
     EXPECT_EQ(top, "D1 A2 C1 B2 => D C / B A");
     ExpectCompleteDraw(C, "four team mates");
@@ -335,7 +334,7 @@ TEST_F(FourTeammates, ManySeededDrawsAllSucceedWithinAFewContinues) {
     }
     // The question came often, and no message besides it.
     EXPECT_GT(questioned, 200);
-    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_TRUE(C.Prompts.Log.isEmpty());
 }
 
 TEST_F(Draw, MoreThanSixtyFourSportsmenAreRefusedBeforeAnythingIsWritten) {
@@ -355,7 +354,7 @@ TEST_F(Draw, MoreThanSixtyFourSportsmenAreRefusedBeforeAnythingIsWritten) {
         EXPECT_TRUE(random.Asked.isEmpty());
         EXPECT_FALSE(tree.NoWrite);
     }
-    EXPECT_EQ(Prompts.Texts(), QStringList(2, TooManySportsmenText(65)));
+    EXPECT_EQ(c.Prompts.Texts(), QStringList(2, TooManySportsmenText(65)));
     EXPECT_TRUE(TooManySportsmenText(65).contains(u"65"));
     EXPECT_TRUE(TooManySportsmenText(65).contains(u"64"));
 }

@@ -19,7 +19,6 @@ class TaskModel : public ::testing::Test {
 protected:
     TDrawSettings Settings;
     TempAppDir Dir;
-    ScopedScriptedPrompts Prompts;
 };
 
 TEST_F(TaskModel, PartnerListsMirrorEveryChangeOfTheTask) {
@@ -123,7 +122,7 @@ TEST_F(TaskModel, TaskRoundTripsThroughTheWorkFile) {
                                          "Козлов-Иванов:4", "Иванов-Сидоров:8", "Петров-Козлов:16"}));
     EXPECT_EQ(c.Names(*c.Sp(0)->Partners), "Петров Козлов Сидоров");
     EXPECT_EQ(c.Names(*c.Sp(1)->Partners), "Иванов Сидоров Козлов");
-    EXPECT_TRUE(Prompts.Log.isEmpty());
+    EXPECT_TRUE(c.Prompts.Log.isEmpty());
 
     // Storing again replaces the category's lines.
     c.Task.DeleteLine(c.Sp(3), c.Sp(1));
@@ -148,10 +147,11 @@ TEST_F(TaskModel, RestoreFailsWhenASportsmanLeftTheCategory) {
     Category c({Row("Иванов", "Пётр", "Т1"), Row("Петров", "Иван", "Т2")});
     c.Work.SetFileName(Dir.Path("t.wrk"));
     EXPECT_FALSE(c.Task.LoadTask());
-    ASSERT_EQ(Prompts.Log.size(), 1);
-    EXPECT_EQ(Prompts.Log[0].Text, QStringLiteral("Невозможно восстановить задание.\r\nФайл ") +
-                                       Dir.Path("t.wrk") + QStringLiteral("\r\n отсутствует или поврежден."));
-    EXPECT_EQ(Prompts.Log[0].Caption, QString()); // a plain message
+    ASSERT_EQ(c.Prompts.Log.size(), 1);
+    EXPECT_EQ(c.Prompts.Log[0].Text, QStringLiteral("Невозможно восстановить задание.\r\nФайл ") +
+                                         Dir.Path("t.wrk") +
+                                         QStringLiteral("\r\n отсутствует или поврежден."));
+    EXPECT_EQ(c.Prompts.Log[0].Caption, QString()); // a plain message
     // The lines before the damaged one stay; the caller replaces the task.
     EXPECT_EQ(TaskNames(c), QStringList({"Иванов-Петров:4"}));
 }
@@ -165,8 +165,8 @@ TEST_F(TaskModel, EmptyOrMissingTaskRestoresAsAnEmptyTask) {
         EXPECT_TRUE(c.Task.LoadTask());
         EXPECT_TRUE(c.Task.IsEmpty());
         EXPECT_TRUE(c.Sp(0)->Partners->IsEmpty());
+        EXPECT_TRUE(c.Prompts.Log.isEmpty());
     }
-    EXPECT_TRUE(Prompts.Log.isEmpty());
 }
 
 TEST_F(TaskModel, PairNamingASharedShortNameIsDroppedAndNamed) {
@@ -180,8 +180,8 @@ TEST_F(TaskModel, PairNamingASharedShortNameIsDroppedAndNamed) {
     EXPECT_EQ(TaskNames(c), QStringList({"Петров-Сидоров:4"}));
     EXPECT_TRUE(c.Sp(1)->Partners->IsEmpty());
     EXPECT_TRUE(c.Sp(2)->Partners->IsEmpty());
-    ASSERT_EQ(Prompts.Log.size(), 1);
-    EXPECT_EQ(Prompts.LastText(),
+    ASSERT_EQ(c.Prompts.Log.size(), 1);
+    EXPECT_EQ(c.Prompts.LastText(),
               "Пары задания на жеребьёвку категории 60, названные кратким именем нескольких "
               "участников, отброшены:\r\nИванов И. – Петров П.");
 }

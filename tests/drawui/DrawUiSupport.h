@@ -68,7 +68,7 @@ inline QByteArray TournamentBytes(const QList<Sportsman>& list) {
 class DeskFiles {
 public:
     TempAppDir Dir;
-    ScopedScriptedPrompts Prompts;
+    ScopedScriptedPrompts Prompts{Dir.Io};
     // The question the draw asks; each test hands it to the draw it starts.
     ScriptedAmbiguity Ambiguity;
 

@@ -16,6 +16,7 @@ struct HandDrawTest : ::testing::Test {
     DeskFiles Files;
     TKelStrGrid View;
     TWorkFile Work;
+    ScopedScriptedPrompts Prompts{&View.FileState(), &Work.FileState()};
     void Make(const QList<Sportsman>& list) {
         Files.Write(list);
         DeskFiles::ShowCategory(View, Work, Files.TournamentFile(), Files.WorkFileName());
@@ -45,16 +46,17 @@ TEST(HandDrawCheck, TheSmallestNumberNoCellHoldsExactly) {
 TEST_F(HandDrawTest, AcceptedNumbersAreWrittenAndAMissingOneWritesNothing) {
     Make(Three());
     THandDraw draw(View.Sportsmen);
+    draw.Prompts = &Prompts;
     const QList<THandDraw::Line> lines = draw.Lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].Name, QStringLiteral("Агеев Антон"));
     EXPECT_EQ(lines[0].Number, QStringLiteral("0"));
 
     EXPECT_FALSE(draw.Accept({"1", "1", "2"}));
-    ASSERT_EQ(Files.Prompts.Log.size(), 1);
-    EXPECT_EQ(Files.Prompts.Log[0].Text, MissingStartNumberText(3));
-    EXPECT_EQ(Files.Prompts.Log[0].IconKind, Icon::Information);
-    EXPECT_EQ(Files.Prompts.Log[0].ButtonSet, Buttons::Ok);
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.Log[0].Text, MissingStartNumberText(3));
+    EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Information);
+    EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::Ok);
     EXPECT_EQ(StartNumbers(View), (QStringList{"0", "0", "0"}));
 
     EXPECT_TRUE(draw.Accept({"3", "1", "2"}));
@@ -71,6 +73,7 @@ TEST_F(HandDrawTest, AfterACheckRunTheNumbersAreStillWritten) {
     TTree tree(&task, View.Sportsmen, random);
     ASSERT_TRUE(tree.Execute(false));
     THandDraw draw(View.Sportsmen);
+    draw.Prompts = &Prompts;
     EXPECT_TRUE(draw.Accept({"2", "3", "1"}));
     EXPECT_EQ(StartNumbers(View), (QStringList{"2", "3", "1"}));
 }
@@ -81,6 +84,7 @@ TEST_F(HandDrawTest, TheDialogShowsTheRowsAndStaysOpenWhileANumberIsMissing) {
     list[1].Start = "x";
     Make(list);
     THandDrawForm form(View.Sportsmen);
+    form.Draw.Prompts = &Prompts;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("\"Ручная\" жеребьевка "));
     EXPECT_EQ(form.SG->columnCount(), 2);
     EXPECT_EQ(form.SG->horizontalHeaderItem(0)->text(), QStringLiteral("Фамилия"));
@@ -99,7 +103,7 @@ TEST_F(HandDrawTest, TheDialogShowsTheRowsAndStaysOpenWhileANumberIsMissing) {
         f->BitBtn2->click();
         // Still open: 3 is missing.
         EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(Files.Prompts.LastText(), MissingStartNumberText(3));
+        EXPECT_EQ(Prompts.LastText(), MissingStartNumberText(3));
         f->SG->item(2, 1)->setText("3");
         checked = true;
         f->BitBtn2->click();
@@ -117,19 +121,20 @@ TEST_F(HandDrawTest, TheDialogShowsTheRowsAndStaysOpenWhileANumberIsMissing) {
     EXPECT_EQ(StartNumbers(View), (QStringList{"2", "1", "3"}));
 
     // Cancel tests and writes nothing.
-    Files.Prompts.Log.clear();
+    Prompts.Log.clear();
     WhenModal<THandDrawForm>([&](THandDrawForm* f) {
         f->SG->item(0, 1)->setText("7");
         f->BitBtn1->click();
     });
     EXPECT_FALSE(form.Run());
-    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
+    EXPECT_TRUE(Prompts.Log.isEmpty());
     EXPECT_EQ(StartNumbers(View), (QStringList{"2", "1", "3"}));
 }
 
 TEST_F(HandDrawTest, OneSportsmanIsAcceptedOnlyWithNumberOne) {
     Make({{"Агеев", "Антон", "А"}});
     THandDraw draw(View.Sportsmen);
+    draw.Prompts = &Prompts;
     EXPECT_FALSE(draw.Accept({"0"}));
     EXPECT_FALSE(draw.Accept({"2"}));
     EXPECT_TRUE(draw.Accept({"1"}));

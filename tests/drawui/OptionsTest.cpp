@@ -18,6 +18,7 @@ struct Options : ::testing::Test {
     DeskFiles Files;
     TKelStrGrid View;
     TWorkFile Work;
+    ScopedScriptedPrompts Prompts{&View.FileState(), &Work.FileState()};
     std::unique_ptr<TCLineList> Task;
     TDrawSettings Settings;
     TCmList Teams{Settings};
@@ -68,7 +69,7 @@ TEST_F(Options, TheDialogStartsFromTheSettings) {
     EXPECT_EQ(dlg.SpinEdit1->maximum(), 4);
     EXPECT_EQ(dlg.StaticText1->text(), QStringLiteral("Цвет  линий  разброса"));
     // Opening with fewer levels than the task uses asks nothing and changes nothing.
-    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
+    EXPECT_TRUE(Prompts.Log.isEmpty());
     EXPECT_EQ(Task->Count(), 19);
 }
 
@@ -97,19 +98,19 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         SCOPED_TRACE(c.What);
         Teams.BuildTeamTask(*View.Sportsmen, *Task);
         Task->AddLine(Sp(0), Sp(1), 16);
-        Files.Prompts.Log.clear();
-        Files.Prompts.Answers = {c.Reply};
+        Prompts.Log.clear();
+        Prompts.Answers = {c.Reply};
         Settings.AutoLevels = c.Auto;
         Settings.LevelCount = c.Count;
         Repaints = 0;
         TTaskOptionsModel m = Model();
         EXPECT_EQ(m.LevelItemChosen(c.Item), c.ItemAfter);
         EXPECT_EQ(m.LevelItem, c.ItemAfter);
-        ASSERT_EQ(Files.Prompts.Log.size(), c.Asked ? 1 : 0);
+        ASSERT_EQ(Prompts.Log.size(), c.Asked ? 1 : 0);
         if (c.Asked) {
-            EXPECT_EQ(Files.Prompts.Log[0].Text, FewerLevelsText());
-            EXPECT_EQ(Files.Prompts.Log[0].ButtonSet, Buttons::OkCancel);
-            EXPECT_EQ(Files.Prompts.Log[0].IconKind, Icon::Information);
+            EXPECT_EQ(Prompts.Log[0].Text, FewerLevelsText());
+            EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::OkCancel);
+            EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Information);
         }
         // The clearing acts at once, on the panel too; the settings change only on OK of the dialog.
         EXPECT_EQ(Task->Count(), c.PairsAfter);
@@ -130,16 +131,16 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
     Teams.BuildTeamTask(*View.Sportsmen, *Task);
     ASSERT_FALSE(Teams.TeamTaskEmpty);
 
-    Files.Prompts.Answers = {Answer::Cancel};
+    Prompts.Answers = {Answer::Cancel};
     TTaskOptionsModel m = Model();
     EXPECT_FALSE(m.SpreadByClubClicked(true));
-    EXPECT_EQ(Files.Prompts.LastText(),
+    EXPECT_EQ(Prompts.LastText(),
               QStringLiteral("Для установки нового значения \r\nнеобходимо очистить текущее задание."));
     EXPECT_FALSE(Settings.SpreadByClub);
     EXPECT_EQ(Task->Count(), 18);
     EXPECT_EQ(Reloads, 0);
 
-    Files.Prompts.Answers = {Answer::Ok};
+    Prompts.Answers = {Answer::Ok};
     EXPECT_TRUE(m.SpreadByClubClicked(true));
     EXPECT_TRUE(Settings.SpreadByClub);
     // Each team of four: two of one club, two of the other.
@@ -151,9 +152,9 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
         View.SetCell(ColTeam, r, QStringLiteral("Т%1").arg(r));
     Teams.BuildTeamTask(*View.Sportsmen, *Task);
     ASSERT_TRUE(Teams.TeamTaskEmpty);
-    Files.Prompts.Log.clear();
+    Prompts.Log.clear();
     EXPECT_FALSE(m.SpreadByClubClicked(false));
-    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
+    EXPECT_TRUE(Prompts.Log.isEmpty());
     EXPECT_FALSE(Settings.SpreadByClub);
     EXPECT_EQ(Reloads, 2);
 }
@@ -215,14 +216,14 @@ TEST_F(Options, TheDialogsControlsAct) {
 
     // A pair of level 4 and the choice "3", answered Cancel: "Авто" is chosen again.
     Task->AddLine(Sp(0), Sp(1), 16);
-    Files.Prompts.Answers = {Answer::Cancel};
+    Prompts.Answers = {Answer::Cancel};
     dlg.RadioItems[2]->click();
-    EXPECT_EQ(Files.Prompts.LastText(), FewerLevelsText());
+    EXPECT_EQ(Prompts.LastText(), FewerLevelsText());
     EXPECT_TRUE(dlg.RadioItems[TTaskOptionsModel::AutoLevelItem]->isChecked());
     EXPECT_EQ(Task->Count(), 19);
 
     // The club setting answered Cancel keeps the box as it was.
-    Files.Prompts.Answers = {Answer::Cancel};
+    Prompts.Answers = {Answer::Cancel};
     dlg.CheckBox2->click();
     EXPECT_FALSE(dlg.CheckBox2->isChecked());
 

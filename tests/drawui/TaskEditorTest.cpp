@@ -59,6 +59,7 @@ struct TaskEditor : ::testing::Test {
     DeskFiles Files;
     TKelStrGrid View;
     TWorkFile Work;
+    ScopedScriptedPrompts Prompts{&View.FileState(), &Work.FileState()};
     RecordingHost Host;
     TDrawSettings Settings;
     TRandom Random;
@@ -85,8 +86,8 @@ struct TaskEditor : ::testing::Test {
         Work.FileName.clear();
         QFile::remove(Files.WorkFileName());
         Host = RecordingHost();
-        Files.Prompts.Log.clear();
-        Files.Prompts.Answers.clear();
+        Prompts.Log.clear();
+        Prompts.Answers.clear();
     }
     TCLineList& Task() { return Editor->Task; }
     TSp* Sp(const QString& surname) {
@@ -119,7 +120,7 @@ TEST_F(TaskEditor, OpeningWithoutADrawShowsTheTeamTaskEvenWhenATaskIsStored) {
     EXPECT_EQ(Weights(), QList<int>(18, 0));
     EXPECT_FALSE(Editor->Teams.TeamTaskEmpty);
     EXPECT_EQ(Host.PanelLoads, 1);
-    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
+    EXPECT_TRUE(Prompts.Log.isEmpty());
 
     // The list shows the view's rows, sorted by team.
     ASSERT_EQ(Host.Lines.size(), 12);
@@ -165,9 +166,9 @@ TEST_F(TaskEditor, OpeningAfterACompleteDrawRestoresTheStoredTask) {
         // An empty section is written as an empty section: the category exists, the task is empty.
         EXPECT_EQ(Task().Count(), c.Pairs);
         EXPECT_EQ(Weights(), c.Weights);
-        ASSERT_EQ(Files.Prompts.Log.size(), c.Message ? 1 : 0);
+        ASSERT_EQ(Prompts.Log.size(), c.Message ? 1 : 0);
         if (c.Message) {
-            EXPECT_EQ(Files.Prompts.LastText(), TaskRestoreFailedText(Files.WorkFileName()));
+            EXPECT_EQ(Prompts.LastText(), TaskRestoreFailedText(Files.WorkFileName()));
         }
     }
 }
@@ -232,7 +233,7 @@ TEST_F(TaskEditor, TheFirstAutomaticDrawWritesSavesAndShowsTheBracket) {
     Editor->StartDraw();
 
     // No question: there was no draw yet.
-    EXPECT_TRUE(Files.Prompts.Log.isEmpty());
+    EXPECT_TRUE(Prompts.Log.isEmpty());
     QStringList numbers = StartNumbers(View);
     std::sort(numbers.begin(), numbers.end(),
               [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
@@ -284,15 +285,15 @@ TEST_F(TaskEditor, RepeatingADrawAsksFirst) {
         SCOPED_TRACE(c.What);
         Reset();
         Open(Numbered(TwelveOfThreeTeams()));
-        Files.Prompts.Answers = {c.Reply};
+        Prompts.Answers = {c.Reply};
         const QByteArray file = Files.SavedTournament();
         const QStringList numbers = StartNumbers(View);
         Editor->ToggleProtection();
         Task().AddLine(Sp("Агеев"), Sp("Борисов"), 2);
         Editor->StartDraw();
 
-        ASSERT_EQ(Files.Prompts.Log.size(), 1);
-        const ScriptedPrompts::Shown& q = Files.Prompts.Log[0];
+        ASSERT_EQ(Prompts.Log.size(), 1);
+        const ScriptedPrompts::Shown& q = Prompts.Log[0];
         EXPECT_EQ(q.Text, QStringLiteral("Жеребьевка уже проведена\r\nПовторить?"));
         EXPECT_EQ(q.Caption, Host.Caption);
         EXPECT_EQ(q.IconKind, Icon::Question);
@@ -369,7 +370,7 @@ TEST_F(TaskEditor, ManualDraw) {
         SCOPED_TRACE(c.What);
         Reset();
         Open(TwelveOfThreeTeams());
-        Files.Prompts.Answers = {c.Reply};
+        Prompts.Answers = {c.Reply};
         Host.HandDraw = [&] {
             // The task is cleared (and stored) before the form opens.
             EXPECT_TRUE(Task().IsEmpty());
@@ -382,11 +383,11 @@ TEST_F(TaskEditor, ManualDraw) {
         Editor->HandDrawPending = true;
         Editor->StartDraw();
 
-        ASSERT_EQ(Files.Prompts.Log.size(), 1);
-        EXPECT_EQ(Files.Prompts.Log[0].Text, QStringLiteral("\"Ручная\" жеребьевка предусматривает отмену\r\n"
-                                                            "предыдущего задания. Продолжать?"));
-        EXPECT_EQ(Files.Prompts.Log[0].ButtonSet, Buttons::YesNo);
-        EXPECT_EQ(Files.Prompts.Log[0].IconKind, Icon::Question);
+        ASSERT_EQ(Prompts.Log.size(), 1);
+        EXPECT_EQ(Prompts.Log[0].Text, QStringLiteral("\"Ручная\" жеребьевка предусматривает отмену\r\n"
+                                                      "предыдущего задания. Продолжать?"));
+        EXPECT_EQ(Prompts.Log[0].ButtonSet, Buttons::YesNo);
+        EXPECT_EQ(Prompts.Log[0].IconKind, Icon::Question);
         EXPECT_EQ(Host.HandDraws, c.Forms);
         EXPECT_EQ(Host.Calls, c.Calls);
         EXPECT_FALSE(Editor->HandDrawPending);
@@ -401,17 +402,17 @@ TEST_F(TaskEditor, ManualDraw) {
 TEST_F(TaskEditor, AManualDrawStoppedAtTheRepeatQuestionDoesNotWaitForTheNextStart) {
     Open(Numbered(TwelveOfThreeTeams()));
     Editor->DefaultTask();
-    Files.Prompts.Answers = {Answer::No};
+    Prompts.Answers = {Answer::No};
     Editor->HandDrawPending = true;
     Editor->StartDraw();
     EXPECT_EQ(Host.HandDraws, 0);
 
     // The next "Начать жеребьёвку" is an automatic draw again.
-    Files.Prompts.Log.clear();
-    Files.Prompts.Answers = {Answer::Yes};
+    Prompts.Log.clear();
+    Prompts.Answers = {Answer::Yes};
     Editor->StartDraw();
-    ASSERT_EQ(Files.Prompts.Log.size(), 1);
-    EXPECT_EQ(Files.Prompts.Log[0].Text, RepeatDrawText());
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.Log[0].Text, RepeatDrawText());
     EXPECT_EQ(Host.HandDraws, 0);
     EXPECT_EQ(Task().Count(), 18);
     EXPECT_EQ(Host.Calls, BracketSteps);
@@ -460,12 +461,12 @@ TEST_F(TaskEditor, NamesakesAreNamedWhenOpeningAndAtTheDraw) {
         "Иванов Илья [Тула  Динамо]\r\nЗадание на жеребьёвку и \"шахматка\" хранят участников по краткому "
         "имени: пары задания с таким именем при следующем открытии задания отбрасываются, а схватку таких "
         "участников между собой сохранённая \"шахматка\" восстановить не сможет.");
-    ASSERT_EQ(Files.Prompts.Log.size(), 1);
-    EXPECT_EQ(Files.Prompts.LastText(), warning);
-    Files.Prompts.Log.clear();
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.LastText(), warning);
+    Prompts.Log.clear();
     Editor->StartDraw();
-    ASSERT_EQ(Files.Prompts.Log.size(), 1);
-    EXPECT_EQ(Files.Prompts.LastText(), warning);
+    ASSERT_EQ(Prompts.Log.size(), 1);
+    EXPECT_EQ(Prompts.LastText(), warning);
     EXPECT_EQ(Host.Calls, BracketSteps);
     QStringList numbers = StartNumbers(View);
     std::sort(numbers.begin(), numbers.end());

@@ -10,8 +10,8 @@
 class CardFixture : public ::testing::Test {
 protected:
     TempAppDir App;
-    ScopedScriptedPrompts Prompts;
     TKelStrGrid View;
+    ScopedScriptedPrompts Prompts{&App.Io.Files, &View.FileState()};
     RecordedTableEvents Hooks{View};
     TAddSp* Card = nullptr;
 

@@ -64,7 +64,7 @@ TEST(DictionaryEditor, SavesOnSwitchingInSortedOrderAndNothingBeforeAButton) {
 
 TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
     TempAppDir app;
-    ScopedScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts{app.Io};
     app.Write("Society.lst", Cp("Старт\r\nОлимп\r\n"));
     TOpt dlg(app.Io);
     EXPECT_EQ(dlg.windowTitle(), U("Словарь"));

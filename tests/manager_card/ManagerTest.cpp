@@ -195,7 +195,7 @@ TEST_F(ManagerTest, AnEmptyTournamentGivesEmptyListsAndZeroCounts) {
 
 TEST_F(ManagerTest, ChoosingAsksBeforeDroppingTheViewsEdits) {
     Tournament({"Иванов;Пётр;Север;Старт;60", "Сидоров;Олег;Север;Старт;70"});
-    ScopedScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts{View.FileState()};
     View.DeleteRow(2); // not saved
     for (Answer a : {Answer::No, Answer::Yes}) {
         TInformDlg dlg;

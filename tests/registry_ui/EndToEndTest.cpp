@@ -45,7 +45,7 @@ QList<QStringList> ViewRows(const TMainForm& main) {
 
 TEST(EndToEnd, FromAnEmptyFolderToATournamentOpenedAgain) {
     TempAppDir app;
-    ScopedScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts{app.Io};
     QList<QStringList> saved;
     {
         TDesk desk{app.Io};

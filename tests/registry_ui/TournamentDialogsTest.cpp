@@ -45,8 +45,8 @@ TEST(CreationForm, DateFieldsAndReadFields) {
 }
 
 TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
-    ScopedScriptedPrompts prompts;
-    const TDeskIo io;
+    TDeskIo io;
+    ScopedScriptedPrompts prompts{io};
     const struct {
         const char *Name, *File;
         bool Closes;
@@ -80,8 +80,8 @@ TEST(CreationForm, ClosingWithOkNeedsANameAndAFile) {
 }
 
 TEST(CreationForm, BrowsePutsTheFullPathIntoTheFileField) {
-    ScopedScriptedPrompts prompts;
-    const TDeskIo io;
+    TDeskIo io;
+    ScopedScriptedPrompts prompts{io};
     TTrnCreateForm form(io);
     prompts.FileNames = {"/srv/турниры/кубок.trn"};
     form.BitBtn3->click();
@@ -93,8 +93,8 @@ TEST(CreationForm, BrowsePutsTheFullPathIntoTheFileField) {
 class ListFormTest : public ::testing::Test {
 protected:
     TempAppDir App;
-    ScopedScriptedPrompts Prompts;
     TWorkFile Work;
+    ScopedScriptedPrompts Prompts{&App.Io.Files, &Work.FileState()};
     TTournListForm Form{App.Io};
 
     void SetUp() override { Form.Registry.WorkFile = &Work; }

@@ -36,6 +36,7 @@ void WhenOpen(std::function<void()> act) {
 // Prompts that remember the file dialog they were asked.
 class FilePrompts : public ScopedScriptedPrompts {
 public:
+    using ScopedScriptedPrompts::ScopedScriptedPrompts;
     FileDialogSetup LastSetup;
     int FileDialogs = 0;
     QString SaveFileName(FileDialogSetup& setup) override {
@@ -52,8 +53,10 @@ int PdfPages(const QByteArray& pdf) {
 } // namespace
 
 TEST(ReportKindDialog, BracketKindsNeedAWeightCategoryAndCancelKeepsTheKind) {
-    ScopedScriptedPrompts prompts;
+    TDeskIo io;
+    ScopedScriptedPrompts prompts{io};
     TReportKind dialog;
+    dialog.Io = &io;
     EXPECT_EQ(dialog.windowTitle(), "Отчёт");
     EXPECT_EQ(dialog.Selected(), 0);
     bool chosen = false;
@@ -144,8 +147,10 @@ TEST(LineEditor, NewAndEditedLinesAndTheSampleFontCarriesOver) {
 }
 
 TEST(LineEditor, APastedLineBreakIsRefusedWithTheEditorOpen) {
-    ScopedScriptedPrompts prompts;
+    TDeskIo io;
+    ScopedScriptedPrompts prompts{io};
     TAddStrForm editor;
+    editor.Io = &io;
     bool stayedOpen = false;
     WhenOpen([&] {
         editor.Edit1->setText(QStringLiteral("Главный судья\r\nСекретарь"));
@@ -166,12 +171,16 @@ TEST(LineEditor, APastedLineBreakIsRefusedWithTheEditorOpen) {
 }
 
 struct PageSetupDialogTest : ::testing::Test {
-    ScopedScriptedPrompts Prompts;
+    TDeskIo Io;
+    ScopedScriptedPrompts Prompts{Io};
     TReportState Reports;
     TReportOptions& Options = Reports.ReportOptions;
     TAddStrForm Editor;
     TReportOptionsDialog Dialog{Options};
-    PageSetupDialogTest() { Dialog.LineEditor = &Editor; }
+    PageSetupDialogTest() {
+        Editor.Io = &Io;
+        Dialog.LineEditor = &Editor;
+    }
 };
 
 TEST_F(PageSetupDialogTest, ShowsAndSetsTheFlagsMarginsAndFonts) {
@@ -259,7 +268,7 @@ TEST_F(PageSetupDialogTest, AddsEditsAndDeletesHeaderAndFooterLines) {
 
 struct PdfPrinterTest : ::testing::Test {
     TempAppDir Dir;
-    FilePrompts Prompts;
+    FilePrompts Prompts{Dir.Io};
     TQtReportPrinter Printer{Dir.Io, true};
 };
 
@@ -319,7 +328,7 @@ TEST_F(PdfPrinterTest, AJobGoesToThePdfFileNamedForIt) {
 
 struct MainPreviewTest : ::testing::Test {
     TempAppDir Dir;
-    FilePrompts Prompts;
+    FilePrompts Prompts{Dir.Io};
     TDesk Desk{Dir.Io};
     TMainForm Form{Desk};
     TReportWindows Windows = CreateReportWindows(Desk.Reports, Desk.Io, &Form);

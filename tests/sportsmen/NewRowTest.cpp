@@ -27,8 +27,8 @@ TEST(NewRow, AddingAndInsertingFitTheColumnsToTheNewRow) {
                  {"insert", [](TKelStrGrid& v) { return v.InsertSportsman(); }, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);
-        ScopedScriptedPrompts prompts;
         TKelStrGrid view;
+        ScopedScriptedPrompts prompts{view.FileState()};
         view.AutoSave = false;
         FixedCard card;
         card.Fields = {"", QString::fromUtf8("Вставленный-Длиннофамильный"), "", "", "", "", "", "", "", ""};

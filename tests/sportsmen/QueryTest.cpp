@@ -206,7 +206,7 @@ TEST(Query, ChangesInTheViewAreLostByTheNextRebuild) {
     d.View.SetCell(ColPlace, 1, "1");
     d.View.CursorRow = 2;
     d.View.DeleteCurrentRow();
-    ScopedScriptedPrompts answers;
+    ScopedScriptedPrompts answers{d.View.FileState()};
     answers.Answers = {Answer::Yes}; // drop the edits
     EXPECT_TRUE(d.View.ResetQuery());
     EXPECT_EQ(answers.Texts(), QStringList{"Изменения в таблице не сохранены. Отменить их?"});
@@ -260,13 +260,13 @@ TEST(Query, MergeViewReplacesOnlyTheRowsInsideTheQuery) {
 
 TEST(Query, SavingAfterAQueryLeavesOutsideRowsUntouched) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
     const QByteArray file = Cp("1;Петров;Иван;Динамо; ;60;1975;;;;\r\n"
                                "2;Сидоров;Олег;Динамо;;60;1990;;;;\r\n"
                                "3;Козлов;Пётр;Спартак;;66;1980;;;;\r\n"
                                "4;Орлов;Юрий;Спартак;;66;1999;;;;\r\n");
     dir.Write("cup.trn", file);
     TKelStrGrid view;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &view.FileState()};
     ASSERT_TRUE(view.OpenTournamentFile(dir.Path("cup.trn")));
     view.Base->QueryValues[ColBirthYear] = "1980";
     view.Base->QueryConditions[ColBirthYear] = CondGreater;

@@ -14,8 +14,8 @@ QString U(const char* s) {
 
 struct EncodingDesk : ::testing::Test {
     TempAppDir Dir;
-    ScopedScriptedPrompts Answers;
     TKelStrGrid View;
+    ScopedScriptedPrompts Answers{&Dir.Io.Files, &View.FileState()};
     RecordedTableEvents Window{View};
 };
 

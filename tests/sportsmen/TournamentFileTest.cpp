@@ -37,8 +37,8 @@ QStringList Cells(const char* line) {
 // A desk with a tournament folder, scripted answers and what the view tells its window.
 struct Desk {
     TempAppDir Dir;
-    ScopedScriptedPrompts Answers;
     TKelStrGrid View;
+    ScopedScriptedPrompts Answers{&Dir.Io.Files, &View.FileState()};
     RecordedTableEvents Window{View};
     bool Open(const char* name, const QByteArray& bytes) {
         Dir.Write(name, bytes);

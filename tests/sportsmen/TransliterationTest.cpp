@@ -60,10 +60,10 @@ struct NewSportsmanCard : ICard {
 
 TEST(Transliteration, ViewShowsLatinWhileItsCellsStayCyrillic) {
     TempAppDir dir;
-    ScopedScriptedPrompts answers;
     const QByteArray file = Cp("1;Щукин-Щербаков;Юлия;Север;Старт;60 кг;1990;КМС;Щербаков;б/м;\r\n");
     dir.Write("cup.trn", file);
     TKelStrGrid view;
+    ScopedScriptedPrompts answers{&dir.Io.Files, &view.FileState()};
     NewSportsmanCard card;
     view.Base->Card = &card;
     ASSERT_TRUE(view.OpenTournamentFile(dir.Path("cup.trn")));

@@ -45,11 +45,13 @@ QStringList ScriptedPrompts::Texts() const {
     return t;
 }
 
-extern IPrompts* CurrentPromptsForScope();
-
-ScopedScriptedPrompts::ScopedScriptedPrompts() : Previous(CurrentPromptsForScope()) {
-    SetPrompts(this);
+ScopedScriptedPrompts::ScopedScriptedPrompts(std::initializer_list<Text::TFileState*> files) {
+    for (Text::TFileState* f : files) {
+        Attached.emplace_back(f, f->Prompts);
+        f->Prompts = this;
+    }
 }
 ScopedScriptedPrompts::~ScopedScriptedPrompts() {
-    SetPrompts(Previous);
+    for (auto it = Attached.rbegin(); it != Attached.rend(); ++it)
+        it->first->Prompts = it->second;
 }

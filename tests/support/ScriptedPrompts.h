@@ -1,11 +1,15 @@
 #pragma once
 // Prompts answered from a script: every question takes the next scripted answer (OK or Yes when the script
 // is empty), every text shown is recorded so a test can check what the person saw.
+#include "base/DeskIo.h"
 #include "base/Prompts.h"
 
 #include <QList>
 #include <deque>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class ScriptedPrompts : public IPrompts {
 public:
@@ -35,10 +39,15 @@ public:
     QString LastText() const { return Log.isEmpty() ? QString() : Log.last().Text; }
 };
 
-// Installs a ScriptedPrompts for the lifetime of the object and restores the previous prompts afterwards.
+// A ScriptedPrompts that the given file states (a desk's, a bare table's or work file's) ask through for
+// the lifetime of the object; each state's previous prompts come back afterwards.
 class ScopedScriptedPrompts : public ScriptedPrompts {
 public:
-    ScopedScriptedPrompts();
+    ScopedScriptedPrompts(std::initializer_list<Text::TFileState*> files);
+    explicit ScopedScriptedPrompts(Text::TFileState& files) : ScopedScriptedPrompts({&files}) {}
+    explicit ScopedScriptedPrompts(TDeskIo& io) : ScopedScriptedPrompts({&io.Files}) {}
     ~ScopedScriptedPrompts() override;
-    IPrompts* Previous;
+    ScopedScriptedPrompts(const ScopedScriptedPrompts&) = delete;
+    ScopedScriptedPrompts& operator=(const ScopedScriptedPrompts&) = delete;
+    std::vector<std::pair<Text::TFileState*, IPrompts*>> Attached;
 };

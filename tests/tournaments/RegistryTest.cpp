@@ -44,9 +44,9 @@ QString U(const char* s) {
 class RegistryTest : public ::testing::Test {
 protected:
     TempAppDir App;
-    ScopedScriptedPrompts Prompts;
     TTournamentRegistry Reg{App.Io};
     TWorkFile Work;
+    ScopedScriptedPrompts Prompts{&App.Io.Files, &Work.FileState()};
 
     void SetUp() override { Reg.WorkFile = &Work; }
 

@@ -39,8 +39,8 @@ QStringList Sportsman(const char* surname) {
 
 struct GridViewTest : ::testing::Test {
     TempAppDir Dir;
-    ScopedScriptedPrompts Prompts;
     TKelStrGrid Grid;
+    ScopedScriptedPrompts Prompts{&Dir.Io.Files, &Grid.FileState()};
     ScriptCard Card;
     TSSGridView View{&Grid};
 

@@ -4,21 +4,21 @@
 
 TValdorApplication::TValdorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void TValdorApplication::ShowError(const QString& message) {
-    Prompts().Box(QString::fromUtf8(ApplicationTitle), message, Icon::Warning, Buttons::Ok);
+void TValdorApplication::ShowError(IPrompts& prompts, const QString& message) {
+    prompts.Box(QString::fromUtf8(ApplicationTitle), message, Icon::Warning, Buttons::Ok);
 }
 
 bool TValdorApplication::notify(QObject* receiver, QEvent* event) {
-    return Guarded([&] { return QApplication::notify(receiver, event); });
+    return Guarded(Prompts ? *Prompts : Unanswered, [&] { return QApplication::notify(receiver, event); });
 }
 
-bool TValdorApplication::Guarded(const std::function<bool()>& handle) {
+bool TValdorApplication::Guarded(IPrompts& prompts, const std::function<bool()>& handle) {
     try {
         return handle();
     } catch (const EKelError& e) {
-        ShowError(e.Message());
+        ShowError(prompts, e.Message());
     } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(prompts, QString::fromLocal8Bit(e.what()));
     }
     return false;
 }

@@ -17,7 +17,7 @@ TChessWin* CreateChessWin(TMainForm* main) {
     // (the work file is written there); the tournament file follows.
     main->View->SportsmanEdited = [main](int row, const QStringList& before) {
         const TBracketRename r = RenameAfterEdit(main->WorkFile, *main->View, row, before);
-        if (!r.Problem.isEmpty()) ShowPlainMessage(r.Problem);
+        if (!r.Problem.isEmpty()) ShowPlainMessage(main->WorkFile.FileState().Ask(), r.Problem);
         return r.Changed;
     };
     return chess;
@@ -25,6 +25,7 @@ TChessWin* CreateChessWin(TMainForm* main) {
 
 TSetWinner* CreateSetWinner(TMainForm* main, TChessWin* chess) {
     auto* winner = new TSetWinner(main);
+    winner->Io = &main->Desk.Io;
     if (chess) chess->Panel.ResultPrompt = winner;
     return winner;
 }

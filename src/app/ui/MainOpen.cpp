@@ -48,8 +48,8 @@ void TMainForm::EndRun() {
 bool TMainForm::ConfirmUnsaved() {
     if (!TournamentOpen || !View->Base->HasUnsavedChanges()) return true;
     const QString file = View->Base->CurrentFile;
-    switch (Prompts().Box(windowTitle(), QStringLiteral("Сохранить изменения в файле %1?").arg(file),
-                          Icon::Question, Buttons::YesNoCancel, Answer::Yes)) {
+    switch (Desk.Io.Prompts().Box(windowTitle(), QStringLiteral("Сохранить изменения в файле %1?").arg(file),
+                                  Icon::Question, Buttons::YesNoCancel, Answer::Yes)) {
     case Answer::Yes:
         return View->Save();
     case Answer::No:
@@ -63,7 +63,8 @@ void TMainForm::FileOpen() {
     if (!ConfirmUnsaved()) return;
     QDir::setCurrent(Desk.Io.AppDir());
     if (!QFileInfo::exists(RegistryPath(Desk.Io))) {
-        if (ShowInfoBox(QStringLiteral(" Список турниров не найден ( файл %1)\r\n Создать новый ?")
+        if (ShowInfoBox(Desk.Io.Prompts(),
+                        QStringLiteral(" Список турниров не найден ( файл %1)\r\n Создать новый ?")
                             .arg(QString::fromLatin1(RegistryFileName)),
                         Buttons::YesNo) != Answer::Yes)
             return;

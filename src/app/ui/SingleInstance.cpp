@@ -84,6 +84,7 @@ bool TSingleInstance::AnotherIsRunning() {
         // No answer: it hangs. Its display and process are taken from what it left beside the socket.
         QString text;
         Text::TFileState files; // the hint is only read here: no desk's file shares its state
+        files.Prompts = Prompts;
         answer = Text::ReadCp1251(files, InfoFileName(), text) == Text::ReadStatus::Ok
                      ? text.split(QStringLiteral("\r\n"))
                      : QStringList();
@@ -92,8 +93,9 @@ bool TSingleInstance::AnotherIsRunning() {
         for (QString& a : answer)
             if (a.isEmpty()) a = QStringLiteral("?");
     }
-    Prompts().Box(QString::fromUtf8(ApplicationTitle), RunningMessage(answer[0], answer[1]), Icon::Warning,
-                  Buttons::Ok);
+    (Prompts ? *Prompts : Unanswered)
+        .Box(QString::fromUtf8(ApplicationTitle), RunningMessage(answer[0], answer[1]), Icon::Warning,
+             Buttons::Ok);
     return true;
 }
 

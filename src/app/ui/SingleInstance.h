@@ -3,6 +3,7 @@
 // window. The running copy answers with its display and process id and, when the new start is on the same
 // display, comes to the front; otherwise, or when it does not answer at all (it hangs), the new start tells
 // the person where the desk runs. A socket left behind by a crashed program does not block the next start.
+#include "base/Prompts.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -11,6 +12,9 @@ class QLocalServer;
 
 class TSingleInstance : public QObject {
 public:
+    // The prompts it tells and asks through, given by whoever makes it; none given: the safe answers.
+    IPrompts* Prompts = nullptr;
+    UnansweredPrompts Unanswered;
     explicit TSingleInstance(const QString& name = DefaultName());
     ~TSingleInstance() override;
 

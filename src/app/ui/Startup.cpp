@@ -104,7 +104,9 @@ void CreateLongLivedDialogs(TMainForm* main) {
     QObject::connect(drawTask, &TDrawTaskDlg::BracketRebuildRequested, chess, &TChessWin::RebuildPanel);
 
     // The manual draw of the draw task dialog.
-    drawTask->SetHandDrawForm(new THandDrawForm(main->View->Sportsmen, drawTask));
+    auto* handDraw = new THandDrawForm(main->View->Sportsmen, drawTask);
+    handDraw->Draw.Prompts = &main->Desk.Io.Prompts();
+    drawTask->SetHandDrawForm(handDraw);
 }
 
 int RunValdor(int argc, char* argv[]) {
@@ -118,13 +120,11 @@ int RunValdor(int argc, char* argv[]) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName("Tango");
     QtPrompts prompts;
-    SetPrompts(&prompts);
+    app.Prompts = &prompts;
 
     TSingleInstance instance;
-    if (instance.AnotherIsRunning()) {
-        SetPrompts(nullptr);
-        return 0;
-    }
+    instance.Prompts = &prompts;
+    if (instance.AnotherIsRunning()) return 0;
     instance.Listen();
 
     auto* splash = new TSpace;
@@ -133,6 +133,7 @@ int RunValdor(int argc, char* argv[]) {
     QCoreApplication::processEvents();
 
     TDesk desk;
+    desk.Io.Files.Prompts = &prompts;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     Delay(desk.Io.StartupPause);
@@ -153,6 +154,6 @@ int RunValdor(int argc, char* argv[]) {
     main.showMaximized();
     main.activateWindow();
     const int rc = app.exec();
-    SetPrompts(nullptr);
+    app.Prompts = nullptr; // the Qt prompts go before the application
     return rc;
 }

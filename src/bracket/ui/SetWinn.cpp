@@ -117,7 +117,8 @@ void TSetWinner::OkClick() {
     const int w = ItemIndex();
     const TBoutEntryError error = CheckBoutEntry(s1, s2, w);
     if (error != TBoutEntryError::None) {
-        Prompts().Box(QString(), BoutEntryMessage(error), Icon::Information, Buttons::Ok);
+        (Io ? Io->Prompts() : Unanswered)
+            .Box(QString(), BoutEntryMessage(error), Icon::Information, Buttons::Ok);
         return;
     }
     LastAnswer.Outcome = TBoutOutcome::Result;
@@ -129,7 +130,8 @@ void TSetWinner::OkClick() {
 
 void TSetWinner::ClearClick() {
     LastAnswer = TBoutAnswer();
-    if (ShowInfoBox(ClearBoutQuestionText(LaterResults), Buttons::YesNo) == ::Answer::Yes)
+    if (ShowInfoBox((Io ? Io->Prompts() : Unanswered), ClearBoutQuestionText(LaterResults), Buttons::YesNo) ==
+        ::Answer::Yes)
         LastAnswer.Outcome = TBoutOutcome::Clear;
     QDialog::done(LastAnswer.Outcome == TBoutOutcome::Clear ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The result dialog of a bout: the winner, both scores, or the cancellation of the result. Created once at
 // start-up and installed as the question the bracket asks when a bout is decided.
+#include "base/DeskIo.h"
 #include "bracket/BoutPrompt.h"
 
 #include <QDialog>
@@ -15,6 +16,9 @@ class QRadioButton;
 class TSetWinner : public QDialog, public IBoutResultPrompt {
     Q_OBJECT
 public:
+    // The desk whose prompts it tells and asks through, given by whoever makes it; none: the safe answers.
+    const TDeskIo* Io = nullptr;
+    UnansweredPrompts Unanswered;
     explicit TSetWinner(QWidget* parent = nullptr);
 
     // Prepares the dialog for the bout, shows it modally and tells what was decided.

@@ -99,7 +99,7 @@ void TAddStrForm::accept() {
     // A line is drawn on one line of the page: a pasted line break or Tab is refused with the editor open.
     const QString why = ControlCharRefusal(QStringLiteral("Текст"), Edit1->text());
     if (!why.isEmpty()) {
-        ShowPlainMessage(why);
+        ShowPlainMessage((Io ? Io->Prompts() : Unanswered), why);
         Edit1->setFocus();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The line editor "Задайте параметры строки": text, alignment and font of a header or footer line, with a
 // sample that shows the text in the font. The sample's font carries over from one use to the next.
+#include "base/DeskIo.h"
 #include "reports/PrintOpt.h"
 
 #include <QDialog>
@@ -16,6 +17,9 @@ class QPushButton;
 class TAddStrForm : public QDialog {
     Q_OBJECT
 public:
+    // The desk whose prompts it tells and asks through, given by whoever makes it; none: the safe answers.
+    const TDeskIo* Io = nullptr;
+    UnansweredPrompts Unanswered;
     explicit TAddStrForm(QWidget* parent = nullptr);
     ~TAddStrForm() override;
 

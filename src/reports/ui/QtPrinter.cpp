@@ -69,7 +69,7 @@ bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(
         setup.DefaultExt = QStringLiteral("pdf");
         setup.Directory = Io.AppDir();
         setup.FileName = PdfFileFor(title);
-        QString name = Prompts().SaveFileName(setup);
+        QString name = Io.Prompts().SaveFileName(setup);
         if (name.isEmpty()) return false;
         if (QFileInfo(name).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
             name += QStringLiteral(".pdf");
@@ -78,7 +78,8 @@ bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(
     }
     // A job that could not be written is said so, not taken for printed.
     auto failed = [this] {
-        ShowPlainMessage(ToPdf()
+        ShowPlainMessage(Io.Prompts(),
+                         ToPdf()
                              ? QStringLiteral("Не удалось записать файл %1").arg(Printer.outputFileName())
                              : QStringLiteral("Принтер %1 не напечатал страницу").arg(Printer.printerName()));
         return false;

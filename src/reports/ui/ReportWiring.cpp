@@ -13,8 +13,10 @@
 TReportWindows CreateReportWindows(TReportState& reports, const TDeskIo& io, QWidget* parent) {
     TReportWindows w;
     w.LineEditor = new TAddStrForm(parent);
+    w.LineEditor->Io = &io;
     w.Preview = new TPreviewForm(reports, io, parent);
     w.Kind = new TReportKind(parent);
+    w.Kind->Io = &io;
     w.Setup = new TReportOptionsDialog(reports.ReportOptions, parent);
     w.Preview->KindDialog = w.Kind;
     w.Preview->SetupDialog = w.Setup;

@@ -55,7 +55,7 @@ int TReportKind::ChooseKind() {
 
 void TReportKind::accept() {
     if (!KindAllowed(Selected(), WeightCategoryChosen && WeightCategoryChosen())) {
-        ShowPlainMessage(QString::fromUtf8(NoWeightCategoryText));
+        ShowPlainMessage((Io ? Io->Prompts() : Unanswered), QString::fromUtf8(NoWeightCategoryText));
         return;
     }
     QDialog::accept();

@@ -1,6 +1,7 @@
 #pragma once
 // The report kind dialog "Отчёт": five kinds in a radio group; a bracket sheet is refused while no weight
 // category is chosen.
+#include "base/DeskIo.h"
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -12,6 +13,9 @@ class QRadioButton;
 class TReportKind : public QDialog {
     Q_OBJECT
 public:
+    // The desk whose prompts it tells and asks through, given by whoever makes it; none: the safe answers.
+    const TDeskIo* Io = nullptr;
+    UnansweredPrompts Unanswered;
     explicit TReportKind(QWidget* parent = nullptr);
     ~TReportKind() override;
 

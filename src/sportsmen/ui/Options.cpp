@@ -70,7 +70,7 @@ void TOpt::ButtonClick(int tag) {
 }
 
 bool TOpt::AskEntry(QString& text) {
-    if (!Prompts().Input(QStringLiteral("Введите новое значение"), QString(), text)) return false;
+    if (!Editor.Io.Prompts().Input(QStringLiteral("Введите новое значение"), QString(), text)) return false;
     const QString field = DictionaryFileName(Editor.Shown).isEmpty() ? QStringLiteral("Значение")
                           : Editor.Shown == DictTeams                ? QStringLiteral("Команда")
                           : Editor.Shown == DictSocieties            ? QStringLiteral("Общество")
@@ -79,7 +79,7 @@ bool TOpt::AskEntry(QString& text) {
     // changed on saving, and a pasted line break or NUL would split the entry or cut the file short.
     const QString why = FieldRefusal(field, text, false);
     if (why.isEmpty()) return true;
-    ShowPlainMessage(why);
+    ShowPlainMessage(Editor.Io.Prompts(), why);
     return false;
 }
 

@@ -246,7 +246,7 @@ void TAddSp::accept() {
     int column = -1;
     const QString why = CheckCardFields(fields, &column, !Querying);
     if (!why.isEmpty()) {
-        ShowPlainMessage(why);
+        ShowPlainMessage(Dictionaries.Io.Prompts(), why);
         if (QWidget* w = Field(column)) w->setFocus();
         return;
     }
@@ -345,8 +345,8 @@ void TAddSp::ClearQueryButtClick() {
 
 void TAddSp::ClearProtectChkBoxClick() {
     if (ClearProtectChkBox->isChecked() &&
-        Prompts().Box(ClearProtectChkBox->text(), QString::fromUtf8(ProtectQuestion), Icon::Question,
-                      Buttons::YesNo) != Answer::Yes)
+        Dictionaries.Io.Prompts().Box(ClearProtectChkBox->text(), QString::fromUtf8(ProtectQuestion),
+                                      Icon::Question, Buttons::YesNo) != Answer::Yes)
         ClearProtectChkBox->setChecked(false);
     Edit6->setEnabled(ClearProtectChkBox->isChecked());
     Edit7->setEnabled(ClearProtectChkBox->isChecked());

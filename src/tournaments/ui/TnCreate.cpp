@@ -92,7 +92,7 @@ bool TTrnCreateForm::FormCloseQuery() {
     const QString why =
         CheckCreationFields(Edit1->text(), StartDate(), EndDate(), Edit2->text(), Edit3->text());
     if (why.isEmpty()) return true;
-    ShowInfoBox(why);
+    ShowInfoBox(Io.Prompts(), why);
     return false;
 }
 
@@ -105,6 +105,6 @@ void TTrnCreateForm::BitBtn3Click() {
     setup.Filter = QStringLiteral("Файлы турниров (*.trn)|*.trn");
     setup.DefaultExt = QStringLiteral("trn");
     setup.Directory = Io.AppDir();
-    const QString name = Prompts().OpenFileName(setup);
+    const QString name = Io.Prompts().OpenFileName(setup);
     if (!name.isEmpty()) Edit3->setText(name);
 }
