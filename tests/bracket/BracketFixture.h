@@ -97,14 +97,29 @@ public:
                 {"Григорьев", "Глеб", "Динамо", "МВД"},
                 {"Дмитриев", "Денис", "Локомотив", "ДСО"}};
     }
-    void PlayFive(int steps) {
-        MakeCategory(FivePeople());
+    // The desk's five bouts, the first `steps` of them, over these five sportsmen.
+    void PlayFive(int steps) { PlayFive(FivePeople(), steps); }
+    void PlayFive(const QList<Person>& people, int steps) {
+        MakeCategory(people);
         BuildPlaced();
         if (steps > 0) Win(M(2, 1), 5, 3, 1);
         if (steps > 1) Win(M(1, 1), 3, 5, 0);
         if (steps > 2) Win(M(1, 2), 2, 7, 7);
         if (steps > 3) Win(R(1, 1, 1), 4, 10, 0);
         if (steps > 4) Win(M(0, 1), 3, 3, 1);
+    }
+
+    // Plays a placed bracket of 8 to the end: the lower start number wins every main bout, the first
+    // contestant every repechage bout.
+    void PlayEightToTheEnd() {
+        for (int level = 2; level >= 0; --level)
+            for (int j = 1; j <= (1 << level); ++j) {
+                TSpR* c = M(level, j);
+                Win(c, Min(NumberIn(c->Child1), NumberIn(c->Child2)), 4, 2);
+            }
+        for (int g = 1; g <= 2; ++g)
+            for (int round = 2; round >= 1; --round)
+                Win(R(g, round, 1), NumberIn(R(g, round, 1)->Child1), 2, 1);
     }
 
     void BuildPlaced() {

@@ -47,15 +47,7 @@ public:
         people[b - 1] = {"Иванов", "Илья", sameClub ? "Динамо" : "Спартак", sameClub ? "МВД" : "ДСО"};
         return people;
     }
-    void Play(const QList<Person>& people, int steps) {
-        MakeCategory(people);
-        BuildPlaced();
-        if (steps > 0) Win(M(2, 1), 5, 3, 1);
-        if (steps > 1) Win(M(1, 1), 3, 5, 0);
-        if (steps > 2) Win(M(1, 2), 2, 7, 7);
-        if (steps > 3) Win(R(1, 1, 1), 4, 10, 0);
-        if (steps > 4) Win(M(0, 1), 3, 3, 1);
-    }
+    void Play(const QList<Person>& people, int steps) { PlayFive(people, steps); }
 };
 
 TEST_F(BracketNamesakesTest, ReopenedBracketKeepsEachNamesakeInHisCells) {

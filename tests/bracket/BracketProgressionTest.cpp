@@ -223,18 +223,7 @@ protected:
         MakeCategory(8);
         BuildPlaced();
     }
-    // Plays to the end: the lower start number wins every main bout, the first contestant every repechage
-    // bout.
-    void PlayAll() {
-        for (int level = 2; level >= 0; --level)
-            for (int j = 1; j <= (1 << level); ++j) {
-                TSpR* c = M(level, j);
-                Win(c, Min(NumberIn(c->Child1), NumberIn(c->Child2)), 4, 2);
-            }
-        for (int g = 1; g <= 2; ++g)
-            for (int round = 2; round >= 1; --round)
-                Win(R(g, round, 1), NumberIn(R(g, round, 1)->Child1), 2, 1);
-    }
+    void PlayAll() { PlayEightToTheEnd(); }
 };
 
 TEST_F(BracketEightTest, FullTournamentPlaces) {
