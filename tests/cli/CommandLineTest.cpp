@@ -1,0 +1,87 @@
+// The command line's contract: the usage, the exit status of wrong arguments, no window and no display.
+#include "app/CommandLine.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+struct TRun {
+    QString Out, Err;
+    int Status = -1;
+};
+
+TRun RunIn(const QStringList& arguments) {
+    TRun r;
+    QTextStream out(&r.Out), err(&r.Err);
+    TCommandContext context(out, err);
+    r.Status = RunCommand(context, arguments);
+    out.flush();
+    err.flush();
+    return r;
+}
+} // namespace
+
+TEST(CommandLine, HelpListsEveryCommandOnStdout) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        const TRun r = RunIn({QString::fromLatin1(help)});
+        EXPECT_EQ(r.Status, ExitOk) << help;
+        EXPECT_TRUE(r.Err.isEmpty()) << help;
+        EXPECT_TRUE(r.Out.contains(QStringLiteral("valdor --help")));
+        for (const TCommand& c : Commands())
+            EXPECT_TRUE(r.Out.contains(QStringLiteral("valdor %1 ").arg(QLatin1String(c.Name)))) << c.Name;
+    }
+}
+
+TEST(CommandLine, AnUnknownCommandIsWrongArgumentsWithTheUsageOnStderr) {
+    const TRun r = RunIn({QStringLiteral("печать")});
+    EXPECT_EQ(r.Status, ExitWrongArguments);
+    EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_TRUE(r.Err.startsWith(QStringLiteral("Неизвестная команда: печать\n")));
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("valdor --help")));
+}
+
+TEST(CommandLine, MessagesGoToStderrOneLineEachAndQuestionsTakeTheSafeAnswer) {
+    QString text;
+    QTextStream err(&text);
+    TStderrPrompts prompts(err);
+    prompts.Message(QStringLiteral("Файл не найден:\r\nа.trn"));
+    EXPECT_EQ(prompts.Box(QString(), QStringLiteral("Перезаписать?\nДа"), Icon::Question, Buttons::YesNo),
+              Answer::No);
+    EXPECT_EQ(prompts.Box(QString(), QStringLiteral("Сохранить?"), Icon::Question, Buttons::YesNoCancel),
+              Answer::Cancel);
+    QString value = QStringLiteral("x");
+    EXPECT_FALSE(prompts.Input(QString(), QString(), value));
+    FileDialogSetup setup;
+    EXPECT_TRUE(prompts.OpenFileName(setup).isEmpty());
+    EXPECT_TRUE(prompts.SaveFileName(setup).isEmpty());
+    err.flush();
+    EXPECT_EQ(text, QStringLiteral("Файл не найден: а.trn\nПерезаписать? Да\nСохранить?\n"));
+}
+
+// The real program: a command needs no display and shows no window.
+TEST(CommandLine, TheProgramRunsACommandWithoutADisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    struct Case {
+        QStringList Arguments;
+        int Status;
+        bool OutEmpty, ErrEmpty;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, ExitOk, false, true},
+        {{QStringLiteral("no-such-command")}, ExitWrongArguments, true, false},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VALDOR_BINARY), c.Arguments);
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.Status) << c.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().isEmpty(), c.OutEmpty);
+        EXPECT_EQ(p.readAllStandardError().isEmpty(), c.ErrEmpty);
+    }
+}
