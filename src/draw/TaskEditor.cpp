@@ -131,9 +131,10 @@ bool TDrawTaskEditor::RunDraw(bool real) {
     Host->SetProgressVisible(true);
     try {
         TTree tree(&Task, Sportsmen, Random, Question);
-        tree.OnProgressMax = [this](int max) { Host->SetProgressMax(max); };
-        tree.OnProgressPosition = [this](int position) { Host->SetProgressPosition(position); };
-        tree.OnContinue = [this] { Host->RepaintPanel(); };
+        QObject::connect(&tree, &TTree::ProgressMax, [this](int max) { Host->SetProgressMax(max); });
+        QObject::connect(&tree, &TTree::ProgressPosition,
+                         [this](int position) { Host->SetProgressPosition(position); });
+        QObject::connect(&tree, &TTree::Continuing, [this] { Host->RepaintPanel(); });
         ok = tree.Execute(real);
     } catch (...) {
         ok = false;

@@ -101,6 +101,8 @@ signals:
     void DirectPrintRequested();
     // A weight category is chosen where none was.
     void WeightCategoryFirstChosen();
+    // The state "a weight category is chosen" changed.
+    void WeightCategoryChosenChanged(bool chosen);
     // "Выход" or the close box is allowed to end the run (the application quits; tests count it).
     void EndRequested();
 

@@ -145,8 +145,8 @@ TDrawTaskDlg::TDrawTaskDlg(QWidget* mainWindow, IDrawMainWindow* main, TKelStrGr
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ListBox1Choose(ListBox1->row(item)); });
 
-    Panel->CheckRun = [this] { RunDraw(false); };
-    Panel->EditPair = [this](TNewShape*, TNewShape*) { return false; };
+    connect(Panel, &TSpPanel::CheckRun, this, [this] { RunDraw(false); });
+    Panel->PairEditor = this;
     // Every hinted control of the dialog waits the hint pause of the options, as the circles do.
     new THintPauseFilter(this, settings);
 
@@ -163,13 +163,14 @@ void TDrawTaskDlg::SetLineInit(TLineInit* lineInit) {
         LineInit->Task = &Editor.Task;
         LineInit->Sportsmen = Editor.Sportsmen;
     }
-    Panel->EditPair = [this](TNewShape* first, TNewShape* second) {
-        if (!LineInit) return false;
-        const bool changed = LineInit->EditPair(first, second);
-        // The dialog is active again once the pair dialog has closed.
-        FormActivate();
-        return changed;
-    };
+}
+
+bool TDrawTaskDlg::EditPair(int first, int second) {
+    if (!LineInit) return false;
+    const bool changed = LineInit->EditPair(Panel->Shapes[first], Panel->Shapes[second]);
+    // The dialog is active again once the pair dialog has closed.
+    FormActivate();
+    return changed;
 }
 
 void TDrawTaskDlg::SetHandDrawForm(THandDrawForm* handDraw) {
@@ -299,8 +300,10 @@ void TDrawTaskDlg::DefaultTaskSBClick() {
 void TDrawTaskDlg::OptionsItemClick() {
     {
         TTaskOptions options(Editor.Settings, &Editor.Task, &Editor.Teams, Editor.Sportsmen, this);
-        options.Model.ReloadPanel = [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); };
-        options.Model.RepaintPanel = [this] { Panel->update(); };
+        connect(&options.Model, &TTaskOptionsModel::PanelReloadRequested, this,
+                [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); });
+        connect(&options.Model, &TTaskOptionsModel::PanelRepaintRequested, Panel,
+                [this] { Panel->update(); });
         options.Run();
     }
     FormActivate();
