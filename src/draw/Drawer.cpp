@@ -123,12 +123,12 @@ bool TTree::Execute(bool real) {
         if (Sportsmen) top->Members.AddAll(*Sportsmen);
         top->Members.SortBySumWeight([this](const TSp* a, const TSp* b) { return PairWeight(a, b); });
 
-        if (OnProgressMax) OnProgressMax(PowersOfTwo[Depth] - 1);
-        if (OnProgressPosition) OnProgressPosition(0);
+        emit ProgressMax(PowersOfTwo[Depth] - 1);
+        emit ProgressPosition(0);
         int position = 0;
         for (int i = 0; i < Depth; ++i) {
             for (int j = 1; j <= PowersOfTwo[i]; ++j) {
-                if (OnProgressPosition) OnProgressPosition(++position);
+                emit ProgressPosition(++position);
                 if (!Divide(Knots[i][j])) return false;
             }
         }
@@ -153,7 +153,7 @@ bool TTree::Divide(TKnot* knot) {
         OrderGroups(knot);
         int s1 = 0, s2 = 0;
         if (Balance(knot, s1, s2)) break;
-        if (AskAmbiguity(Question, OnContinue)) return false;
+        if (AskAmbiguity(Question, [this] { emit Continuing(); })) return false;
         // Continuing: the pairs the draw can add, then the knot divided afresh. Even when no pair could be
         // added the next division may balance, since its halves fall at random; the question comes again
         // for as long as it does not, and "Коррекция задания" ends it.

@@ -8,9 +8,9 @@
 #include "sportsmen/Lists.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 
 class IAmbiguityQuestion;
 class TCLineList;
@@ -63,11 +63,12 @@ public:
 
 // The tree of one draw run over the task and the sportsmen list of the task dialog. The halves fall by
 // `random`; an ambiguity is put to `question` (none: the draw goes on as if the question had been closed).
-class TTree {
+class TTree : public QObject {
+    Q_OBJECT
 public:
     TTree(TCLineList* task, TSportsmenList* sportsmen, TRandom& random,
           IAmbiguityQuestion* question = nullptr);
-    ~TTree();
+    ~TTree() override;
     TTree(const TTree&) = delete;
     TTree& operator=(const TTree&) = delete;
 
@@ -87,12 +88,13 @@ public:
     TKnot* Knot(int level, int pos) const;
     TKnot* Top() const { return Knots[0][1]; }
 
+signals:
     // The progress bar of the task dialog: its maximum (knots to divide), then the position before each
     // knot.
-    std::function<void(int)> OnProgressMax;
-    std::function<void(int)> OnProgressPosition;
+    void ProgressMax(int max);
+    void ProgressPosition(int position);
     // After "Прдолжить": the task panel shows the pairs the draw is about to add.
-    std::function<void()> OnContinue;
+    void Continuing();
 
 private:
     void ResetKnot(TKnot* knot);

@@ -13,6 +13,13 @@ QString HandDrawCaption();
 // The message naming the smallest missing number.
 QString MissingStartNumberText(int number);
 
+// The manual draw dialog; true when it closed with OK (the numbers are then written).
+class IHandDrawDialog {
+public:
+    virtual ~IHandDrawDialog() = default;
+    virtual bool RunHandDraw() = 0;
+};
+
 class THandDraw {
 public:
     explicit THandDraw(TSportsmenList* sportsmen) : Sportsmen(sportsmen) {}

@@ -113,10 +113,10 @@ void TShapeChoice::SetSelected(int k, bool selected) {
     const bool now = selected && !Marks[k];
     if (now == Marks[k]) return;
     Marks[k] = now;
-    if (SelectionChanged) SelectionChanged(k, now);
+    emit SelectionChanged(k, now);
 }
 
-void TShapeChoice::Choose(int k) {
+void TShapeChoice::Choose(int k, IPairEditor* editor) {
     if (k < 0 || k >= Marks.size()) return;
     SetSelected(k, true);
     if (First < 0) {
@@ -125,9 +125,9 @@ void TShapeChoice::Choose(int k) {
     }
     const int first = First;
     // The same circle twice opens no dialog.
-    if (first != k && EditPair && EditPair(first, k)) {
-        if (Linked) Linked(first, k);
-        if (Settings.CheckTask && CheckRun) CheckRun();
+    if (first != k && editor && editor->EditPair(first, k)) {
+        emit Linked(first, k);
+        if (Settings.CheckTask) emit CheckRun();
     }
     SetSelected(first, false);
     SetSelected(k, false);

@@ -3,11 +3,11 @@
 // sportsmen lie on the large circle, how the line of a separation pair runs between two of them, what a
 // sequence of choices on the circles sets, and the line of a sportsman in the dialog's list.
 #include <QColor>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 class TSp;
 struct TDrawSettings;
@@ -58,9 +58,17 @@ QColor PairColour(const TDrawSettings& settings, int weight);
 // The line of a sportsman in the dialog's list: "<row>.   <short name> [<team  club>]".
 QString SportsmanListLine(const TSp& sp);
 
+// The pair dialog for two circles (0-based); true when it changed the task.
+class IPairEditor {
+public:
+    virtual ~IPairEditor() = default;
+    virtual bool EditPair(int first, int second) = 0;
+};
+
 // Choosing circles for a pair: the first choice marks a circle, the second opens the pair dialog for the
 // two; afterwards both are unmarked. Choosing the marked circle again unmarks it and opens nothing.
-class TShapeChoice {
+class TShapeChoice : public QObject {
+    Q_OBJECT
 public:
     explicit TShapeChoice(const TDrawSettings& settings) : Settings(settings) {}
 
@@ -73,16 +81,16 @@ public:
     // The circle chosen first, or -1.
     int First = -1;
 
-    void Choose(int k);
+    // A second choice puts the circle chosen first and this one to `editor` (none: nothing is edited).
+    void Choose(int k, IPairEditor* editor);
 
-    // The pair dialog for the circle chosen first and the second one; true when it changed the task.
-    std::function<bool(int first, int second)> EditPair;
-    // Told after the pair dialog changed the task (the panel shows the new line).
-    std::function<void(int first, int second)> Linked;
-    // The check run after a change, made while CheckTask is on.
-    std::function<void()> CheckRun;
-    // Told whenever a circle is marked or unmarked.
-    std::function<void(int k, bool selected)> SelectionChanged;
+signals:
+    // The pair dialog changed the task (the panel shows the new line).
+    void Linked(int first, int second);
+    // The check run after a change, asked for while CheckTask is on.
+    void CheckRun();
+    // A circle was marked or unmarked.
+    void SelectionChanged(int k, bool selected);
 
 private:
     const TDrawSettings& Settings;

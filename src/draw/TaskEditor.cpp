@@ -3,6 +3,7 @@
 #include "base/Common.h"
 #include "base/Prompts.h"
 #include "draw/Drawer.h"
+#include "draw/HandDraw.h"
 #include "draw/SpPanel.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Namesakes.h"
@@ -39,11 +40,19 @@ QString HandDrawQuestionText() {
     return QStringLiteral("\"Ручная\" жеребьевка предусматривает отмену\r\nпредыдущего задания. Продолжать?");
 }
 
-TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host,
+TDrawTaskEditor::TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawMainWindow* main,
                                  TDrawSettings& settings, TRandom& random)
     : View(view), Sportsmen(view ? view->Sportsmen : nullptr), Teams(settings), Task(Sportsmen, workFile),
-      Host(host), Settings(settings), Random(random) {
+      Main(main), Settings(settings), Random(random) {
     if (view) Task.WeightCategory = &view->CurrentWeightCategory;
+}
+
+QString TDrawTaskEditor::MainCaption() const {
+    return Main ? Main->MainCaption() : QString();
+}
+
+bool TDrawTaskEditor::BracketShown() const {
+    return Main && Main->IsBracketShown();
 }
 
 void TDrawTaskEditor::Open() {
@@ -52,16 +61,16 @@ void TDrawTaskEditor::Open() {
     // A stored task counts only together with a complete draw; a failed restore has shown its message.
     const bool restored = View->StartNumbersComplete() && Task.LoadTask();
     if (!restored) Teams.BuildTeamTask(*Sportsmen, Task);
-    Host->FillSportsmenList(SportsmenLines());
-    Host->LoadPanel(Sportsmen, &Task);
-    Host->SetDrawDialogOpen(true);
+    emit SportsmenListFilled(SportsmenLines());
+    emit PanelLoadRequested();
+    if (Main) Main->SetDrawDialogOpen(true);
     SavedHintPause = Settings.HintPause;
     Settings.HintPause = Settings.HintDelay;
 }
 
 void TDrawTaskEditor::Closed() {
     Settings.HintPause = SavedHintPause;
-    Host->SetDrawDialogOpen(false);
+    if (Main) Main->SetDrawDialogOpen(false);
 }
 
 void TDrawTaskEditor::Activate() {
@@ -74,7 +83,7 @@ void TDrawTaskEditor::ToggleProtection() {
 }
 
 void TDrawTaskEditor::ApplyProtection() {
-    Host->ShowProtection(Protect);
+    emit ProtectionShown(Protect);
     if (Protect == 1) Task.SaveTask();
 }
 
@@ -82,13 +91,13 @@ void TDrawTaskEditor::ClearTask() {
     Sportsmen->MakeList();
     Task.ClearLines();
     Task.SaveTask();
-    Host->LoadPanel(Sportsmen, &Task);
+    emit PanelLoadRequested();
 }
 
 void TDrawTaskEditor::DefaultTask() {
     Sportsmen->MakeList();
     Teams.BuildTeamTask(*Sportsmen, Task);
-    Host->LoadPanel(Sportsmen, &Task);
+    emit PanelLoadRequested();
 }
 
 bool TDrawTaskEditor::ListChosen(int index) const {
@@ -103,48 +112,48 @@ void TDrawTaskEditor::StartDraw() {
 
     Task.SaveTask();
     if (Protect == 1) ToggleProtection();
-    if (View->StartNumbersComplete() && Task.Ask().Box(Host->MainCaption(), RepeatDrawText(), Icon::Question,
-                                                       Buttons::YesNoCancel) != Answer::Yes)
+    if (View->StartNumbersComplete() &&
+        Task.Ask().Box(MainCaption(), RepeatDrawText(), Icon::Question, Buttons::YesNoCancel) != Answer::Yes)
         return;
 
     // The draw goes on; the desk only says whom the work file cannot tell apart.
     WarnOfNamesakes();
     if (hand) {
-        if (Task.Ask().Box(Host->MainCaption(), HandDrawQuestionText(), Icon::Question, Buttons::YesNo) !=
+        if (Task.Ask().Box(MainCaption(), HandDrawQuestionText(), Icon::Question, Buttons::YesNo) !=
             Answer::Yes)
             return;
         ClearTask();
-        if (!Host->RunHandDraw()) return;
+        if (!HandDraw || !HandDraw->RunHandDraw()) return;
     } else if (RunDraw(true)) {
         View->Save();
     }
 
-    Host->HideBracketWindow();
-    Host->BuildBracketFromDraw(Sportsmen);
+    emit BracketHideRequested();
+    emit BracketBuildRequested(Sportsmen);
     // With the dialog open this only records that the bracket is shown.
-    if (!Host->BracketShown()) Host->ShowBracket(true);
-    Host->ShowBracketWindow();
+    if (Main && !BracketShown()) Main->ShowBracket(true);
+    emit BracketShowRequested();
 }
 
 bool TDrawTaskEditor::RunDraw(bool real) {
     bool ok = false;
-    Host->SetProgressVisible(true);
+    emit ProgressVisibleChanged(true);
     try {
         TTree tree(&Task, Sportsmen, Random, Question);
-        tree.OnProgressMax = [this](int max) { Host->SetProgressMax(max); };
-        tree.OnProgressPosition = [this](int position) { Host->SetProgressPosition(position); };
-        tree.OnContinue = [this] { Host->RepaintPanel(); };
+        connect(&tree, &TTree::ProgressMax, this, &TDrawTaskEditor::ProgressMaxChanged);
+        connect(&tree, &TTree::ProgressPosition, this, &TDrawTaskEditor::ProgressPositionChanged);
+        connect(&tree, &TTree::Continuing, this, &TDrawTaskEditor::PanelRepaintRequested);
         ok = tree.Execute(real);
     } catch (...) {
         ok = false;
     }
-    Host->SetProgressVisible(false);
+    emit ProgressVisibleChanged(false);
     return ok;
 }
 
 void TDrawTaskEditor::CloseSteps() {
     if (Protect == 1) ToggleProtection();
-    if (Host->BracketShown()) Host->RebuildBracketPanel();
+    if (BracketShown()) emit BracketRebuildRequested();
 }
 
 void TDrawTaskEditor::CloseByButton() {

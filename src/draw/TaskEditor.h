@@ -1,14 +1,17 @@
 #pragma once
 // The draw task dialog "Задание на жеребьёвку" as decisions: which task it shows when it opens, the
 // protection of the task against changes, clearing and rebuilding the task, starting the automatic or the
-// manual draw and what follows it (saving, the bracket), and what closing does. The dialog's controls, the
-// main window and the bracket window are reached through IDrawTaskHost.
+// manual draw and what follows it (saving, the bracket), and what closing does. The dialog learns what to
+// show from the editor's signals; the main window is reached through IDrawMainWindow.
+#include "draw/DrawMainWindow.h"
 #include "draw/NewDraw2.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class IAmbiguityQuestion;
+class IHandDrawDialog;
 class TKelStrGrid;
 class TRandom;
 class TSpList;
@@ -29,66 +32,26 @@ QString RepeatDrawText();
 // The question before the manual draw.
 QString HandDrawQuestionText();
 
-// The main window's state as the draw task dialog needs it: the flag "the dialog is open" and the shown
-// bracket.
-class IDrawMainWindow {
-public:
-    virtual ~IDrawMainWindow() = default;
-    virtual void SetDrawDialogOpen(bool open) = 0;
-    virtual bool IsBracketShown() const = 0;
-    virtual void ShowBracket(bool show) = 0;
-};
-
-class IDrawTaskHost {
-public:
-    virtual ~IDrawTaskHost() = default;
-
-    // The main window.
-    virtual QString MainCaption() const = 0;
-    virtual void SetDrawDialogOpen(bool open) = 0;
-    virtual bool BracketShown() const = 0;
-    virtual void ShowBracket(bool show) = 0;
-
-    // The bracket window: hide it; build its panel from the drawn list without the stored state, in
-    // interactive mode, and place the sportsmen by their start numbers; show it without modality; rebuild
-    // its panel from its own list without the stored state.
-    virtual void HideBracketWindow() = 0;
-    virtual void BuildBracketFromDraw(TSpList* list) = 0;
-    virtual void ShowBracketWindow() = 0;
-    virtual void RebuildBracketPanel() = 0;
-
-    // The dialog's own controls.
-    virtual void FillSportsmenList(const QStringList& lines) = 0;
-    virtual void LoadPanel(TSpList* list, TCLineList* task) = 0;
-    // The panel shows the task's pairs anew (the draw is about to add some).
-    virtual void RepaintPanel() = 0;
-    // Captions, pictures and visibility of the protection state; the circles react only while editable.
-    virtual void ShowProtection(int state) = 0;
-    virtual void SetProgressVisible(bool visible) = 0;
-    virtual void SetProgressMax(int max) = 0;
-    virtual void SetProgressPosition(int position) = 0;
-    // The manual draw dialog; true when it closed with OK (the numbers are then written).
-    virtual bool RunHandDraw() = 0;
-};
-
-class TDrawTaskEditor {
+class TDrawTaskEditor : public QObject {
+    Q_OBJECT
 public:
     // The view's sportsmen are the dialog's; the task is stored in `workFile`. The draw follows `settings`
-    // and draws by `random`.
-    TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawTaskHost* host, TDrawSettings& settings,
+    // and draws by `random`; `main` is the main window (none: no bracket is shown, the questions have no
+    // caption).
+    TDrawTaskEditor(TKelStrGrid* view, TWorkFile* workFile, IDrawMainWindow* main, TDrawSettings& settings,
                     TRandom& random);
-    TDrawTaskEditor(const TDrawTaskEditor&) = delete;
-    TDrawTaskEditor& operator=(const TDrawTaskEditor&) = delete;
 
     TKelStrGrid* View;
     TSpList* Sportsmen;
     TCmList Teams;
     TCLineList Task;
-    IDrawTaskHost* Host;
+    IDrawMainWindow* Main;
     TDrawSettings& Settings;
     TRandom& Random;
     // The question the draw asks when the halves of a knot cannot be balanced; none: it goes on.
     IAmbiguityQuestion* Question = nullptr;
+    // The manual draw dialog; none: the manual draw ends as if cancelled.
+    IHandDrawDialog* HandDraw = nullptr;
 
     // 0 = locked (at start and after every closing), 1 = editable.
     int Protect = 0;
@@ -126,7 +89,28 @@ public:
 
     QStringList SportsmenLines() const;
 
+signals:
+    // The dialog's own controls: the list of the sportsmen; the panel anew for the sportsmen and the task;
+    // the panel's pairs shown anew (the draw is about to add some); the captions, pictures and visibility
+    // of the protection state (the circles react only while editable); the progress bar of a draw run.
+    void SportsmenListFilled(const QStringList& lines);
+    void PanelLoadRequested();
+    void PanelRepaintRequested();
+    void ProtectionShown(int state);
+    void ProgressVisibleChanged(bool visible);
+    void ProgressMaxChanged(int max);
+    void ProgressPositionChanged(int position);
+    // The bracket window: hide it; build its panel from the drawn list without the stored state, in
+    // interactive mode, and place the sportsmen by their start numbers; show it without modality; rebuild
+    // its panel from its own list without the stored state.
+    void BracketHideRequested();
+    void BracketBuildRequested(TSpList* list);
+    void BracketShowRequested();
+    void BracketRebuildRequested();
+
 private:
+    QString MainCaption() const;
+    bool BracketShown() const;
     void CloseSteps();
     // Sportsmen of the category who share a ShortName are named.
     void WarnOfNamesakes() const;

@@ -81,7 +81,7 @@ int TTaskOptionsModel::LevelItemChosen(int item) {
     if (ShowInfoBox((Task ? Task->Ask() : Unanswered), FewerLevelsText(), Buttons::OkCancel) == Answer::Ok) {
         Task->ClearLines();
         // The panel loses its lines at once, however the dialog is closed afterwards.
-        if (RepaintPanel) RepaintPanel();
+        emit PanelRepaintRequested();
     } else
         LevelItem = CurrentLevelItem();
     return LevelItem;
@@ -104,7 +104,7 @@ bool TTaskOptionsModel::SpreadByClubClicked(bool checked) {
         Task->ClearLines();
         if (Teams && Sportsmen) Teams->BuildTeamTask(*Sportsmen, *Task);
     }
-    if (ReloadPanel) ReloadPanel();
+    emit PanelReloadRequested();
     return ByClub;
 }
 
@@ -116,5 +116,5 @@ void TTaskOptionsModel::Apply() {
     Settings.LevelCount = Settings.AutoLevels ? -1 : LevelItem + 1;
     // The task dialog is open: its hint pause follows at once.
     Settings.HintPause = Settings.HintDelay;
-    if (RepaintPanel) RepaintPanel();
+    emit PanelRepaintRequested();
 }

@@ -3,9 +3,9 @@
 // kept only in memory; the options dialog of the task editor changes them.
 #include "base/Prompts.h"
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 
 inline constexpr int LevelColourCount = 5;
 
@@ -55,7 +55,8 @@ QString FewerLevelsText();
 // The question before the club setting clears the task.
 QString SpreadByClubText();
 
-class TTaskOptionsModel {
+class TTaskOptionsModel : public QObject {
+    Q_OBJECT
 public:
     // The item "Авто" of the number of levels; items 0..4 are the numbers 1..5.
     static constexpr int AutoLevelItem = 5;
@@ -92,14 +93,15 @@ public:
     // OK.
     void Apply();
 
-    // The task panel: shown anew after the default team task was rebuilt, repainted after the task was
-    // cleared and on OK.
-    std::function<void()> ReloadPanel;
-    std::function<void()> RepaintPanel;
-
     TDrawSettings& Settings;
     TCLineList* Task;
     UnansweredPrompts Unanswered; // asked without a task
     TCmList* Teams;
     TSportsmenList* Sportsmen;
+
+signals:
+    // The task panel: shown anew after the default team task was rebuilt, repainted after the task was
+    // cleared and on OK.
+    void PanelReloadRequested();
+    void PanelRepaintRequested();
 };

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 class ICard;
 class TKelBaseGrid;
@@ -222,9 +221,9 @@ public:
     bool DeleteSportsman();
     // Refuses editing while the names are shown transliterated, with a short message.
     bool EditingAllowed() const;
-    // Told after the card changed a row, with the row as it was; true when the tournament file is to be
-    // saved at once (the sportsman's saved bracket was renamed with him and written).
-    std::function<bool(int row, const QStringList& before)> SportsmanEdited;
+    // Asked by a listener of Events.SportsmanEdited: the tournament file is saved as soon as the card's
+    // edit is done (the sportsman's saved bracket was renamed with him and written).
+    void RequestSave() { SaveRequested = true; }
 
     // Both rebuild the view; with unsaved edits in it they ask first. False when nothing was rebuilt.
     bool ResetQuery();
@@ -256,6 +255,7 @@ public:
 private:
     friend class TKelBaseGrid;
     bool ShowTransliterated = false;
+    bool SaveRequested = false;
 };
 
 // Filter of the tournament file dialogs.

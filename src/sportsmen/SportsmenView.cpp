@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <utility>
 
 TKelStrGrid::TKelStrGrid() {
     OpenDialog.Filter = QString::fromUtf8(TournamentFileFilter);
@@ -79,7 +80,9 @@ bool TKelStrGrid::EditSportsman() {
     if (ok) {
         const QStringList before = RowValues(row);
         SetRowValues(row, Base->Card->GetFields());
-        const bool renamed = SportsmanEdited && SportsmanEdited(row, before);
+        SaveRequested = false;
+        emit Events.SportsmanEdited(row, before);
+        const bool renamed = std::exchange(SaveRequested, false);
         if (AutoSave || renamed) Save();
     }
     emit Events.FocusRequested();

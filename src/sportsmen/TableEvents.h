@@ -1,9 +1,10 @@
 #pragma once
 // What a sportsmen table tells the window that shows it: the weight category chosen or dropped, the caption,
-// the sort mark, the hint of the table, the focus and whether the table is shown. The view's base table
-// tells them through the view's; a table nobody listens to tells nobody.
+// the sort mark, the hint of the table, the focus, whether the table is shown and the card's corrections. The
+// view's base table tells them through the view's; a table nobody listens to tells nobody.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class TTableEvents : public QObject {
     Q_OBJECT
@@ -22,4 +23,7 @@ signals:
     void HintChanged(const QString& hint);
     void FocusRequested();
     void VisibleChanged(bool visible);
+    // The card changed a row of the view; `before` is the row as it was. A listener that wrote what the
+    // tournament file has to follow asks the view for a save (TKelStrGrid::RequestSave).
+    void SportsmanEdited(int row, const QStringList& before);
 };

@@ -37,7 +37,7 @@ void TKelSortGrid::CheckRow(int index, int low, int high) const {
 }
 
 void TKelSortGrid::Notify() {
-    if (Changed) Changed();
+    emit Changed();
 }
 
 const QString& TKelSortGrid::Cell(int col, int row) const {
@@ -207,12 +207,11 @@ void TKelSortGrid::AppendLine(const QString& line) {
 void TKelSortGrid::LoadFromFile(Text::TFileState& files, const QString& name) {
     QString text;
     if (Text::ReadCp1251(files, name, text) == Text::ReadStatus::Ok) {
-        const auto changed = std::move(Changed);
-        Changed = nullptr;
+        // One notice for the whole file, below.
+        const QSignalBlocker quiet(this);
         for (const QString& l : Text::SplitLines(text))
             AppendLine(l);
         RemoveEmptyAndDuplicateRows();
-        Changed = changed;
     }
     Notify();
 }

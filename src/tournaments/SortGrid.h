@@ -6,9 +6,9 @@
 
 #include <QFont>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 inline constexpr int RegistryColumnCount = 4;
 
@@ -17,7 +17,8 @@ enum RegistryColumn { RegName = 0, RegDates = 1, RegPlace = 2, RegFile = 3 };
 // "Название соревнований", "Время проведения", "Место проведения", "Файл".
 const QStringList& RegistryHeadings();
 
-class TKelSortGrid {
+class TKelSortGrid : public QObject {
+    Q_OBJECT
 public:
     TKelSortGrid();
 
@@ -62,8 +63,9 @@ public:
     QFont Font;
     std::array<int, RegistryColumnCount> ColWidths{};
 
-    // Told after the rows or the column widths change, so a widget can show them.
-    std::function<void()> Changed;
+signals:
+    // The rows or the column widths changed, so a widget can show them.
+    void Changed();
 
 private:
     void CheckRow(int index, int low, int high) const;

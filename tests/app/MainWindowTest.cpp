@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -242,13 +243,12 @@ TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
     TSingleInstance first(name);
     EXPECT_FALSE(first.AnotherIsRunning());
     ASSERT_TRUE(first.Listen());
-    int activated = 0;
-    first.OnActivate = [&] { ++activated; };
+    QSignalSpy activated(&first, &TSingleInstance::ActivationRequested);
 
     TSingleInstance second(name);
     second.Prompts = &prompts;
     EXPECT_TRUE(second.AnotherIsRunning());
-    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(activated.count(), 1);
     EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
 }
 
@@ -258,8 +258,7 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
     first.Display = QStringLiteral(":75");
     first.Pid = 4321;
     ASSERT_TRUE(first.Listen());
-    int activated = 0;
-    first.OnActivate = [&] { ++activated; };
+    QSignalSpy activated(&first, &TSingleInstance::ActivationRequested);
 
     {
         // Another display: the running copy answers and stays where it is.
@@ -268,7 +267,7 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
         second.Prompts = &prompts;
         second.Display = QStringLiteral(":76");
         EXPECT_TRUE(second.AnotherIsRunning());
-        EXPECT_EQ(activated, 0);
+        EXPECT_EQ(activated.count(), 0);
         ASSERT_EQ(prompts.Log.size(), 1);
         EXPECT_EQ(prompts.Log[0].Text, "Valdor уже запущен (дисплей :75, процесс 4321)");
         EXPECT_EQ(prompts.Log[0].Caption, "Valdor 97");
@@ -287,7 +286,7 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
         t.start();
         EXPECT_TRUE(second.AnotherIsRunning());
         EXPECT_GE(t.elapsed(), 290);
-        EXPECT_EQ(activated, 0);
+        EXPECT_EQ(activated.count(), 0);
         EXPECT_EQ(prompts.LastText(), "Valdor уже запущен (дисплей :75, процесс 4321)");
     }
     EXPECT_EQ(TSingleInstance(name).ReplyTimeoutMs, 2000);

@@ -34,9 +34,10 @@ public:
         BracketTest::SetUp();
         Card.View = &View;
         View.Base->Card = &Card;
-        View.SportsmanEdited = [this](int row, const QStringList& before) {
-            return RenameAfterEdit(Work, View, row, before).Changed;
-        };
+        QObject::connect(&View.Events, &TTableEvents::SportsmanEdited,
+                         [this](int row, const QStringList& before) {
+                             if (RenameAfterEdit(Work, View, row, before).Changed) View.RequestSave();
+                         });
     }
     // The worked example with 1 and 3 both "Иванов И. " of one team and club; 3 is the champion, 1 fifth.
     void Play() {

@@ -4,6 +4,7 @@
 #include "draw/Drawer.h"
 #include "support/ScriptedAmbiguity.h"
 
+#include <QSignalSpy>
 #include <random>
 
 namespace {
@@ -96,11 +97,11 @@ TEST_F(Draw, WorkedExampleOfSixSportsmen) {
     QList<int> progress;
     QStringList divided;
     const QList<QPair<int, int>> order{{0, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {2, 4}};
-    tree.OnProgressMax = [&](int max) { progress.append(-max); };
-    tree.OnProgressPosition = [&](int pos) {
+    QObject::connect(&tree, &TTree::ProgressMax, [&](int max) { progress.append(-max); });
+    QObject::connect(&tree, &TTree::ProgressPosition, [&](int pos) {
         progress.append(pos);
         if (pos >= 2) divided.append(Describe(c, tree.Knots[order[pos - 2].first][order[pos - 2].second]));
-    };
+    });
     ASSERT_TRUE(tree.Execute(true));
     divided.append(Describe(c, tree.Knots[2][4]));
 
@@ -133,20 +134,19 @@ protected:
             C.Sp(i)->SetStartNumber(i + 7);
     }
     Category C;
-    int Repaints = 0;
 };
 
 TEST_F(AmbiguityExample, CorrectingTheTaskStopsTheDraw) {
     Question.Answers = {AmbiguityAnswer::Correct};
     ScriptedRandom random(Random, {0, 0, 0});
     TTree tree(&C.Task, &C.List(), Random, &Question);
-    tree.OnContinue = [this] { ++Repaints; };
-    int lastPosition = -1;
-    tree.OnProgressPosition = [&](int pos) { lastPosition = pos; };
+    QSignalSpy repaints(&tree, &TTree::Continuing);
+    QSignalSpy positions(&tree, &TTree::ProgressPosition);
     EXPECT_FALSE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 1);
-    EXPECT_EQ(Repaints, 0);
-    EXPECT_EQ(lastPosition, 1);
+    EXPECT_EQ(repaints.count(), 0);
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_EQ(positions.last().at(0).toInt(), 1);
     EXPECT_TRUE(tree.Top()->Ambiguous);
     EXPECT_EQ(Describe(C, tree.Top()).section(QStringLiteral(" =>"), 0, 0), "H1 P2 Q2 R2");
     EXPECT_EQ(C.Task.Count(), 3);
@@ -162,14 +162,14 @@ TEST_F(AmbiguityExample, ContinuingAddsALevelOnePairFromTheHub) {
     // knots of level 1.
     ScriptedRandom random(Random, {0, 0, 0, /*again*/ 0, 1, /*[1][1]*/ 0, /*[1][2]*/ 0, 1});
     TTree tree(&C.Task, &C.List(), Random, &Question);
-    tree.OnContinue = [this] { ++Repaints; };
+    QSignalSpy repaints(&tree, &TTree::Continuing);
     QString top;
-    tree.OnProgressPosition = [&](int pos) {
+    QObject::connect(&tree, &TTree::ProgressPosition, [&](int pos) {
         if (pos == 2) top = Describe(C, tree.Top());
-    };
+    });
     ASSERT_TRUE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 1);
-    EXPECT_EQ(Repaints, 1);
+    EXPECT_EQ(repaints.count(), 1);
     EXPECT_EQ(random.Asked, QList<int>({2, 3, 2, 2, 3, 2, 2, 2}));
     EXPECT_EQ(random.Unscripted, 0);
 
@@ -253,14 +253,13 @@ TEST_F(Draw, ContinuingAsksAgainAsOftenAsTheUserContinues) {
     c.Task.AddLine(c.By("P"), c.By("Q"), 0);
     c.Task.AddLine(c.By("Q"), c.By("R"), 0);
     c.Task.AddLine(c.By("P"), c.By("R"), 0);
-    int repaints = 0;
     Question.Answers = {AmbiguityAnswer::Continue, AmbiguityAnswer::Closed, AmbiguityAnswer::Continue,
                         AmbiguityAnswer::Correct};
     TTree tree(&c.Task, &c.List(), Random, &Question);
-    tree.OnContinue = [&] { ++repaints; };
+    QSignalSpy repaints(&tree, &TTree::Continuing);
     EXPECT_FALSE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 4);
-    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(repaints.count(), 2);
     EXPECT_TRUE(c.Prompts.Log.isEmpty());
     EXPECT_EQ(c.Task.Count(), 6);
 }
@@ -277,10 +276,9 @@ TEST_F(Draw, WithoutAQuestionTheDrawGoesOnAsIfItHadBeenClosed) {
     for (const char* s : {"P", "Q", "R"})
         c.Task.AddLine(c.By("H"), c.By(s), 1);
     TTree tree(&c.Task, &c.List(), Random);
-    int repaints = 0;
-    tree.OnContinue = [&] { ++repaints; };
+    QSignalSpy repaints(&tree, &TTree::Continuing);
     ASSERT_TRUE(tree.Execute(true));
-    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(repaints.count(), 0);
     EXPECT_GT(c.Task.Count(), 3);
     ExpectCompleteDraw(c, "no question");
 }
@@ -307,9 +305,9 @@ TEST_F(FourTeammates, ADivisionAfreshBalancesWhereNoPairCanBeAdded) {
     ScriptedRandom random(Random, {0, 0, 0, 0, /*again*/ 0, 0, 1, 0});
     TTree tree(&C.Task, &C.List(), Random, &Question);
     QString top;
-    tree.OnProgressPosition = [&](int pos) {
+    QObject::connect(&tree, &TTree::ProgressPosition, [&](int pos) {
         if (pos == 2) top = Describe(C, tree.Top());
-    };
+    });
     ASSERT_TRUE(tree.Execute(true));
     EXPECT_EQ(Question.Asked, 1);
     EXPECT_TRUE(C.Prompts.Log.isEmpty());
@@ -410,12 +408,12 @@ TEST_F(Draw, HandEditedHeavyWeightsStillPullAndSelectByTheirSize) {
     qsizetype asked = 0;
     TSp* v = c.By("V");
     QList<qint64> drawFields;
-    tree.OnProgressPosition = [&](int pos) {
+    QObject::connect(&tree, &TTree::ProgressPosition, [&](int pos) {
         if (pos != 2) return;
         top = Describe(c, tree.Top());
         asked = random.Asked.size();
         drawFields = {v->Pressure1, v->Pressure2, v->PickKey};
-    };
+    });
     ASSERT_TRUE(tree.Execute(false));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(top, "X2 Y1 V1 => Y V / X");

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -32,11 +33,13 @@ struct Options : ::testing::Test {
         Task = std::make_unique<TCLineList>(View.Sportsmen, &Work);
         Teams.BuildTeamTask(*View.Sportsmen, *Task);
     }
-    TTaskOptionsModel Model() {
-        TTaskOptionsModel m(Settings, Task.get(), &Teams, View.Sportsmen);
-        m.ReloadPanel = [this] { ++Reloads; };
-        m.RepaintPanel = [this] { ++Repaints; };
-        return m;
+    std::unique_ptr<TTaskOptionsModel> Made;
+    // A model anew, its panel requests counted.
+    TTaskOptionsModel& Model() {
+        Made = std::make_unique<TTaskOptionsModel>(Settings, Task.get(), &Teams, View.Sportsmen);
+        QObject::connect(Made.get(), &TTaskOptionsModel::PanelReloadRequested, [this] { ++Reloads; });
+        QObject::connect(Made.get(), &TTaskOptionsModel::PanelRepaintRequested, [this] { ++Repaints; });
+        return *Made;
     }
     TSp* Sp(int i) { return View.Sportsmen->Items(i); }
 };
@@ -103,7 +106,7 @@ TEST_F(Options, FewerLevelsThanTheTaskUsesClearTheTaskAfterTheQuestion) {
         Settings.AutoLevels = c.Auto;
         Settings.LevelCount = c.Count;
         Repaints = 0;
-        TTaskOptionsModel m = Model();
+        TTaskOptionsModel& m = Model();
         EXPECT_EQ(m.LevelItemChosen(c.Item), c.ItemAfter);
         EXPECT_EQ(m.LevelItem, c.ItemAfter);
         ASSERT_EQ(Prompts.Log.size(), c.Asked ? 1 : 0);
@@ -132,7 +135,7 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
     ASSERT_FALSE(Teams.TeamTaskEmpty);
 
     Prompts.Answers = {Answer::Cancel};
-    TTaskOptionsModel m = Model();
+    TTaskOptionsModel& m = Model();
     EXPECT_FALSE(m.SpreadByClubClicked(true));
     EXPECT_EQ(Prompts.LastText(),
               QStringLiteral("Для установки нового значения \r\nнеобходимо очистить текущее задание."));
@@ -160,7 +163,7 @@ TEST_F(Options, TheClubSettingRebuildsTheTeamTaskAtOnce) {
 }
 
 TEST_F(Options, ColoursAndSettingsApplyOnlyOnOk) {
-    TTaskOptionsModel m = Model();
+    TTaskOptionsModel& m = Model();
     EXPECT_FALSE(m.DialogColourSet);
     m.LevelChanged(2);
     EXPECT_TRUE(m.DialogColourSet);
@@ -191,7 +194,7 @@ TEST_F(Options, ColoursAndSettingsApplyOnlyOnOk) {
 
 TEST_F(Options, TheDialogsControlsAct) {
     TTaskOptions dlg(Settings, Task.get(), &Teams, View.Sportsmen);
-    dlg.Model.RepaintPanel = [this] { ++Repaints; };
+    QObject::connect(&dlg.Model, &TTaskOptionsModel::PanelRepaintRequested, [this] { ++Repaints; });
     const QColor* started = nullptr;
     QColor start;
     dlg.RunColourDialog = [&](const QColor* s, QColor& chosen) {

@@ -4,9 +4,11 @@
 #include "draw/ui/SpPanelWidget.h"
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -119,6 +121,16 @@ TEST(PanelGeometry, PairsAreDrawnInTheColourOfTheirLevel) {
     EXPECT_EQ(PairColour(settings, 2), QColor(Qt::magenta));
 }
 
+// A pair dialog that answers as the test says.
+class PairEditor : public IPairEditor {
+public:
+    explicit PairEditor(std::function<bool(int, int)> answer) : Answer(std::move(answer)) {}
+    bool EditPair(int first, int second) override { return Answer(first, second); }
+
+private:
+    std::function<bool(int, int)> Answer;
+};
+
 TEST(ShapeChoice, WhatASequenceOfChoicesSets) {
     struct Case {
         const char* What;
@@ -146,21 +158,20 @@ TEST(ShapeChoice, WhatASequenceOfChoicesSets) {
         choice.Reset(12);
         QList<QPair<int, int>> edited;
         QList<bool> answers = c.Answers;
-        int linked = 0, checks = 0;
-        choice.EditPair = [&](int a, int b) {
+        PairEditor editor([&](int a, int b) {
             // Both circles are shown marked while the pair dialog is open.
             EXPECT_TRUE(choice.Selected(a));
             EXPECT_TRUE(choice.Selected(b));
             edited.append({a, b});
             return answers.isEmpty() ? false : answers.takeFirst();
-        };
-        choice.Linked = [&](int, int) { ++linked; };
-        choice.CheckRun = [&] { ++checks; };
+        });
+        QSignalSpy linked(&choice, &TShapeChoice::Linked);
+        QSignalSpy checks(&choice, &TShapeChoice::CheckRun);
         for (int k : c.Clicks)
-            choice.Choose(k);
+            choice.Choose(k, &editor);
         EXPECT_EQ(edited, c.Edited);
-        EXPECT_EQ(linked, c.Linked);
-        EXPECT_EQ(checks, c.Checks);
+        EXPECT_EQ(linked.count(), c.Linked);
+        EXPECT_EQ(checks.count(), c.Checks);
         EXPECT_EQ(choice.First, c.FirstAfter);
         for (int k = 0; k < 12; ++k)
             EXPECT_EQ(choice.Selected(k), k == c.FirstAfter) << k;
@@ -212,11 +223,14 @@ TEST_F(PanelWidget, DoubleClicksChooseCirclesOnlyWhileTheyAreEnabled) {
     panel.LoadPanel(View.Sportsmen, &task);
     panel.show();
     QList<QPair<int, int>> edited;
-    panel.EditPair = [&](TNewShape* a, TNewShape* b) {
+    PairEditor editor([&](int first, int second) {
+        const TNewShape* a = panel.Shapes[first];
+        const TNewShape* b = panel.Shapes[second];
         edited.append({a->Number, b->Number});
         task.AddLine(a->Sportsman, b->Sportsman, 1);
         return true;
-    };
+    });
+    panel.PairEditor = &editor;
     panel.SetShapesEnabled(false);
     QTest::mouseDClick(panel.Shapes[0], Qt::LeftButton);
     EXPECT_FALSE(panel.Shapes[0]->Selected());

@@ -1,15 +1,16 @@
-// The draw task dialog's decisions, with the dialog's controls, the main window and the bracket window
-// replaced by a recording host.
+// The draw task dialog's decisions, with the main window and the manual draw replaced by a recording host
+// that also listens to what the editor tells the dialog and the bracket window.
 #include "draw/TaskEditor.h"
 #include "DrawUiSupport.h"
 #include "base/Random.h"
+#include "draw/HandDraw.h"
 #include "draw/NewDraw2.h"
 
 #include <memory>
 
 namespace {
 
-class RecordingHost : public IDrawTaskHost {
+class RecordingHost : public IDrawMainWindow, public IHandDrawDialog {
 public:
     QStringList Calls; // the main window's and the bracket window's, in order
     QString Caption = QStringLiteral("Список спортсменов: 60");
@@ -28,28 +29,38 @@ public:
 
     QString MainCaption() const override { return Caption; }
     void SetDrawDialogOpen(bool open) override { DialogOpen = open; }
-    bool BracketShown() const override { return Bracket; }
+    bool IsBracketShown() const override { return Bracket; }
     void ShowBracket(bool show) override {
         Calls.append(QStringLiteral("ShowBracket(%1)").arg(show));
         Bracket = show;
     }
-    void HideBracketWindow() override { Calls.append(QStringLiteral("Hide")); }
-    void BuildBracketFromDraw(TSpList* list) override {
-        Calls.append(QStringLiteral("Build"));
-        BracketList = list;
-    }
-    void ShowBracketWindow() override { Calls.append(QStringLiteral("Show")); }
-    void RebuildBracketPanel() override { Calls.append(QStringLiteral("Rebuild")); }
-    void FillSportsmenList(const QStringList& lines) override { Lines = lines; }
-    void LoadPanel(TSpList*, TCLineList*) override { ++PanelLoads; }
-    void RepaintPanel() override { ++PanelRepaints; }
-    void ShowProtection(int state) override { Protection = state; }
-    void SetProgressVisible(bool visible) override { ProgressShown.append(visible); }
-    void SetProgressMax(int max) override { ProgressMax = max; }
-    void SetProgressPosition(int position) override { Positions.append(position); }
     bool RunHandDraw() override {
         ++HandDraws;
         return HandDraw();
+    }
+    // What the editor tells the dialog's controls and the bracket window.
+    void Listen(TDrawTaskEditor& editor) {
+        editor.HandDraw = this;
+        QObject::connect(&editor, &TDrawTaskEditor::BracketHideRequested, [this] { Calls.append("Hide"); });
+        QObject::connect(&editor, &TDrawTaskEditor::BracketBuildRequested, [this](TSpList* list) {
+            Calls.append("Build");
+            BracketList = list;
+        });
+        QObject::connect(&editor, &TDrawTaskEditor::BracketShowRequested, [this] { Calls.append("Show"); });
+        QObject::connect(&editor, &TDrawTaskEditor::BracketRebuildRequested,
+                         [this] { Calls.append("Rebuild"); });
+        QObject::connect(&editor, &TDrawTaskEditor::SportsmenListFilled,
+                         [this](const QStringList& lines) { Lines = lines; });
+        QObject::connect(&editor, &TDrawTaskEditor::PanelLoadRequested, [this] { ++PanelLoads; });
+        QObject::connect(&editor, &TDrawTaskEditor::PanelRepaintRequested, [this] { ++PanelRepaints; });
+        QObject::connect(&editor, &TDrawTaskEditor::ProtectionShown,
+                         [this](int state) { Protection = state; });
+        QObject::connect(&editor, &TDrawTaskEditor::ProgressVisibleChanged,
+                         [this](bool visible) { ProgressShown.append(visible); });
+        QObject::connect(&editor, &TDrawTaskEditor::ProgressMaxChanged,
+                         [this](int max) { ProgressMax = max; });
+        QObject::connect(&editor, &TDrawTaskEditor::ProgressPositionChanged,
+                         [this](int position) { Positions.append(position); });
     }
 };
 
@@ -76,6 +87,7 @@ struct TaskEditor : ::testing::Test {
         }
         Editor = std::make_unique<TDrawTaskEditor>(&View, &Work, &Host, Settings, Random);
         Editor->Question = &Files.Ambiguity;
+        Host.Listen(*Editor);
         Editor->Open();
     }
     // Back to no category, for the next case of a table.

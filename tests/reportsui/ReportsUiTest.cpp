@@ -59,8 +59,6 @@ TEST(ReportKindDialog, BracketKindsNeedAWeightCategoryAndCancelKeepsTheKind) {
     dialog.Io = &io;
     EXPECT_EQ(dialog.windowTitle(), "Отчёт");
     EXPECT_EQ(dialog.Selected(), 0);
-    bool chosen = false;
-    dialog.WeightCategoryChosen = [&chosen] { return chosen; };
 
     bool stayedOpen = false;
     WhenOpen([&] {
@@ -85,7 +83,7 @@ TEST(ReportKindDialog, BracketKindsNeedAWeightCategoryAndCancelKeepsTheKind) {
     });
     EXPECT_EQ(dialog.ChooseKind(), 4);
 
-    chosen = true;
+    dialog.SetWeightCategoryChosen(true);
     WhenOpen([&] {
         dialog.Items[2]->click();
         dialog.OkButton->click();

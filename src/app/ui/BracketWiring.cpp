@@ -15,11 +15,13 @@ TChessWin* CreateChessWin(TMainForm* main) {
     QObject::connect(main, &TMainForm::BracketWindowRequested, chess, &TChessWin::ShowForWork);
     // A sportsman corrected by the card is renamed in his category's saved bracket, prize lines and task
     // (the work file is written there); the tournament file follows.
-    main->View->SportsmanEdited = [main](int row, const QStringList& before) {
-        const TBracketRename r = RenameAfterEdit(main->WorkFile, *main->View, row, before);
-        if (!r.Problem.isEmpty()) ShowPlainMessage(main->WorkFile.FileState().Ask(), r.Problem);
-        return r.Changed;
-    };
+    QObject::connect(&main->View->Events, &TTableEvents::SportsmanEdited, main,
+                     [main](int row, const QStringList& before) {
+                         const TBracketRename r = RenameAfterEdit(main->WorkFile, *main->View, row, before);
+                         if (!r.Problem.isEmpty())
+                             ShowPlainMessage(main->WorkFile.FileState().Ask(), r.Problem);
+                         if (r.Changed) main->View->RequestSave();
+                     });
     return chess;
 }
 

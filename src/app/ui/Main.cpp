@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TMainForm::TMainForm(TDesk& desk, QWidget* parent)
     : QMainWindow(parent), Desk(desk), View(&desk.View), WorkFile(desk.WorkFile) {
@@ -26,8 +27,6 @@ TMainForm::~TMainForm() {
     GridView = nullptr;
     delete dynamic_cast<TAddSp*>(View->Base->Card);
     View->Base->Card = nullptr;
-    // The desk's view outlives the window: nothing it keeps may call back into what goes now.
-    View->SportsmanEdited = nullptr;
 }
 
 void TMainForm::FormCreate() {
@@ -95,9 +94,10 @@ void TMainForm::SetTournamentOpen(bool open) {
 
 void TMainForm::ClearTournamentStates() {
     TournamentOpen = false;
-    WeightCategoryChosen = false;
+    const bool wasChosen = std::exchange(WeightCategoryChosen, false);
     View->CurrentWeightCategory.clear();
     UpdateCommands();
+    if (wasChosen) emit WeightCategoryChosenChanged(false);
 }
 
 void TMainForm::SetWeightCategoryChosen(bool chosen) {
@@ -106,6 +106,7 @@ void TMainForm::SetWeightCategoryChosen(bool chosen) {
     WeightCategoryChosen = chosen;
     if (chosen) emit WeightCategoryFirstChosen();
     UpdateCommands();
+    emit WeightCategoryChosenChanged(chosen);
 }
 
 void TMainForm::ShowTournamentCaption() {

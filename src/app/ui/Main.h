@@ -3,7 +3,7 @@
 // and the two states that enable them (a tournament is open, a weight category is chosen).
 #include "app/Desk.h"
 #include "bracket/WFile.h"
-#include "draw/TaskEditor.h"
+#include "draw/DrawMainWindow.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QMainWindow>
@@ -45,7 +45,8 @@ public:
     // a tournament disabled.
     void ClearTournamentStates();
     void ShowBracket(bool show) override;
-    // What the draw task dialog tells and asks of the window.
+    // What the draw task editor tells and asks of the window.
+    QString MainCaption() const override { return windowTitle(); }
     void SetDrawDialogOpen(bool open) override { DrawDialogOpen = open; }
     bool IsBracketShown() const override { return BracketShown; }
 
@@ -101,6 +102,8 @@ signals:
     void DirectPrintRequested();
     // A weight category is chosen where none was.
     void WeightCategoryFirstChosen();
+    // The state "a weight category is chosen" changed.
+    void WeightCategoryChosenChanged(bool chosen);
     // "Выход" or the close box is allowed to end the run (the application quits; tests count it).
     void EndRequested();
 

@@ -126,7 +126,7 @@ bool TSingleInstance::Listen() {
                 // A start on another display would raise a window nobody there sees.
                 const QString prefix = QString::fromLatin1(Request);
                 const bool sameDisplay = !line.startsWith(prefix) || line.mid(prefix.size()) == Display;
-                if (sameDisplay && OnActivate) OnActivate();
+                if (sameDisplay) emit ActivationRequested();
             });
         }
     });

@@ -6,11 +6,11 @@
 #include "base/Prompts.h"
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QLocalServer;
 
 class TSingleInstance : public QObject {
+    Q_OBJECT
 public:
     // The prompts it tells and asks through, given by whoever makes it; none given: the safe answers.
     IPrompts* Prompts = nullptr;
@@ -24,8 +24,6 @@ public:
     bool AnotherIsRunning();
     // Starts listening, for later starts to find this one. False when the socket cannot be created.
     bool Listen();
-    // Called in this instance when a later start on the same display asks it to come to the front.
-    std::function<void()> OnActivate;
 
     // What this instance tells a later start (and compares with the display of the running one).
     QString Display = CurrentDisplay();
@@ -38,6 +36,10 @@ public:
     static QString CurrentDisplay();
     // "Valdor уже запущен (дисплей <display>, процесс <pid>)"
     static QString RunningMessage(const QString& display, const QString& pid);
+
+signals:
+    // A later start on the same display asks this instance to come to the front.
+    void ActivationRequested();
 
 private:
     // The file beside the socket that names the display and the process of the running instance, for a

@@ -44,7 +44,9 @@ void ShowPreview(TMainForm& main, const TReportWindows& reports, bool show) {
 } // namespace
 
 void ConnectReportWindows(TMainForm* main, const TReportWindows& reports) {
-    reports.Kind->WeightCategoryChosen = [main] { return main->WeightCategoryChosen; };
+    reports.Kind->SetWeightCategoryChosen(main->WeightCategoryChosen);
+    QObject::connect(main, &TMainForm::WeightCategoryChosenChanged, reports.Kind,
+                     &TReportKind::SetWeightCategoryChosen);
     QObject::connect(main, &TMainForm::PreviewRequested, reports.Preview, [main, reports] {
         // The preview is marked closed however it ends.
         try {
@@ -143,12 +145,12 @@ int RunValdor(int argc, char* argv[]) {
     splash->hide();
     delete splash;
 
-    instance.OnActivate = [&main] {
+    QObject::connect(&instance, &TSingleInstance::ActivationRequested, &main, [&main] {
         main.setWindowState((main.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         main.show();
         main.raise();
         main.activateWindow();
-    };
+    });
     // Without a window manager nothing maximises the window: it is given the whole screen itself.
     if (QScreen* s = QGuiApplication::primaryScreen()) main.setGeometry(s->availableGeometry());
     main.showMaximized();

@@ -72,7 +72,7 @@ TDrawTaskDlg::TDrawTaskDlg(QWidget* mainWindow, IDrawMainWindow* main, TKelStrGr
                            TDrawSettings& settings, TRandom& random, IAmbiguityQuestion* question)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      MainWindow(mainWindow), Main(main), Editor(view, workFile, this, settings, random) {
+      MainWindow(mainWindow), Main(main), Editor(view, workFile, main, settings, random) {
     Editor.Question = question;
     setObjectName(QStringLiteral("DrawTaskDlg"));
     setWindowTitle(DrawTaskCaption());
@@ -145,8 +145,21 @@ TDrawTaskDlg::TDrawTaskDlg(QWidget* mainWindow, IDrawMainWindow* main, TKelStrGr
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ListBox1Choose(ListBox1->row(item)); });
 
-    Panel->CheckRun = [this] { RunDraw(false); };
-    Panel->EditPair = [this](TNewShape*, TNewShape*) { return false; };
+    connect(Panel, &TSpPanel::CheckRun, this, [this] { RunDraw(false); });
+    Panel->PairEditor = this;
+    const TDrawTaskEditor* editor = &Editor;
+    connect(editor, &TDrawTaskEditor::SportsmenListFilled, this, &TDrawTaskDlg::FillSportsmenList);
+    connect(editor, &TDrawTaskEditor::PanelLoadRequested, this,
+            [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); });
+    connect(editor, &TDrawTaskEditor::PanelRepaintRequested, this, &TDrawTaskDlg::RepaintPanel);
+    connect(editor, &TDrawTaskEditor::ProtectionShown, this, &TDrawTaskDlg::ShowProtection);
+    connect(editor, &TDrawTaskEditor::ProgressVisibleChanged, this, &TDrawTaskDlg::SetProgressVisible);
+    connect(editor, &TDrawTaskEditor::ProgressMaxChanged, this, &TDrawTaskDlg::SetProgressMax);
+    connect(editor, &TDrawTaskEditor::ProgressPositionChanged, this, &TDrawTaskDlg::SetProgressPosition);
+    connect(editor, &TDrawTaskEditor::BracketHideRequested, this, &TDrawTaskDlg::BracketHideRequested);
+    connect(editor, &TDrawTaskEditor::BracketBuildRequested, this, &TDrawTaskDlg::BracketBuildRequested);
+    connect(editor, &TDrawTaskEditor::BracketShowRequested, this, &TDrawTaskDlg::BracketShowRequested);
+    connect(editor, &TDrawTaskEditor::BracketRebuildRequested, this, &TDrawTaskDlg::BracketRebuildRequested);
     // Every hinted control of the dialog waits the hint pause of the options, as the circles do.
     new THintPauseFilter(this, settings);
 
@@ -163,17 +176,19 @@ void TDrawTaskDlg::SetLineInit(TLineInit* lineInit) {
         LineInit->Task = &Editor.Task;
         LineInit->Sportsmen = Editor.Sportsmen;
     }
-    Panel->EditPair = [this](TNewShape* first, TNewShape* second) {
-        if (!LineInit) return false;
-        const bool changed = LineInit->EditPair(first, second);
-        // The dialog is active again once the pair dialog has closed.
-        FormActivate();
-        return changed;
-    };
+}
+
+bool TDrawTaskDlg::EditPair(int first, int second) {
+    if (!LineInit) return false;
+    const bool changed = LineInit->EditPair(Panel->Shapes[first], Panel->Shapes[second]);
+    // The dialog is active again once the pair dialog has closed.
+    FormActivate();
+    return changed;
 }
 
 void TDrawTaskDlg::SetHandDrawForm(THandDrawForm* handDraw) {
     HandDraw = handDraw;
+    Editor.HandDraw = handDraw;
 }
 
 void TDrawTaskDlg::ShowTask() {
@@ -299,8 +314,10 @@ void TDrawTaskDlg::DefaultTaskSBClick() {
 void TDrawTaskDlg::OptionsItemClick() {
     {
         TTaskOptions options(Editor.Settings, &Editor.Task, &Editor.Teams, Editor.Sportsmen, this);
-        options.Model.ReloadPanel = [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); };
-        options.Model.RepaintPanel = [this] { Panel->update(); };
+        connect(&options.Model, &TTaskOptionsModel::PanelReloadRequested, this,
+                [this] { LoadPanel(Editor.Sportsmen, &Editor.Task); });
+        connect(&options.Model, &TTaskOptionsModel::PanelRepaintRequested, Panel,
+                [this] { Panel->update(); });
         options.Run();
     }
     FormActivate();
@@ -310,39 +327,7 @@ void TDrawTaskDlg::ListBox1Choose(int index) {
     if (Editor.ListChosen(index)) Panel->ChooseByIndex(index);
 }
 
-// What the editor asks of the dialog, the main window and the bracket window.
-
-QString TDrawTaskDlg::MainCaption() const {
-    return MainWindow ? MainWindow->windowTitle() : QString();
-}
-
-void TDrawTaskDlg::SetDrawDialogOpen(bool open) {
-    if (Main) Main->SetDrawDialogOpen(open);
-}
-
-bool TDrawTaskDlg::BracketShown() const {
-    return Main && Main->IsBracketShown();
-}
-
-void TDrawTaskDlg::ShowBracket(bool show) {
-    if (Main) Main->ShowBracket(show);
-}
-
-void TDrawTaskDlg::HideBracketWindow() {
-    emit BracketHideRequested();
-}
-
-void TDrawTaskDlg::BuildBracketFromDraw(TSpList* list) {
-    emit BracketBuildRequested(list);
-}
-
-void TDrawTaskDlg::ShowBracketWindow() {
-    emit BracketShowRequested();
-}
-
-void TDrawTaskDlg::RebuildBracketPanel() {
-    emit BracketRebuildRequested();
-}
+// What the editor tells the dialog's controls.
 
 void TDrawTaskDlg::FillSportsmenList(const QStringList& lines) {
     ListBox1->clear();
@@ -385,8 +370,4 @@ void TDrawTaskDlg::SetProgressPosition(int position) {
     ProgressBar1->setValue(position);
     // The draw runs without returning to the event loop: the bar is painted at once.
     ProgressBar1->repaint();
-}
-
-bool TDrawTaskDlg::RunHandDraw() {
-    return HandDraw && HandDraw->Run();
 }

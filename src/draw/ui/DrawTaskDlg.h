@@ -2,6 +2,7 @@
 // The draw task dialog "Задание на жеребьёвку": the task panel with the category's circles and pair lines,
 // the list of the sportsmen, the protection switch, clearing and rebuilding the task, the options, and the
 // start of the automatic or manual draw. Created once at start-up and shown modally.
+#include "draw/SpPanel.h"
 #include "draw/TaskEditor.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class THandDrawForm;
 class TLineInit;
 class TSpPanel;
 
-class TDrawTaskDlg : public QDialog, public IDrawTaskHost {
+class TDrawTaskDlg : public QDialog, public IPairEditor {
     Q_OBJECT
 public:
     // A dialog of the window `mainWindow`, whose state `main` is, over the sportsmen `view` and the work
@@ -77,23 +78,17 @@ public:
     QAction* DefaultTaskItem;
     QAction* OptionsItem;
 
-    // IDrawTaskHost.
-    QString MainCaption() const override;
-    void SetDrawDialogOpen(bool open) override;
-    bool BracketShown() const override;
-    void ShowBracket(bool show) override;
-    void HideBracketWindow() override;
-    void BuildBracketFromDraw(TSpList* list) override;
-    void ShowBracketWindow() override;
-    void RebuildBracketPanel() override;
-    void FillSportsmenList(const QStringList& lines) override;
-    void LoadPanel(TSpList* list, TCLineList* task) override;
-    void RepaintPanel() override;
-    void ShowProtection(int state) override;
-    void SetProgressVisible(bool visible) override;
-    void SetProgressMax(int max) override;
-    void SetProgressPosition(int position) override;
-    bool RunHandDraw() override;
+    // What the editor tells the dialog's controls.
+    void FillSportsmenList(const QStringList& lines);
+    void LoadPanel(TSpList* list, TCLineList* task);
+    void RepaintPanel();
+    void ShowProtection(int state);
+    void SetProgressVisible(bool visible);
+    void SetProgressMax(int max);
+    void SetProgressPosition(int position);
+
+    // IPairEditor: the pair dialog for two circles of the panel; nothing changes without one.
+    bool EditPair(int first, int second) override;
 
 signals:
     // What the dialog asks of the bracket window after a draw: hide it; put it into interactive mode, build

@@ -10,13 +10,14 @@ class QPushButton;
 class QTableWidget;
 class TSportsmenList;
 
-class THandDrawForm : public QDialog {
+class THandDrawForm : public QDialog, public IHandDrawDialog {
     Q_OBJECT
 public:
     explicit THandDrawForm(TSportsmenList* sportsmen, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when it closed with OK (the numbers are then written).
     bool Run();
+    bool RunHandDraw() override { return Run(); }
     // The start number cells as typed, one per sportsman.
     QStringList NumberCells() const;
 

@@ -68,7 +68,7 @@ void TNewShape::paintEvent(QPaintEvent*) {
 
 void TNewShape::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    if (ShapeEnabled && event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+    if (ShapeEnabled && event->button() == Qt::LeftButton) emit DoubleClicked(this);
 }
 
 void TNewShape::enterEvent(QEnterEvent* event) {
@@ -142,16 +142,11 @@ TSpPanel::TSpPanel(const TDrawSettings& settings, QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setAutoFillBackground(true);
-    Choice.SelectionChanged = [this](int k, bool selected) {
+    connect(&Choice, &TShapeChoice::SelectionChanged, this, [this](int k, bool selected) {
         if (k >= 0 && k < Shapes.size()) Shapes[k]->ShowSelected(selected);
-    };
-    Choice.EditPair = [this](int first, int second) {
-        return EditPair && EditPair(Shapes[first], Shapes[second]);
-    };
-    Choice.Linked = [this](int, int) { LinkShapes(); };
-    Choice.CheckRun = [this] {
-        if (CheckRun) CheckRun();
-    };
+    });
+    connect(&Choice, &TShapeChoice::Linked, this, [this] { LinkShapes(); });
+    connect(&Choice, &TShapeChoice::CheckRun, this, &TSpPanel::CheckRun);
 }
 
 TNewShape* TSpPanel::FirstShape() const {
@@ -172,7 +167,7 @@ void TSpPanel::LoadPanel(TSportsmenList* list, TCLineList* task) {
         shape->Sportsman = sp;
         shape->ShortHint = sp->GetShortName();
         shape->Hint = shape->ShortHint + u'\n' + QStringLiteral(" [") + sp->GetTeamSociety() + u']';
-        shape->OnDblClick = [this](TNewShape* s) { ChooseShape(s); };
+        connect(shape, &TNewShape::DoubleClicked, this, &TSpPanel::ChooseShape);
         Shapes.append(shape);
         shape->show();
     }
@@ -190,7 +185,7 @@ void TSpPanel::LinkShapes() {
 }
 
 void TSpPanel::ChooseShape(TNewShape* shape) {
-    Choice.Choose(IndexOf(shape));
+    Choice.Choose(IndexOf(shape), PairEditor);
 }
 
 void TSpPanel::ChooseByIndex(int index) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 class QPainter;
 class TCLineList;
@@ -42,7 +41,9 @@ public:
     void SetShapeEnabled(bool enabled) { ShapeEnabled = enabled; }
     bool ShapeIsEnabled() const { return ShapeEnabled; }
 
-    std::function<void(TNewShape*)> OnDblClick;
+signals:
+    // A left double-click while enabled.
+    void DoubleClicked(TNewShape* shape);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,10 +113,12 @@ public:
     TSportsmenList* List = nullptr;
     TCLineList* Task = nullptr;
 
-    // The pair dialog for two circles; true when it changed the task.
-    std::function<bool(TNewShape* first, TNewShape* second)> EditPair;
+    // The pair dialog for two circles (their indices in Shapes); none: no pair is edited.
+    IPairEditor* PairEditor = nullptr;
+
+signals:
     // The check run after a change of a pair.
-    std::function<void()> CheckRun;
+    void CheckRun();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

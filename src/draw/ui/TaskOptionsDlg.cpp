@@ -54,7 +54,7 @@ void TColourSwatch::SetColour(const QColor& colour) {
 
 void TColourSwatch::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && OnClick) OnClick(Level);
+    if (event->button() == Qt::LeftButton) emit Clicked(Level);
 }
 
 // TTaskOptions
@@ -83,7 +83,8 @@ TTaskOptions::TTaskOptions(TDrawSettings& settings, TCLineList* task, TCmList* t
     auto* swatches = new QHBoxLayout;
     for (int i = 0; i < LevelColourCount; ++i) {
         Swatches[i] = new TColourSwatch(i, GroupBox1);
-        Swatches[i]->OnClick = [this](int level) { SpinEdit1->setValue(level); };
+        connect(Swatches[i], &TColourSwatch::Clicked, this,
+                [this](int level) { SpinEdit1->setValue(level); });
         swatches->addWidget(Swatches[i]);
     }
     StaticText2 = new QLabel(QStringLiteral("Уровень"), GroupBox1);

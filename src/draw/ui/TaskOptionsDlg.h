@@ -25,7 +25,9 @@ public:
     TColourSwatch(int level, QWidget* parent);
     int Level;
     void SetColour(const QColor& colour);
-    std::function<void(int level)> OnClick;
+
+signals:
+    void Clicked(int level);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -82,9 +82,7 @@ TReportOptionsDialog::TReportOptionsDialog(TReportOptions& options, QWidget* par
     g->addWidget(lines(QStringLiteral("Нижний колонтитул"), FootList, Button3, Button4, 1), 1, 1);
     Button5 = new QPushButton(QStringLiteral("Принтер..."), general);
     g->addWidget(Button5, 2, 0, Qt::AlignLeft);
-    connect(Button5, &QPushButton::clicked, this, [this] {
-        if (PrinterSetup) PrinterSetup();
-    });
+    connect(Button5, &QPushButton::clicked, this, &TReportOptionsDialog::PrinterSetupRequested);
     Notebook->addTab(general, QStringLiteral("Общие"));
 
     // "Отчёт...".

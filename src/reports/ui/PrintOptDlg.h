@@ -39,8 +39,6 @@ public:
 
     // The header and footer line editor; none: lines are neither added nor edited.
     TAddStrForm* LineEditor = nullptr;
-    // "Принтер...": the preview's printer set-up.
-    std::function<void()> PrinterSetup;
     // The font dialog; tests replace it. Returns false on Cancel.
     std::function<bool(QFont& font, QWidget* parent)> ChooseFont;
 
@@ -51,6 +49,10 @@ public:
     void AddString(int tag);
     void DelString(int tag);
     void EditString(int tag);
+
+signals:
+    // "Принтер...": the preview's printer set-up.
+    void PrinterSetupRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

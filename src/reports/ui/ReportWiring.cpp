@@ -21,8 +21,8 @@ TReportWindows CreateReportWindows(TReportState& reports, const TDeskIo& io, QWi
     w.Preview->KindDialog = w.Kind;
     w.Preview->SetupDialog = w.Setup;
     w.Setup->LineEditor = w.LineEditor;
-    TPreviewForm* preview = w.Preview;
-    w.Setup->PrinterSetup = [preview] { preview->SetupSBClick(); };
+    QObject::connect(w.Setup, &TReportOptionsDialog::PrinterSetupRequested, w.Preview,
+                     &TPreviewForm::SetupSBClick);
     return w;
 }
 

@@ -54,7 +54,7 @@ int TReportKind::ChooseKind() {
 }
 
 void TReportKind::accept() {
-    if (!KindAllowed(Selected(), WeightCategoryChosen && WeightCategoryChosen())) {
+    if (!KindAllowed(Selected(), WeightCategoryChosen)) {
         ShowPlainMessage((Io ? Io->Prompts() : Unanswered), QString::fromUtf8(NoWeightCategoryText));
         return;
     }

@@ -4,7 +4,6 @@
 #include "base/DeskIo.h"
 #include <QDialog>
 #include <QList>
-#include <functional>
 
 class QGroupBox;
 class QPushButton;
@@ -24,8 +23,8 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
 
-    // Whether a weight category is chosen; unset counts as none.
-    std::function<bool()> WeightCategoryChosen;
+    // Told whether a weight category is chosen (none until told).
+    void SetWeightCategoryChosen(bool chosen) { WeightCategoryChosen = chosen; }
 
     int Selected() const;
     void SetSelected(int kind);
@@ -40,4 +39,5 @@ protected:
 
 private:
     int Remembered = 0;
+    bool WeightCategoryChosen = false;
 };

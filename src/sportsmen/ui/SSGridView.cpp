@@ -53,7 +53,7 @@ void TSportsmenModel::GridCellChanged(int row, int col) {
 }
 
 void TSportsmenModel::GridColumnsResized() {
-    if (ColumnsResized) ColumnsResized();
+    emit ColumnsResized();
 }
 
 // The heading.
@@ -66,7 +66,7 @@ TSSHeader::TSSHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
 
 void TSSHeader::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
-        if (RightPressed) RightPressed(e->globalPosition().toPoint());
+        emit RightPressed(e->globalPosition().toPoint());
         return;
     }
     if (e->button() == Qt::LeftButton) {
@@ -89,7 +89,7 @@ void TSSHeader::mouseReleaseEvent(QMouseEvent* e) {
         Pressed = -1;
         viewport()->update();
         const int s = logicalIndexAt(e->position().toPoint());
-        if (s >= 0 && SortRequested) SortRequested(s);
+        if (s >= 0) emit SortRequested(s);
         return;
     }
     QHeaderView::mouseReleaseEvent(e);
@@ -123,12 +123,12 @@ TSSGridView::TSSGridView(TKelStrGrid* grid, QWidget* parent) : QTableView(parent
     setWordWrap(false);
     setTabKeyNavigation(false);
     Grid->Font = font();
-    Model->ColumnsResized = [this] { ApplyColumnWidths(); };
-    Header->SortRequested = [this](int column) { Grid->SortByColumn(column); };
-    Header->RightPressed = [this](QPoint p) {
+    connect(Model, &TSportsmenModel::ColumnsResized, this, [this] { ApplyColumnWidths(); });
+    connect(Header, &TSSHeader::SortRequested, this, [this](int column) { Grid->SortByColumn(column); });
+    connect(Header, &TSSHeader::RightPressed, this, [this](QPoint p) {
         LastPressRow = 0;
         if (PopupMenu) PopupMenu->popup(p);
-    };
+    });
     connect(Model, &QAbstractItemModel::modelReset, this, [this] {
         ApplyColumnWidths();
         SyncCursor();

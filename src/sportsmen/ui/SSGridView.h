@@ -10,6 +10,7 @@
 class QMenu;
 
 class TSportsmenModel : public QAbstractTableModel, public IGridListener {
+    Q_OBJECT
 public:
     explicit TSportsmenModel(TKelGrid* grid, QObject* parent = nullptr);
     ~TSportsmenModel() override;
@@ -23,7 +24,8 @@ public:
     void GridCellChanged(int row, int col) override;
     void GridColumnsResized() override;
 
-    std::function<void()> ColumnsResized;
+signals:
+    void ColumnsResized();
 
 private:
     TKelGrid* Grid;
@@ -32,11 +34,14 @@ private:
 // The heading row: a left press draws a focus rectangle round the heading cell; the release sorts by the
 // column under the pointer.
 class TSSHeader : public QHeaderView {
+    Q_OBJECT
 public:
     explicit TSSHeader(QWidget* parent = nullptr);
-    std::function<void(int column)> SortRequested;
-    std::function<void(QPoint globalPos)> RightPressed;
     int PressedSection() const { return Pressed; }
+
+signals:
+    void SortRequested(int column);
+    void RightPressed(QPoint globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

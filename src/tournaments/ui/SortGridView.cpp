@@ -48,7 +48,7 @@ TSortGridView::TSortGridView(TKelSortGrid& grid, QWidget* parent)
     // Tab and Shift+Tab leave the table for the buttons instead of moving the cursor.
     setTabKeyNavigation(false);
     Grid.Font = font();
-    Grid.Changed = [this] { Refresh(); };
+    connect(&Grid, &TKelSortGrid::Changed, this, &TSortGridView::Refresh);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!Refreshing && current.isValid()) Grid.SetCursorRow(current.row() + 1);
@@ -60,9 +60,7 @@ TSortGridView::TSortGridView(TKelSortGrid& grid, QWidget* parent)
     Refresh();
 }
 
-TSortGridView::~TSortGridView() {
-    Grid.Changed = nullptr;
-}
+TSortGridView::~TSortGridView() = default;
 
 void TSortGridView::Refresh() {
     Refreshing = true;
