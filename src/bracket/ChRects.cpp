@@ -225,7 +225,6 @@ void PlaceSheetMainCells(TChessPanel& panel, const TSheetRects& r) {
     const int l0 = main.Left;
     const int w = main.Width;
     for (int level = rounds; level >= 1; --level) {
-        const int f = main.Height / (1 << level);
         const bool first = level == rounds;
         for (int j = 1 << level; j >= 1; --j) {
             TSpR* c = panel.Cells[level][j];
@@ -236,8 +235,11 @@ void PlaceSheetMainCells(TChessPanel& panel, const TSheetRects& r) {
                 b.Left = l0 + w - r.CW * (rounds + 2 - level);
             b.Height = first ? r.RH : 2 * r.RH;
             b.Width = first ? 2 * r.CW : r.CW;
+            // The slot's middle is (2 S - 1) / 2^L of the main height, divided last: with an odd row height
+            // a rounded-down step would let neighbouring rows overlap by a pixel.
             if (first)
-                b.Top = f * (2 * FirstRoundSlot(j, rounds) - 1) + main.Top - b.Height / 2;
+                b.Top = (2 * FirstRoundSlot(j, rounds) - 1) * main.Height / (1 << level) + main.Top -
+                        b.Height / 2;
             else
                 b.Top = (MiddleOf(c->Child1->PrintRect) + MiddleOf(c->Child2->PrintRect)) / 2 - b.Height / 2;
         }
