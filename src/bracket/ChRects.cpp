@@ -2,7 +2,9 @@
 
 #include "base/Common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -139,16 +141,17 @@ void PlacePanelMainCells(TChessPanel& panel, const TChessRects& r) {
 
 } // namespace
 
-void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r) {
+void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r, int spacing, int minTop) {
     r = TChessRects{};
     r.RowH = rowH;
     r.CellW = cellW;
+    r.Gap = r.MarginX = r.MarginY = Max(1, spacing);
     r.Rounds = panel.Rounds;
     const int rounds = panel.Rounds;
     const int step = r.RowH + r.Gap;
     const auto bounds = [](const TSpR& c) -> const TCellRect& { return c.Bounds; };
 
-    r.GroupACaption = {r.MarginX, 4 * r.MarginY, (rounds + 1) * r.CellW + r.MarginX, step};
+    r.GroupACaption = {r.MarginX, Max(4 * r.MarginY, minTop), (rounds + 1) * r.CellW + r.MarginX, step};
     const TCellRect& a = r.GroupACaption;
     r.GroupBCaption = {r.MarginX + a.Width, a.Top, a.Width, step};
     const int mainHeight = rounds >= 1 ? step * (1 << (rounds - 1)) - r.Gap : 0;
@@ -213,6 +216,34 @@ void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r) {
     r.HorzIncrement = r.CellW;
     r.VertIncrement = 2 * step;
     r.LaidOut = true;
+}
+
+// Zoom
+
+namespace {
+const double ZoomLadder[] = {0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0};
+}
+
+double FitPanelZoom(int width, int height, int viewWidth, int viewHeight) {
+    if (width <= 0 || height <= 0) return 1;
+    const double fit = std::min(double(viewWidth) / width, double(viewHeight) / height);
+    return std::clamp(fit, 1.0, MaxPanelZoom);
+}
+
+double SteppedPanelZoom(double zoom, int steps) {
+    double z = std::clamp(zoom, MinPanelZoom, MaxPanelZoom);
+    for (; steps > 0; --steps) {
+        const double* next = std::find_if(std::begin(ZoomLadder), std::end(ZoomLadder),
+                                          [z](double level) { return level > z + 1e-6; });
+        z = next != std::end(ZoomLadder) ? *next : MaxPanelZoom;
+    }
+    for (; steps < 0; ++steps) {
+        double lower = MinPanelZoom;
+        for (double level : ZoomLadder)
+            if (level < z - 1e-6) lower = level;
+        z = lower;
+    }
+    return z;
 }
 
 // The sheet
