@@ -58,6 +58,15 @@ public:
     Page(int width, int height, int dpi) : W(width), H(height), Dpi(dpi) {}
     QPaintEngine* paintEngine() const override { return &Engine; }
     mutable PageEngine Engine;
+    // The text was drawn with its advance and its baseline inside `box`.
+    bool DrawnWithin(const QString& text, const QRect& box) const {
+        for (const PageText& t : Engine.Texts) {
+            if (t.Text == text && t.Pos.x() >= box.left() - 1 && t.Pos.x() + t.Width <= box.right() + 2 &&
+                t.Pos.y() >= box.top() && t.Pos.y() <= box.bottom() + 1)
+                return true;
+        }
+        return false;
+    }
     const PageText* Find(const QString& text) const {
         for (const PageText& t : Engine.Texts)
             if (t.Text == text) return &t;
@@ -224,8 +233,7 @@ TEST_F(SheetPageTest, EverySizeKeepsItsTextsInTheirCellsAndTheFooterOnThePaper) 
                             << t.Bounds.bottom() << " " << d.Texts[k].Bounds.top();
                     }
                     // What reached the page is that text, within its rectangle.
-                    const PageText* drawn = page->Find(t.Text);
-                    ASSERT_TRUE(drawn) << what;
+                    EXPECT_TRUE(page->DrawnWithin(t.Text, t.Bounds)) << what;
                     if (t.Text.endsWith(u'…')) {
                         ++cut;
                         // A cut name keeps its start number and the start of the surname.
