@@ -2,7 +2,9 @@
 
 #include "base/Common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -139,16 +141,17 @@ void PlacePanelMainCells(TChessPanel& panel, const TChessRects& r) {
 
 } // namespace
 
-void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r) {
+void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r, int spacing, int minTop) {
     r = TChessRects{};
     r.RowH = rowH;
     r.CellW = cellW;
+    r.Gap = r.MarginX = r.MarginY = Max(1, spacing);
     r.Rounds = panel.Rounds;
     const int rounds = panel.Rounds;
     const int step = r.RowH + r.Gap;
     const auto bounds = [](const TSpR& c) -> const TCellRect& { return c.Bounds; };
 
-    r.GroupACaption = {r.MarginX, 4 * r.MarginY, (rounds + 1) * r.CellW + r.MarginX, step};
+    r.GroupACaption = {r.MarginX, Max(4 * r.MarginY, minTop), (rounds + 1) * r.CellW + r.MarginX, step};
     const TCellRect& a = r.GroupACaption;
     r.GroupBCaption = {r.MarginX + a.Width, a.Top, a.Width, step};
     const int mainHeight = rounds >= 1 ? step * (1 << (rounds - 1)) - r.Gap : 0;
@@ -215,6 +218,34 @@ void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& r) {
     r.LaidOut = true;
 }
 
+// Zoom
+
+namespace {
+const double ZoomLadder[] = {0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0};
+}
+
+double FitPanelZoom(int width, int height, int viewWidth, int viewHeight) {
+    if (width <= 0 || height <= 0) return 1;
+    const double fit = std::min(double(viewWidth) / width, double(viewHeight) / height);
+    return std::clamp(fit, 1.0, MaxPanelZoom);
+}
+
+double SteppedPanelZoom(double zoom, int steps) {
+    double z = std::clamp(zoom, MinPanelZoom, MaxPanelZoom);
+    for (; steps > 0; --steps) {
+        const double* next = std::find_if(std::begin(ZoomLadder), std::end(ZoomLadder),
+                                          [z](double level) { return level > z + 1e-6; });
+        z = next != std::end(ZoomLadder) ? *next : MaxPanelZoom;
+    }
+    for (; steps < 0; ++steps) {
+        double lower = MinPanelZoom;
+        for (double level : ZoomLadder)
+            if (level < z - 1e-6) lower = level;
+        z = lower;
+    }
+    return z;
+}
+
 // The sheet
 
 namespace {
@@ -225,7 +256,6 @@ void PlaceSheetMainCells(TChessPanel& panel, const TSheetRects& r) {
     const int l0 = main.Left;
     const int w = main.Width;
     for (int level = rounds; level >= 1; --level) {
-        const int f = main.Height / (1 << level);
         const bool first = level == rounds;
         for (int j = 1 << level; j >= 1; --j) {
             TSpR* c = panel.Cells[level][j];
@@ -236,8 +266,11 @@ void PlaceSheetMainCells(TChessPanel& panel, const TSheetRects& r) {
                 b.Left = l0 + w - r.CW * (rounds + 2 - level);
             b.Height = first ? r.RH : 2 * r.RH;
             b.Width = first ? 2 * r.CW : r.CW;
+            // The slot's middle is (2 S - 1) / 2^L of the main height, divided last: with an odd row height
+            // a rounded-down step would let neighbouring rows overlap by a pixel.
             if (first)
-                b.Top = f * (2 * FirstRoundSlot(j, rounds) - 1) + main.Top - b.Height / 2;
+                b.Top = (2 * FirstRoundSlot(j, rounds) - 1) * main.Height / (1 << level) + main.Top -
+                        b.Height / 2;
             else
                 b.Top = (MiddleOf(c->Child1->PrintRect) + MiddleOf(c->Child2->PrintRect)) / 2 - b.Height / 2;
         }

@@ -57,8 +57,21 @@ struct TChessRects : TBracketAreas {
     int VertIncrement = 0;
 };
 
-// Lays the panel out: every cell's Bounds (and Joint), the captions, areas and scroll ranges.
-void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& rects);
+// Lays the panel out: every cell's Bounds (and Joint), the captions, areas and scroll ranges. `spacing` is
+// Gap, MarginX and MarginY (10 at the panel's own size, in proportion when it is zoomed); the group captions
+// start no higher than `minTop`.
+void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& rects, int spacing = 10,
+                      int minTop = 0);
+
+// The zoom of the bracket window's panel: a factor of its own size (the 11-pixel font and what derives
+// from it), from 50 % to 400 %.
+inline constexpr double MinPanelZoom = 0.5;
+inline constexpr double MaxPanelZoom = 4.0;
+// The zoom at which a panel of `width` x `height` at its own size fills a view of `viewWidth` x
+// `viewHeight` as far as it can while staying whole; never below its own size (a large bracket scrolls).
+double FitPanelZoom(int width, int height, int viewWidth, int viewHeight);
+// `steps` steps of the zoom ladder up (> 0) or down (< 0) from `zoom`, within 50 % .. 400 %.
+double SteppedPanelZoom(double zoom, int steps);
 
 // The printed sheet's metrics and rectangles; the cells get their PrintRect.
 struct TSheetRects : TBracketAreas {

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 
 class ChessWindowTest : public BracketTest {
 public:
@@ -69,7 +72,8 @@ TEST_F(ChessWindowTest, CellsAreControlsOnThePanel) {
     QStringList menu;
     for (QAction* a : Win.PopupMenu->actions())
         menu.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(menu, (QStringList{"Отменить последнее действие", "-", "Показать задание", "-", "Закрыть"}));
+    EXPECT_EQ(menu, (QStringList{"Отменить последнее действие", "-", "Увеличить", "Уменьшить",
+                                 "По размеру окна", "-", "Показать задание", "-", "Закрыть"}));
 
     // A new build replaces the controls; the old ones no longer show a cell.
     QPointer<TSpRControl> old = Control(WM(3, 1));
@@ -433,6 +437,117 @@ TEST_F(ChessWindowTest, PageKeysAndEdgeScrolling) {
     Win.EdgeScroll(QPoint(h->value() + 2, v->value() + 2));
     EXPECT_EQ(h->value(), h->maximum() - 10);
     EXPECT_EQ(v->value(), v->maximum() - 10);
+}
+
+TEST_F(ChessWindowTest, ThePanelFollowsTheWindowAndZooms) {
+    // Two sportsmen in a window of 800 x 600: the whole bracket fills the window as far as it can, text and
+    // cells in proportion.
+    MakeCategory(2);
+    Win.ShowAfterDraw(View.Sportsmen);
+    Win.setGeometry(0, 0, 800, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(Win.FollowsWindow());
+    EXPECT_GT(Win.Zoom(), 1.2);
+    const QSize view = Win.ChessBox->maximumViewportSize();
+    EXPECT_LE(Win.PanelWidget->width(), view.width());
+    EXPECT_LE(Win.PanelWidget->height(), view.height());
+    EXPECT_TRUE(Win.PanelWidget->width() > view.width() * 9 / 10 ||
+                Win.PanelWidget->height() > view.height() * 9 / 10);
+    const auto expectInProportion = [&] {
+        const QFont f = Win.PanelFont();
+        EXPECT_EQ(f.pixelSize(), int(std::lround(11 * Win.Zoom())));
+        EXPECT_EQ(Win.Rects.RowH, PanelRowHeight(f));
+        EXPECT_EQ(Win.Rects.CellW, PanelCellWidth(f));
+        EXPECT_EQ(Win.Rects.Gap, int(std::lround(10 * Win.Zoom())));
+        EXPECT_GE(Win.Rects.GroupACaption.Top, Win.CloseButton->geometry().bottom());
+        for (const TSpR* cell : Win.Panel.CellList)
+            EXPECT_EQ(Control(cell)->geometry(),
+                      QRect(cell->Bounds.Left, cell->Bounds.Top, cell->Bounds.Width, cell->Bounds.Height))
+                << Label(cell);
+    };
+    expectInProportion();
+    const double fitted = Win.Zoom();
+
+    // Ctrl+plus and Ctrl+minus step along the zoom ladder and the window no longer refits it.
+    TSpRControl* focus = Control(WM(0, 1));
+    ASSERT_TRUE(focus->isEnabled());
+    focus->setFocus();
+    ASSERT_TRUE(focus->hasFocus());
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FALSE(Win.FollowsWindow());
+    EXPECT_DOUBLE_EQ(Win.Zoom(), SteppedPanelZoom(fitted, 1));
+    expectInProportion();
+    EXPECT_TRUE(focus->hasFocus());
+    EXPECT_EQ(Win.ZoomLabel->text(), QStringLiteral("Масштаб: %1 %").arg(std::lround(Win.Zoom() * 100)));
+    QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), SteppedPanelZoom(SteppedPanelZoom(fitted, 1), -2));
+    Win.setGeometry(0, 0, 700, 500);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Win.Zoom(), SteppedPanelZoom(SteppedPanelZoom(fitted, 1), -2));
+
+    // Ctrl+wheel over the bracket zooms a step a notch (a wheel turned over a cell goes on to the scroll
+    // box's view; sent by the test, it goes there directly); the wheel alone scrolls.
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWidget* viewport = Win.ChessBox->viewport();
+        QWheelEvent e(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
+    };
+    const double before = Win.Zoom();
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), SteppedPanelZoom(before, 1));
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), SteppedPanelZoom(SteppedPanelZoom(before, 1), -2));
+    const double unchanged = Win.Zoom();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), unchanged);
+
+    // 50 % .. 400 %.
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), MinPanelZoom);
+    EXPECT_FALSE(Win.ZoomOutItem->isEnabled());
+    expectInProportion();
+    for (int i = 0; i < 20; ++i)
+        Win.ZoomInItem->trigger();
+    EXPECT_DOUBLE_EQ(Win.Zoom(), MaxPanelZoom);
+    EXPECT_FALSE(Win.ZoomInItem->isEnabled());
+    expectInProportion();
+
+    // "По размеру окна" (Ctrl+0) follows the window again.
+    QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(Win.FollowsWindow());
+    EXPECT_LE(Win.PanelWidget->width(), Win.ChessBox->maximumViewportSize().width());
+    EXPECT_LT(Win.Zoom(), fitted);
+
+    // A large bracket is never fitted below its own size: it scrolls.
+    MakeCategory(64);
+    Win.BuildAfterDraw(View.Sportsmen);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Win.Zoom(), 1);
+    EXPECT_EQ(Win.PanelFont().pixelSize(), 11);
+}
+
+TEST(PanelZoomTest, FitAndLadder) {
+    struct Fit {
+        int Width, Height, ViewWidth, ViewHeight;
+        double Zoom;
+    } fits[] = {{500, 300, 1000, 900, 2.0},
+                {500, 300, 1000, 450, 1.5},
+                {1800, 1200, 1000, 700, 1.0},
+                {100, 100, 1000, 1000, 4.0},
+                {0, 0, 1000, 1000, 1.0}};
+    for (const Fit& f : fits)
+        EXPECT_DOUBLE_EQ(FitPanelZoom(f.Width, f.Height, f.ViewWidth, f.ViewHeight), f.Zoom) << f.Width;
+    struct Step {
+        double From;
+        int Steps;
+        double To;
+    } steps[] = {{1.0, 1, 1.1}, {1.0, -1, 0.9}, {1.3, 1, 1.5},   {1.3, -1, 1.25}, {3.9, 1, 4.0},
+                 {4.0, 3, 4.0}, {0.5, -1, 0.5}, {1.0, -10, 0.5}, {0.1, 0, 0.5},   {9.0, 0, 4.0}};
+    for (const Step& s : steps)
+        EXPECT_DOUBLE_EQ(SteppedPanelZoom(s.From, s.Steps), s.To) << s.From << " " << s.Steps;
 }
 
 TEST_F(ChessWindowTest, CellPainting) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -143,12 +144,15 @@ TEST_F(SheetTest, StartProtocolBeforeTheDrawAndTinyCategories) {
     for (int j = 1; j <= 8; ++j)
         EXPECT_EQ(Sheet.Panel.Cells[3][j]->Sportsman, nullptr) << j;
 
-    // One sportsman or none: the winner's cell and the prize lines, nothing above the area.
+    // One sportsman or none: no sheet, the page says why; nothing above the area.
     for (int n : {0, 1}) {
         MakeCategory(n);
         QImage tiny = Page();
         const int bottom = Draw(tiny, KindStart);
+        EXPECT_EQ(Sheet.Last.Message, BracketSheetRefusal(n)) << n;
+        EXPECT_FALSE(Sheet.Last.Message.isEmpty()) << n;
         EXPECT_GT(bottom, Area.Top) << n;
+        EXPECT_GT(FirstDarkRow(tiny, QRect(Area.Left, Area.Top, Area.Width(), bottom - Area.Top)), 0) << n;
         EXPECT_EQ(FirstDarkRow(tiny, QRect(0, 0, 1400, Area.Top)), -1) << n;
     }
 }
@@ -167,8 +171,11 @@ TEST_F(SheetTest, NamesFollowTheSurnameAlignment) {
         ASSERT_GT(left[alignment], w.Left) << alignment;
     }
     EXPECT_GT(left[1], left[0] + 20);
+    // Two blanks after the padding.
     const QFontMetrics fm(RowsFont());
-    EXPECT_LT(left[0] - Sheet.Panel.Cells[0][1]->PrintRect.Left, 2 * fm.horizontalAdvance(u' ') + 4);
+    const int padding = int(std::ceil(SheetTextPaddingMM * Page().logicalDpiX() / 25.4));
+    EXPECT_LT(left[0] - Sheet.Panel.Cells[0][1]->PrintRect.Left,
+              padding + 2 * fm.horizontalAdvance(u' ') + 4);
 }
 
 TEST(DrawTextInRectTest, FormatsAndBackground) {

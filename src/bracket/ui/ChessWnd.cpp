@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +20,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 // A cell
 
@@ -32,7 +37,7 @@ void TSpRControl::paintEvent(QPaintEvent*) {
     if (!Cell) return;
     QPainter canvas(this);
     PaintChessCell(canvas, *Cell, Window->View ? Window->View->ViewRowCount : 0, width(), height(),
-                   hasFocus(), font(), palette());
+                   hasFocus(), Window->PanelFont(), palette());
 }
 
 void TSpRControl::mousePressEvent(QMouseEvent* event) {
@@ -89,7 +94,7 @@ TChessPanelWidget::TChessPanelWidget(TChessWin* window, QWidget* parent) : QWidg
 
 void TChessPanelWidget::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
-    PaintChessPanel(canvas, Window->Panel, Window->Rects, font());
+    PaintChessPanel(canvas, Window->Panel, Window->Rects, Window->PanelFont());
 }
 
 void TChessPanelWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -162,12 +167,42 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
     UndoButton->setGeometry(CloseButton->geometry().right() + 5, 0, UndoButton->sizeHint().width(), 25);
     UndoButton->setEnabled(false);
     connect(UndoButton, &QPushButton::clicked, UndoItem, &QAction::trigger);
+    ZoomLabel = new QLabel(PanelWidget);
+    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    ZoomLabel->setText(QStringLiteral("Масштаб: 400 %"));
+    ZoomLabel->setGeometry(UndoButton->geometry().right() + 10, 0, ZoomLabel->sizeHint().width(), 25);
+
+    // Zooming, as in the preview: the keys work anywhere in the window, Ctrl+wheel over the bracket.
+    const auto zoomAction = [this](const QString& name, const QString& text,
+                                   const QList<QKeySequence>& keys) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    ZoomInItem = zoomAction(QStringLiteral("ZoomInItem"), QStringLiteral("Увеличить"),
+                            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutItem = zoomAction(QStringLiteral("ZoomOutItem"), QStringLiteral("Уменьшить"),
+                             {QKeySequence(QKeySequence::ZoomOut)});
+    ZoomFitItem = zoomAction(QStringLiteral("ZoomFitItem"), QStringLiteral("По размеру окна"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    connect(ZoomInItem, &QAction::triggered, this, [this] { ZoomBy(1); });
+    connect(ZoomOutItem, &QAction::triggered, this, [this] { ZoomBy(-1); });
+    connect(ZoomFitItem, &QAction::triggered, this, [this] { FitToWindow(); });
+    ChessBox->viewport()->installEventFilter(this);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     PopupMenu->addAction(UndoItem);
     N2 = PopupMenu->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
+    PopupMenu->addAction(ZoomInItem);
+    PopupMenu->addAction(ZoomOutItem);
+    PopupMenu->addAction(ZoomFitItem);
+    N3 = PopupMenu->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
     TaskShowItem = PopupMenu->addAction(QStringLiteral("Показать задание"));
     TaskShowItem->setObjectName(QStringLiteral("TaskShowItem"));
     N1 = PopupMenu->addSeparator();
@@ -178,6 +213,7 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
         if (TaskAvailable()) emit TaskRequested();
     });
     connect(CloseItem, &QAction::triggered, this, [this] { CloseButton->click(); });
+    ApplyZoom(1, true);
 }
 
 TChessWin::~TChessWin() {
@@ -202,25 +238,100 @@ TSpRControl* TChessWin::ControlOf(const TSpR* cell) const {
 }
 
 void TChessWin::LayOut(TChessPanel& panel) {
-    const QFont f = font();
-    LayOutChessPanel(panel, PanelRowHeight(f), PanelCellWidth(f), Rects);
     ClearControls();
     for (TSpR* cell : panel.CellList) {
         auto* c = new TSpRControl(cell, this, PanelWidget);
-        c->setGeometry(cell->Bounds.Left, cell->Bounds.Top, cell->Bounds.Width, cell->Bounds.Height);
         c->show();
         CellControls.append(c);
         ControlByCell.insert(cell, c);
     }
     CloseButton->raise();
     UndoButton->raise();
-    // A small bracket still shows both buttons whole.
-    PanelWidget->setFixedSize(Max(Rects.HorzRange, UndoButton->geometry().right() + 1), Rects.VertRange);
-    ChessBox->horizontalScrollBar()->setSingleStep(Rects.HorzIncrement);
-    ChessBox->verticalScrollBar()->setSingleStep(Rects.VertIncrement);
+    ZoomLabel->raise();
+    if (FollowWindow) {
+        FitToWindow();
+    } else {
+        PlaceCells();
+    }
     ChessBox->horizontalScrollBar()->setValue(0);
     ChessBox->verticalScrollBar()->setValue(0);
+}
+
+// Zoom
+
+QFont TChessWin::PanelFont() const {
+    QFont f = font();
+    f.setPixelSize(Max(5, int(std::lround(11 * PanelZoom))));
+    return f;
+}
+
+void TChessWin::PlaceCells() {
+    if (!Panel.IsBuilt()) return;
+    const QFont f = PanelFont();
+    const int spacing = Max(1, int(std::lround(10 * PanelZoom)));
+    // The captions stay below the buttons when the panel is small.
+    LayOutChessPanel(Panel, PanelRowHeight(f), PanelCellWidth(f), Rects, spacing,
+                     CloseButton->geometry().bottom() + 1 + spacing);
+    for (TSpRControl* c : CellControls) {
+        if (!c->Cell) continue;
+        const TCellRect& b = c->Cell->Bounds;
+        c->setGeometry(b.Left, b.Top, b.Width, b.Height);
+        c->update();
+    }
+    // A small bracket still shows the buttons and the zoom whole.
+    PanelWidget->setFixedSize(Max(Rects.HorzRange, ZoomLabel->geometry().right() + 1), Rects.VertRange);
+    ChessBox->horizontalScrollBar()->setSingleStep(Rects.HorzIncrement);
+    ChessBox->verticalScrollBar()->setSingleStep(Rects.VertIncrement);
     PanelWidget->update();
+}
+
+void TChessWin::ApplyZoom(double zoom, bool follow) {
+    zoom = std::clamp(zoom, MinPanelZoom, MaxPanelZoom);
+    FollowWindow = follow;
+    QScrollBar* h = ChessBox->horizontalScrollBar();
+    QScrollBar* v = ChessBox->verticalScrollBar();
+    const QSize view = ChessBox->viewport()->size();
+    // The part of the bracket in the middle of the view, as fractions of the panel.
+    const double fx = (h->value() + view.width() / 2.0) / Max(1, PanelWidget->width());
+    const double fy = (v->value() + view.height() / 2.0) / Max(1, PanelWidget->height());
+    const bool changed = zoom != PanelZoom;
+    PanelZoom = zoom;
+    PlaceCells();
+    if (changed) {
+        h->setValue(int(std::lround(fx * PanelWidget->width() - view.width() / 2.0)));
+        v->setValue(int(std::lround(fy * PanelWidget->height() - view.height() / 2.0)));
+    }
+    ZoomLabel->setText(QStringLiteral("Масштаб: %1 %").arg(std::lround(PanelZoom * 100)));
+    ZoomInItem->setEnabled(PanelZoom < MaxPanelZoom);
+    ZoomOutItem->setEnabled(PanelZoom > MinPanelZoom);
+}
+
+void TChessWin::SetZoom(double zoom) {
+    ApplyZoom(zoom, false);
+}
+
+void TChessWin::ZoomBy(int steps) {
+    ApplyZoom(SteppedPanelZoom(PanelZoom, steps), false);
+}
+
+void TChessWin::FitToWindow() {
+    if (!Panel.IsBuilt()) return ApplyZoom(1, true);
+    // The bracket at its own size, against the whole of the scroll box.
+    QFont f = font();
+    f.setPixelSize(11);
+    TChessRects own;
+    LayOutChessPanel(Panel, PanelRowHeight(f), PanelCellWidth(f), own, 10,
+                     CloseButton->geometry().bottom() + 11);
+    const QSize view = ChessBox->maximumViewportSize();
+    double zoom = FitPanelZoom(own.HorzRange, own.VertRange, view.width(), view.height());
+    ApplyZoom(zoom, true);
+    // Sizes grow by whole pixels: a little less where the larger panel would need scrolling after all.
+    for (int tries = 0; tries < 20 && zoom > 1 &&
+                        (PanelWidget->width() > view.width() || PanelWidget->height() > view.height());
+         ++tries) {
+        zoom = std::max(1.0, zoom - 0.02);
+        ApplyZoom(zoom, true);
+    }
 }
 
 void TChessWin::CellChanged(TSpR& cell) {
@@ -366,7 +477,13 @@ void TChessWin::ShowPopup(const QPoint& globalPos) {
 
 void TChessWin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (FollowWindow) FitToWindow();
     FocusFirstBout();
+}
+
+void TChessWin::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (FollowWindow) FitToWindow();
 }
 
 void TChessWin::FocusFirstBout() {
@@ -416,6 +533,17 @@ bool TChessWin::eventFilter(QObject* watched, QEvent* event) {
             StandBeside(TaskDialog);
         }
     }
+    // Ctrl+wheel over the bracket zooms, a step for every notch.
+    if (watched == ChessBox->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            WheelTurn += wheel->angleDelta().y();
+            const int steps = WheelTurn / 120;
+            WheelTurn -= steps * 120;
+            if (steps != 0) ZoomBy(steps);
+            return true;
+        }
+    }
     if (watched == CloseButton && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         switch (key) {
@@ -439,7 +567,7 @@ bool TChessWin::eventFilter(QObject* watched, QEvent* event) {
 
 void TChessWin::PageKey(int key) {
     QCursor::setPos(ChessBox->mapToGlobal(ChessBox->rect().center()));
-    const int w = QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWW"));
+    const int w = QFontMetrics(PanelFont()).horizontalAdvance(QStringLiteral("WWWWW"));
     QScrollBar* h = ChessBox->horizontalScrollBar();
     QScrollBar* v = ChessBox->verticalScrollBar();
     switch (key) {

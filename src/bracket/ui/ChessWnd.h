@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -70,9 +71,16 @@ public:
     QPushButton* CloseButton;
     // "Отменить последнее действие": beside the close button, in the pop-up menu and on Ctrl+Z.
     QPushButton* UndoButton;
+    // The zoom, beside the buttons.
+    QLabel* ZoomLabel;
     QMenu* PopupMenu;
     QAction* UndoItem;
     QAction* N2;
+    // "Увеличить" (Ctrl++), "Уменьшить" (Ctrl+-), "По размеру окна" (Ctrl+0); Ctrl+wheel zooms too.
+    QAction* ZoomInItem;
+    QAction* ZoomOutItem;
+    QAction* ZoomFitItem;
+    QAction* N3;
     QAction* TaskShowItem;
     QAction* N1;
     QAction* CloseItem;
@@ -106,6 +114,17 @@ public:
     // entered and, after a draw, the freshly placed bracket.
     void RebuildPanel();
 
+    // The panel's zoom: a factor of its own size (the 11-pixel font, the rows, cells and gaps that derive
+    // from it). The panel follows the window, filling it as far as the whole bracket allows (never below its
+    // own size), until the person zooms; "По размеру окна" makes it follow the window again.
+    double Zoom() const { return PanelZoom; }
+    bool FollowsWindow() const { return FollowWindow; }
+    void SetZoom(double zoom);
+    void ZoomBy(int steps);
+    void FitToWindow();
+    // The font of the panel and its cells at the zoom.
+    QFont PanelFont() const;
+
     // The bout whose winner goes to the cell.
     void DecideBout(TSpR* cell);
     // Takes back the last decision or cancellation of this showing of the bracket.
@@ -137,6 +156,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -154,6 +174,15 @@ private:
     QPointer<QWidget> Owner;
     // The window is shown after a draw, without waiting for it to close.
     bool AfterDraw = false;
+
+    // Lays the panel out at the zoom and puts the cells where it says, keeping the middle of the view on
+    // the same part of the bracket.
+    void PlaceCells();
+    void ApplyZoom(double zoom, bool follow);
+
+    double PanelZoom = 1;
+    bool FollowWindow = true;
+    int WheelTurn = 0;
 
     QList<TSpRControl*> CellControls;
     QHash<const TSpR*, TSpRControl*> ControlByCell;
