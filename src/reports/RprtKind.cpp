@@ -1,10 +1,13 @@
 #include "reports/RprtKind.h"
 
 #include "base/Common.h"
+#include "reports/FittedText.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <vector>
 
 const QStringList& ReportKindNames() {
@@ -130,23 +133,8 @@ TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths, int userLengthTenth
     }
 }
 
-namespace {
-int LineHeight(QPainter& canvas, const QFont& font) {
-    canvas.setFont(font);
-    return canvas.fontMetrics().height();
-}
-
-const QString NumberTitle = QStringLiteral("№ п/п");
-} // namespace
-
-int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
-                        const QFont& rowsFont) {
-    const QFont saved = canvas.font();
-    const int h = Max(1, LineHeight(canvas, rowsFont));
-    const int headingHeight = LineHeight(canvas, titlesFont) + 2;
-    canvas.setFont(saved);
-    // An area lower than the heading and one row still takes one row a page.
-    return Max(1, (area.Height() - headingHeight) / h);
+QString NumberColumnTitle() {
+    return QStringLiteral("№ п/п");
 }
 
 int ProtocolPageCount(int dataRows, int rowsPerPage) {
@@ -154,69 +142,137 @@ int ProtocolPageCount(int dataRows, int rowsPerPage) {
     return Max(1, (dataRows + rowsPerPage - 1) / rowsPerPage);
 }
 
-TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
-                               const TVisibleCols& visibleCols, const QFont& titlesFont,
-                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage) {
-    const QFont saved = canvas.font();
-    const int n = grid.RowCount() - 1;
-    canvas.setFont(titlesFont);
-    // The number column holds its title whole (its cell starts 2 pixels in) and a blank before the next
-    // column's text.
-    const int numberWidth = numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle + u' ') + 2 : 0;
+namespace {
+// The widths of columns of these natural and least widths sharing `available`: all grown alike when there
+// is room; otherwise the widest cut to one common width, none below its least.
+std::vector<double> ShareWidths(const std::vector<double>& natural, const std::vector<double>& least,
+                                double available) {
+    double sumNatural = 0, sumLeast = 0, widest = 0;
+    for (size_t i = 0; i < natural.size(); ++i) {
+        sumNatural += natural[i];
+        sumLeast += least[i];
+        widest = qMax(widest, natural[i]);
+    }
+    std::vector<double> widths(natural.size());
+    if (sumNatural <= 0) return widths;
+    if (sumNatural <= available || sumLeast >= available) {
+        const std::vector<double>& base = sumNatural <= available ? natural : least;
+        const double sum = sumNatural <= available ? sumNatural : sumLeast;
+        for (size_t i = 0; i < base.size(); ++i)
+            widths[i] = sum > 0 ? base[i] * available / sum : 0;
+        return widths;
+    }
+    auto width = [&](size_t i, double cap) { return qMax(least[i], qMin(natural[i], cap)); };
+    double lo = 0, hi = widest;
+    for (int step = 0; step < 60; ++step) {
+        const double cap = (lo + hi) / 2;
+        double sum = 0;
+        for (size_t i = 0; i < natural.size(); ++i)
+            sum += width(i, cap);
+        (sum > available ? hi : lo) = cap;
+    }
+    for (size_t i = 0; i < natural.size(); ++i)
+        widths[i] = width(i, lo);
+    return widths;
+}
 
-    // Columns share the width in the proportions of the view's columns.
-    struct Span {
-        int Col, Start, End;
-    };
-    std::vector<Span> spans;
-    int sum = 0;
-    for (int c = 0; c < grid.ColCount(); ++c)
-        if (visibleCols[c]) sum += grid.ColWidths[c];
-    if (sum > 0) {
-        const double scale = double(area.Width() - numberWidth) / sum;
-        int x = area.Left + numberWidth;
-        for (int c = 0; c < grid.ColCount(); ++c) {
-            if (!visibleCols[c]) continue;
-            const int start = x;
-            x += RoundHalfEven(grid.ColWidths[c] * scale);
-            spans.push_back({c, start, x});
-        }
+int MM(double mm, int dpi) {
+    return Max(1, int(std::ceil(mm * dpi * PixelsPerMMFactor)));
+}
+} // namespace
+
+TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area, const TVisibleCols& visibleCols,
+                                    const QFont& titlesFont, const QFont& rowsFont, bool numbering,
+                                    const QPaintDevice* device) {
+    const QImage measure = MeasuringImageFor(device);
+    const QFontMetricsF titles(titlesFont, &measure);
+    const QFontMetricsF rows(rowsFont, &measure);
+    TProtocolLayout layout;
+    layout.Padding = MM(1, measure.logicalDpiX());
+    layout.RuleWidth = MM(0.25, measure.logicalDpiY());
+    const int padY = layout.PaddingY = MM(1, measure.logicalDpiY());
+    layout.HeadingHeight = int(std::ceil(titles.height())) + 2 * padY;
+    layout.RowHeight = int(std::ceil(rows.height())) + 2 * padY;
+    const int n = grid.RowCount() - 1;
+
+    std::vector<int> cols;
+    std::vector<double> natural, least;
+    const double pad = 2.0 * layout.Padding;
+    if (numbering) {
+        const double heading = titles.horizontalAdvance(NumberColumnTitle()) + pad;
+        cols.push_back(-1);
+        least.push_back(heading);
+        natural.push_back(qMax(heading, rows.horizontalAdvance(QString::number(Max(1, n))) + pad));
+    }
+    for (int c = 0; c < grid.ColCount() && c < int(visibleCols.size()); ++c) {
+        if (!visibleCols[size_t(c)]) continue;
+        const double heading = titles.horizontalAdvance(grid.DisplayCell(c, 0)) + pad;
+        double widest = heading;
+        for (int k = 1; k <= n; ++k)
+            widest = qMax(widest, rows.horizontalAdvance(grid.DisplayCell(c, k)) + pad);
+        cols.push_back(c);
+        least.push_back(heading);
+        natural.push_back(widest);
+    }
+    const std::vector<double> widths = ShareWidths(natural, least, area.Width());
+    double x = area.Left;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int start = RoundHalfEven(x);
+        x += widths[i];
+        const int end = i + 1 == cols.size() ? area.Right : RoundHalfEven(x);
+        layout.Columns.push_back({cols[i], start, end});
     }
 
-    const int r = rowsPerPage > 0 ? rowsPerPage : ProtocolRowsPerPage(canvas, area, titlesFont, rowsFont);
+    // An area lower than the heading and one row still takes one row a page.
+    layout.RowsPerPage =
+        Max(1, (area.Height() - layout.HeadingHeight - 3 * layout.RuleWidth) / Max(1, layout.RowHeight));
+    layout.PageCount = ProtocolPageCount(n, layout.RowsPerPage);
+    return layout;
+}
+
+TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
+                               const TVisibleCols& visibleCols, const QFont& titlesFont,
+                               const QFont& rowsFont, int page, bool numbering) {
+    const TProtocolLayout layout =
+        LayoutProtocolTable(grid, area, visibleCols, titlesFont, rowsFont, numbering, canvas.device());
+    const QFont savedFont = canvas.font();
+    const QPen savedPen = canvas.pen();
+    const int n = grid.RowCount() - 1;
+    const int r = layout.RowsPerPage;
     TProtocolPage result;
-    result.PageCount = ProtocolPageCount(n, r);
+    result.PageCount = layout.PageCount;
     const int first = (page - 1) * r + 1;
     const int last = Min(n, page * r);
 
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     int y = area.Top;
+    const int rw = layout.RuleWidth;
     auto rule = [&] {
-        canvas.drawLine(area.Left, y, area.Right, y);
-        ++y;
+        canvas.setPen(QPen(Qt::black, rw, Qt::SolidLine, Qt::FlatCap));
+        canvas.drawLine(QPointF(area.Left, y + rw / 2.0), QPointF(area.Right, y + rw / 2.0));
+        y += rw;
     };
-    auto drawRow = [&](int k) {
-        const int h = canvas.fontMetrics().height();
-        if (numbering)
-            canvas.drawText(QRect(area.Left + 2, y, numberWidth - 2, h), flags,
-                            k == 0 ? NumberTitle : QString::number(k));
-        for (const Span& s : spans) {
-            const int width = s.End - 2 - (s.Start + 2);
-            if (width > 0)
-                canvas.drawText(QRect(s.Start + 2, y, width, h), flags, grid.DisplayCell(s.Col, k));
+    auto drawRow = [&](int k, const QFont& font, int height) {
+        canvas.setPen(Qt::black);
+        const int pad = layout.Padding;
+        const int padY = layout.PaddingY;
+        for (const TProtocolColumn& c : layout.Columns) {
+            const QRectF box(c.Start + pad, y + padY, c.End - c.Start - 2 * pad, height - 2 * padY);
+            if (box.width() <= 0) continue;
+            const QString text =
+                c.Col < 0 ? (k == 0 ? NumberColumnTitle() : QString::number(k)) : grid.DisplayCell(c.Col, k);
+            DrawTextFitted(canvas, box, text, font, Qt::AlignLeft);
         }
-        y += h;
+        y += height;
     };
 
     rule();
-    canvas.setFont(titlesFont);
-    drawRow(0);
+    drawRow(0, titlesFont, layout.HeadingHeight);
     rule();
-    canvas.setFont(rowsFont);
     for (int k = first; k <= last; ++k)
-        drawRow(k);
+        drawRow(k, rowsFont, layout.RowHeight);
     rule();
-    canvas.setFont(saved);
+    canvas.setFont(savedFont);
+    canvas.setPen(savedPen);
     result.Bottom = y;
     return result;
 }

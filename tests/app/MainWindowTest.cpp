@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
             Form.SetWeightCategoryChosen(false);
         }
         for (QAction* a : {Form.AddRecordtem, Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
-                           Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem,
+                           Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem, Form.PrintAllItem,
                            Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
             EXPECT_EQ(a->isEnabled(), c.open) << a->text().toStdString();
         for (QToolButton* b : {Form.SaveSB, Form.ResetSB, Form.PreviewSB, Form.PrintSB})
@@ -311,6 +311,7 @@ QList<QAction*> TournamentActions(TMainForm& f) {
             f.PrintItem->menuAction(),
             f.PreviewItem,
             f.BeginPrintItem,
+            f.PrintAllItem,
             f.FontItem,
             f.AutoSaveItem,
             f.PopupMenegerCallItem,

@@ -15,9 +15,10 @@
 #include <vector>
 
 struct DrawnText {
-    QPointF Pos;
+    QPointF Pos; // the left end of the baseline
     qreal Width;
     QString Text;
+    QFont Font;
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -30,7 +31,7 @@ public:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        Texts.push_back({p, item.width(), item.text()});
+        Texts.push_back({p, item.width(), item.text(), item.font()});
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)
@@ -101,12 +102,14 @@ private:
     mutable RecordingEngine Engine;
 };
 
-// A printer that prints every job onto a recording page of its own size and resolution.
+// A printer that prints every page onto a recording page of its own size and resolution.
 class FakePrinter : public IReportPrinter {
 public:
     TDeviceMode Mode;
     bool HasDeviceMode = true;
+    // Every page printed, in order; the page count and the title of each job.
     std::vector<std::unique_ptr<RecordingDevice>> Jobs;
+    std::vector<int> JobPages;
     QStringList Titles;
     int SetPaperCalls = 0;
 
@@ -135,10 +138,17 @@ public:
         return true;
     }
     bool PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) override {
+        return PrintPages(title, 1, [&drawPage](QPainter& p, int) { drawPage(p); });
+    }
+    bool PrintPages(const QString& title, int pageCount,
+                    const std::function<void(QPainter&, int)>& drawPage) override {
         Titles.append(title);
-        Jobs.push_back(std::make_unique<RecordingDevice>(Mode.PhysWidth, Mode.PhysHeight, Mode.DpiX));
-        QPainter p(Jobs.back().get());
-        drawPage(p);
+        JobPages.push_back(pageCount);
+        for (int i = 0; i < pageCount; ++i) {
+            Jobs.push_back(std::make_unique<RecordingDevice>(Mode.PhysWidth, Mode.PhysHeight, Mode.DpiX));
+            QPainter p(Jobs.back().get());
+            drawPage(p, i);
+        }
         return true;
     }
 };

@@ -286,7 +286,7 @@ struct ProtocolPageTest : ::testing::Test {
     int RowsPerPage() {
         RecordingDevice page(4961, 7016, 600);
         QPainter canvas(&page);
-        return ProtocolRowsPerPage(canvas, Area, Titles, Rows);
+        return LayoutProtocolTable(Grid, Area, Visible, Titles, Rows, true, &page).RowsPerPage;
     }
 };
 

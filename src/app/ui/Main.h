@@ -86,6 +86,8 @@ public:
     void DictItemClick();
     void PreviewItemClick();
     void PrintSBClick();
+    // "Печать всех страниц": the whole report as one job; the first print of a run opens the preview.
+    void PrintAllItemClick();
     void FontItemClick();
     void AutoSaveItemClick();
     void FileNew();
@@ -99,6 +101,7 @@ signals:
     void BracketWindowRequested();
     void PreviewRequested();
     void DirectPrintRequested();
+    void DirectPrintAllRequested();
     // A weight category is chosen where none was.
     void WeightCategoryFirstChosen();
     // "Выход" or the close box is allowed to end the run (the application quits; tests count it).
@@ -116,7 +119,7 @@ public:
     QAction *FileOpenItem, *FileSaveItem, *FileSaveAsItem, *AddToFileItem, *AddFromFileItem, *FileExitItem;
     QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
     QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
-    QAction *PreviewItem, *BeginPrintItem, *FontItem, *AutoSaveItem;
+    QAction *PreviewItem, *BeginPrintItem, *PrintAllItem, *FontItem, *AutoSaveItem;
     QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
     QList<QAction*> SortItems;
     QWidget* SpeedBar;
