@@ -41,8 +41,9 @@ void TPreview::FitPage(int width, int height, int toolBarHeight) {
     Zoom = qBound(MinZoom / 100.0, zoom, MaxZoom / 100.0);
     ZoomPercent = RoundHalfEven(Zoom * 100);
 
-    PageWidth = Max(1, RoundHalfEven(w100 * Zoom));
-    PageHeight = Max(1, RoundHalfEven(h100 * Zoom));
+    // Whole pixels never beyond the size fitted.
+    PageWidth = Max(1, int(std::floor(w100 * Zoom + 1e-6)));
+    PageHeight = Max(1, int(std::floor(h100 * Zoom + 1e-6)));
     ViewWidth = Max(width, PageWidth + 2 * PageMargin);
     ViewHeight = Max(height, PageHeight + 2 * PageMargin);
     PageLeft = (ViewWidth - PageWidth) / 2;
@@ -108,7 +109,8 @@ void TPreview::DrawPage(QPainter& canvas, bool forScreen) {
             canvas.setRenderHint(QPainter::TextAntialiasing);
             // The painter already scales by the device's pixel ratio.
             const double ratio = d->devicePixelRatioF();
-            canvas.scale(d->width() / ratio / Max(1, m.PhysWidth), d->height() / ratio / Max(1, m.PhysHeight));
+            canvas.scale(d->width() / ratio / Max(1, m.PhysWidth),
+                         d->height() / ratio / Max(1, m.PhysHeight));
         }
     }
     pages.DrawPage(canvas, CurPage);

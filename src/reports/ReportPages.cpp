@@ -91,7 +91,8 @@ void TReportPages::DrawPage(QPainter& canvas, int page) {
     const int kind = Reports.CurrentReportKind;
     if (IsProtocolKind(kind)) {
         if (Grid)
-            y = DrawProtocolPage(*Grid, canvas, area, o.VisibleCols, o.TitlesFont, o.RowsFont, page, o.Numbering)
+            y = DrawProtocolPage(*Grid, canvas, area, o.VisibleCols, o.TitlesFont, o.RowsFont, page,
+                                 o.Numbering)
                     .Bottom;
     } else if (Sheet) {
         // The competition protocol is the bracket as the work file holds it.

@@ -143,36 +143,59 @@ int ProtocolPageCount(int dataRows, int rowsPerPage) {
 }
 
 namespace {
-// The widths of columns of these natural and least widths sharing `available`: all grown alike when there
-// is room; otherwise the widest cut to one common width, none below its least.
-std::vector<double> ShareWidths(const std::vector<double>& natural, const std::vector<double>& least,
-                                double available) {
-    double sumNatural = 0, sumLeast = 0, widest = 0;
-    for (size_t i = 0; i < natural.size(); ++i) {
-        sumNatural += natural[i];
-        sumLeast += least[i];
-        widest = qMax(widest, natural[i]);
-    }
-    std::vector<double> widths(natural.size());
-    if (sumNatural <= 0) return widths;
-    if (sumNatural <= available || sumLeast >= available) {
-        const std::vector<double>& base = sumNatural <= available ? natural : least;
-        const double sum = sumNatural <= available ? sumNatural : sumLeast;
-        for (size_t i = 0; i < base.size(); ++i)
-            widths[i] = sum > 0 ? base[i] * available / sum : 0;
-        return widths;
-    }
-    auto width = [&](size_t i, double cap) { return qMax(least[i], qMin(natural[i], cap)); };
-    double lo = 0, hi = widest;
+// Widths between `lower` and `upper` summing to `available` (which lies between their sums): the columns
+// wider than one common cap are cut to it, none below its lower width.
+std::vector<double> CapWidths(const std::vector<double>& lower, const std::vector<double>& upper,
+                              double available) {
+    auto width = [&](size_t i, double cap) { return qMax(lower[i], qMin(upper[i], cap)); };
+    double lo = 0, hi = 0;
+    for (double u : upper)
+        hi = qMax(hi, u);
     for (int step = 0; step < 60; ++step) {
         const double cap = (lo + hi) / 2;
         double sum = 0;
-        for (size_t i = 0; i < natural.size(); ++i)
+        for (size_t i = 0; i < upper.size(); ++i)
             sum += width(i, cap);
         (sum > available ? hi : lo) = cap;
     }
-    for (size_t i = 0; i < natural.size(); ++i)
+    std::vector<double> widths(upper.size());
+    for (size_t i = 0; i < upper.size(); ++i)
         widths[i] = width(i, lo);
+    return widths;
+}
+
+double Sum(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return sum;
+}
+
+// The widths of columns sharing `available`, given for each its natural width (its widest text), the width
+// that keeps every text whole at the smallest size, and its heading's. All grow alike when there is room;
+// otherwise the widest are cut to a common width, first no narrower than keeps their texts whole (they
+// shrink), then no narrower than their headings (the longest texts are cut) but for column `keep`, which
+// stays whole while the others' headings leave it room.
+std::vector<double> ShareWidths(const std::vector<double>& natural, const std::vector<double>& whole,
+                                const std::vector<double>& heading, double available, int keep) {
+    const double sumNatural = Sum(natural);
+    std::vector<double> widths(natural.size());
+    if (sumNatural <= 0) return widths;
+    if (sumNatural <= available) {
+        for (size_t i = 0; i < natural.size(); ++i)
+            widths[i] = natural[i] * available / sumNatural;
+        return widths;
+    }
+    if (Sum(whole) <= available) return CapWidths(whole, natural, available);
+    if (keep >= 0) {
+        std::vector<double> lower = heading;
+        lower[size_t(keep)] = whole[size_t(keep)];
+        if (Sum(lower) < available) return CapWidths(lower, whole, available);
+    }
+    const double sumHeading = Sum(heading);
+    if (sumHeading < available) return CapWidths(heading, whole, available);
+    for (size_t i = 0; i < heading.size(); ++i)
+        widths[i] = sumHeading > 0 ? heading[i] * available / sumHeading : 0;
     return widths;
 }
 
@@ -181,9 +204,9 @@ int MM(double mm, int dpi) {
 }
 } // namespace
 
-TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area, const TVisibleCols& visibleCols,
-                                    const QFont& titlesFont, const QFont& rowsFont, bool numbering,
-                                    const QPaintDevice* device) {
+TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area,
+                                    const TVisibleCols& visibleCols, const QFont& titlesFont,
+                                    const QFont& rowsFont, bool numbering, const QPaintDevice* device) {
     const QImage measure = MeasuringImageFor(device);
     const QFontMetricsF titles(titlesFont, &measure);
     const QFontMetricsF rows(rowsFont, &measure);
@@ -195,26 +218,40 @@ TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area,
     layout.RowHeight = int(std::ceil(rows.height())) + 2 * padY;
     const int n = grid.RowCount() - 1;
 
+    // The rows at the smallest size a text is shrunk to.
+    QFont smallest = rowsFont;
+    smallest.setPointSizeF(qMin(MinFittedPointSize, rowsFont.pointSizeF() > 0 ? rowsFont.pointSizeF() : 8.0));
+    const QFontMetricsF small(smallest, &measure);
+
     std::vector<int> cols;
-    std::vector<double> natural, least;
-    const double pad = 2.0 * layout.Padding;
-    if (numbering) {
-        const double heading = titles.horizontalAdvance(NumberColumnTitle()) + pad;
-        cols.push_back(-1);
+    std::vector<double> natural, whole, least;
+    // A pixel more than measured: the columns start on whole pixels.
+    const double pad = 2.0 * layout.Padding + 1;
+    auto addColumn = [&](int col, const QString& title, const QStringList& texts) {
+        const double heading = titles.horizontalAdvance(title) + pad;
+        double widest = heading, widestSmall = heading;
+        for (const QString& t : texts) {
+            widest = qMax(widest, rows.horizontalAdvance(t) + pad);
+            widestSmall = qMax(widestSmall, small.horizontalAdvance(t) + pad);
+        }
+        cols.push_back(col);
         least.push_back(heading);
-        natural.push_back(qMax(heading, rows.horizontalAdvance(QString::number(Max(1, n))) + pad));
-    }
+        whole.push_back(widestSmall);
+        natural.push_back(widest);
+    };
+    if (numbering) addColumn(-1, NumberColumnTitle(), {QString::number(Max(1, n))});
     for (int c = 0; c < grid.ColCount() && c < int(visibleCols.size()); ++c) {
         if (!visibleCols[size_t(c)]) continue;
-        const double heading = titles.horizontalAdvance(grid.DisplayCell(c, 0)) + pad;
-        double widest = heading;
+        QStringList texts;
         for (int k = 1; k <= n; ++k)
-            widest = qMax(widest, rows.horizontalAdvance(grid.DisplayCell(c, k)) + pad);
-        cols.push_back(c);
-        least.push_back(heading);
-        natural.push_back(widest);
+            texts.append(grid.DisplayCell(c, k));
+        addColumn(c, grid.DisplayCell(c, 0), texts);
     }
-    const std::vector<double> widths = ShareWidths(natural, least, area.Width());
+    // The surname is what the protocol is read and signed by: it is the last to be cut.
+    int keep = -1;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i] == ColSurname) keep = int(i);
+    const std::vector<double> widths = ShareWidths(natural, whole, least, area.Width(), keep);
     double x = area.Left;
     for (size_t i = 0; i < cols.size(); ++i) {
         const int start = RoundHalfEven(x);

@@ -103,8 +103,10 @@ struct TProtocolPage {
 // Where the cells of a protocol table go. Each column is as wide as its widest text in the whole report
 // (its heading in the titles font, its rows in the rows font) plus 1 mm of padding on either side; the
 // table spans the area, any room left shared in proportion to those widths. Where the texts are wider than
-// the area, the narrow columns keep their widths and the wide ones are cut to one common width (never below
-// their headings'), their longest texts fitted into them (FitText). Rows and the heading are one line of
+// the area, the narrow columns keep their widths and the wide ones are cut to one common width: first no
+// narrower than keeps their texts whole at 6 pt, and only where even that does not fit no narrower than
+// their headings (the surname column still whole while there is room for that); the longest texts are
+// fitted into them (FitText). Rows and the heading are one line of
 // their font high plus 1 mm above and below; the rules are 0.25 mm thick.
 struct TProtocolColumn {
     int Col = -1; // the column of the sportsman record; -1 the row-number column
@@ -122,9 +124,9 @@ struct TProtocolLayout {
     int PageCount = 1;
 };
 // `device` gives the resolution the table is laid out at (the printer's).
-TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area, const TVisibleCols& visibleCols,
-                                    const QFont& titlesFont, const QFont& rowsFont, bool numbering,
-                                    const QPaintDevice* device);
+TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area,
+                                    const TVisibleCols& visibleCols, const QFont& titlesFont,
+                                    const QFont& rowsFont, bool numbering, const QPaintDevice* device);
 // The title of the row-number column.
 QString NumberColumnTitle();
 

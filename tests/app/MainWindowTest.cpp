@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
             Form.SetWeightCategoryChosen(false);
         }
         for (QAction* a : {Form.AddRecordtem, Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
-                           Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem, Form.PrintAllItem,
-                           Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
+                           Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem,
+                           Form.PrintAllItem, Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
             EXPECT_EQ(a->isEnabled(), c.open) << a->text().toStdString();
         for (QToolButton* b : {Form.SaveSB, Form.ResetSB, Form.PreviewSB, Form.PrintSB})
             EXPECT_EQ(b->isEnabled(), c.open) << b->objectName().toStdString();

@@ -7,10 +7,12 @@
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -101,6 +103,32 @@ private:
     int W, H, Dpi;
     mutable RecordingEngine Engine;
 };
+
+// The box a drawn text takes: its advance, from its font's ascent above the baseline to its descent below.
+inline QRectF TextRect(const DrawnText& t, const QPaintDevice* device) {
+    const QFontMetricsF fm(t.Font, device);
+    return QRectF(t.Pos.x(), t.Pos.y() - fm.ascent(), t.Width, fm.ascent() + fm.descent());
+}
+
+inline bool Inside(const QRectF& inner, const QRectF& outer) {
+    constexpr double e = 0.01;
+    return inner.left() >= outer.left() - e && inner.right() <= outer.right() + e &&
+           inner.top() >= outer.top() - e && inner.bottom() <= outer.bottom() + e;
+}
+
+// No two texts of the page overlap.
+inline void ExpectNoOverlaps(const RecordingDevice& page) {
+    const auto& texts = page.Texts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QRectF a = TextRect(texts[i], &page);
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRectF b = TextRect(texts[j], &page);
+            const QRectF both = a.intersected(b);
+            EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01)
+                << texts[i].Text.toStdString() << " overlaps " << texts[j].Text.toStdString();
+        }
+    }
+}
 
 // A printer that prints every page onto a recording page of its own size and resolution.
 class FakePrinter : public IReportPrinter {

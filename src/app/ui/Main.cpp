@@ -74,8 +74,8 @@ void TMainForm::UpdateCommands() {
     for (QAction* a :
          {EditItem->menuAction(), AddRecordtem, InsertRecordItem, DeleteRecordItem,
           TournamentItem->menuAction(), MenegerCallItem, QueryItem, TranslateItem, SortItem->menuAction(),
-          DictItem, PrintItem->menuAction(), BeginPrintItem, PrintAllItem, PreviewItem, OptionsItem->menuAction(), FontItem,
-          AutoSaveItem, PopupMenegerCallItem, PopupPreviewItem})
+          DictItem, PrintItem->menuAction(), BeginPrintItem, PrintAllItem, PreviewItem,
+          OptionsItem->menuAction(), FontItem, AutoSaveItem, PopupMenegerCallItem, PopupPreviewItem})
         a->setEnabled(t);
     for (QToolButton* b : {SaveSB, ResetSB, PreviewSB, PrintSB})
         b->setEnabled(t);

@@ -107,8 +107,8 @@ void TMainForm::CreateMenus() {
         action(PrintItem, "BeginPrintItem", QStringLiteral("Печать"), QStringLiteral("Печать отчёта"),
                QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::PrintSBClick);
     PrintAllItem = action(PrintItem, "PrintAllItem", QStringLiteral("Печать всех страниц"),
-                          QStringLiteral("Печать всех страниц отчёта"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-                          &TMainForm::PrintAllItemClick);
+                          QStringLiteral("Печать всех страниц отчёта"),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TMainForm::PrintAllItemClick);
 
     OptionsItem = bar->addMenu(QStringLiteral("Настройка"));
     OptionsItem->setObjectName(QStringLiteral("OptionsItem"));

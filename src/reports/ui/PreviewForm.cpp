@@ -110,18 +110,21 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
                QKeySequence(Qt::CTRL | Qt::Key_O), &TPreviewForm::SetSpacesClick);
     PrintItem = action(QStringLiteral("Печать"), QStringLiteral("Печать протокола"),
                        QKeySequence(Qt::CTRL | Qt::Key_P), &TPreviewForm::PrintSBClick);
-    PrintAllItem = action(QStringLiteral("Печать всех страниц"), QStringLiteral("Печать всех страниц протокола"),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TPreviewForm::PrintAllSBClick);
+    PrintAllItem =
+        action(QStringLiteral("Печать всех страниц"), QStringLiteral("Печать всех страниц протокола"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TPreviewForm::PrintAllSBClick);
     ExitItem = action(QStringLiteral("Выход"), QStringLiteral("Закрыть"), {}, &TPreviewForm::CloseSBClick);
     ZoomInItem = action(QStringLiteral("Увеличить"), QStringLiteral("Увеличить масштаб"),
                         QKeySequence(Qt::CTRL | Qt::Key_Plus), &TPreviewForm::ZoomInClick);
     // Ctrl with the key of "=" and "+" too, and Ctrl with the plus and minus of the keypad.
-    ZoomInItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                              QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
+    ZoomInItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
     ZoomOutItem = action(QStringLiteral("Уменьшить"), QStringLiteral("Уменьшить масштаб"),
                          QKeySequence(Qt::CTRL | Qt::Key_Minus), &TPreviewForm::ZoomOutClick);
     ZoomOutItem->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
     FitWidthItem = action(QStringLiteral("По ширине страницы"), QStringLiteral("Страница во всю ширину окна"),
                           {}, &TPreviewForm::FitWidthClick);
     FitPageItem = action(QStringLiteral("Страница целиком"), QStringLiteral("Страница целиком в окне"), {},
@@ -185,8 +188,9 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     bar->addSpacing(8);
     PrintSB = button("PrintSB", QStringLiteral("Печать протокола"),
                      ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintSBClick);
-    PrintAllSB = button("PrintAllSB", QStringLiteral("Печать всех страниц"),
-                        ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintAllSBClick);
+    PrintAllSB =
+        button("PrintAllSB", QStringLiteral("Печать всех страниц"),
+               ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintAllSBClick);
     PrintAllSB->setText(QStringLiteral("Все"));
     PrintAllSB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     PrintAllSB->setFixedSize(PrintAllSB->sizeHint().width() + 4, 25);
@@ -195,9 +199,9 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
                        ThemeIcon("zoom-out", QStyle::SP_ArrowDown, this), &TPreviewForm::ZoomOutClick);
     ZoomInSB = button("ZoomInSB", QStringLiteral("Увеличить масштаб"),
                       ThemeIcon("zoom-in", QStyle::SP_ArrowUp, this), &TPreviewForm::ZoomInClick);
-    FitWidthSB = button("FitWidthSB", QStringLiteral("Страница во всю ширину окна"),
-                        ThemeIcon("zoom-fit-width", QStyle::SP_TitleBarMaxButton, this),
-                        &TPreviewForm::FitWidthClick);
+    FitWidthSB =
+        button("FitWidthSB", QStringLiteral("Страница во всю ширину окна"),
+               ThemeIcon("zoom-fit-width", QStyle::SP_TitleBarMaxButton, this), &TPreviewForm::FitWidthClick);
     FitPageSB = button("FitPageSB", QStringLiteral("Страница целиком в окне"),
                        ThemeIcon("zoom-best-fit", QStyle::SP_TitleBarNormalButton, this),
                        &TPreviewForm::FitPageClick);

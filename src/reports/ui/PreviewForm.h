@@ -40,8 +40,8 @@ public:
     QAction *ReportKindItem, *SetSpacesItem, *PrintItem, *PrintAllItem, *ExitItem;
     QAction *ZoomInItem, *ZoomOutItem, *FitWidthItem, *FitPageItem;
     QWidget* ToolBar;
-    QToolButton *LeftPageSB, *RightPageSB, *PrintSB, *PrintAllSB, *ZoomOutSB, *ZoomInSB, *FitWidthSB, *FitPageSB,
-        *CloseSB;
+    QToolButton *LeftPageSB, *RightPageSB, *PrintSB, *PrintAllSB, *ZoomOutSB, *ZoomInSB, *FitWidthSB,
+        *FitPageSB, *CloseSB;
     QLabel* ZoomLabel;
     QScrollArea* PageScroll;
     QWidget* PageView;
