@@ -195,16 +195,24 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     PrintAllSB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     PrintAllSB->setFixedSize(PrintAllSB->sizeHint().width() + 4, 25);
     bar->addSpacing(8);
-    ZoomOutSB = button("ZoomOutSB", QStringLiteral("Уменьшить масштаб"),
-                       ThemeIcon("zoom-out", QStyle::SP_ArrowDown, this), &TPreviewForm::ZoomOutClick);
-    ZoomInSB = button("ZoomInSB", QStringLiteral("Увеличить масштаб"),
-                      ThemeIcon("zoom-in", QStyle::SP_ArrowUp, this), &TPreviewForm::ZoomInClick);
-    FitWidthSB =
-        button("FitWidthSB", QStringLiteral("Страница во всю ширину окна"),
-               ThemeIcon("zoom-fit-width", QStyle::SP_TitleBarMaxButton, this), &TPreviewForm::FitWidthClick);
-    FitPageSB = button("FitPageSB", QStringLiteral("Страница целиком в окне"),
-                       ThemeIcon("zoom-best-fit", QStyle::SP_TitleBarNormalButton, this),
-                       &TPreviewForm::FitPageClick);
+    // Zoom buttons show the theme's picture, or a sign where the theme has none.
+    auto zoomButton = [&](const char* name, const QString& hint, const char* icon, const QString& sign,
+                          void (TPreviewForm::*slot)()) {
+        QToolButton* b = button(name, hint, QIcon::fromTheme(QString::fromLatin1(icon)), slot);
+        if (!QIcon::hasThemeIcon(QString::fromLatin1(icon))) {
+            b->setIcon(QIcon());
+            b->setText(sign);
+        }
+        return b;
+    };
+    ZoomOutSB = zoomButton("ZoomOutSB", QStringLiteral("Уменьшить масштаб"), "zoom-out", QStringLiteral("−"),
+                           &TPreviewForm::ZoomOutClick);
+    ZoomInSB = zoomButton("ZoomInSB", QStringLiteral("Увеличить масштаб"), "zoom-in", QStringLiteral("+"),
+                          &TPreviewForm::ZoomInClick);
+    FitWidthSB = zoomButton("FitWidthSB", QStringLiteral("Страница во всю ширину окна"), "zoom-fit-width",
+                            QStringLiteral("↔"), &TPreviewForm::FitWidthClick);
+    FitPageSB = zoomButton("FitPageSB", QStringLiteral("Страница целиком в окне"), "zoom-fit-best",
+                           QStringLiteral("▣"), &TPreviewForm::FitPageClick);
     ZoomLabel = new QLabel(ToolBar);
     ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
     ZoomLabel->setMinimumWidth(48);
