@@ -1,132 +1,121 @@
 #include "reports/Preview.h"
 
 #include "base/Common.h"
+#include "reports/FittedText.h"
 #include "reports/Printer.h"
 #include "sportsmen/SSGrids.h"
 
-#include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 
 namespace {
-// A one-pixel image that measures text as a device of the given resolution does.
-QImage MeasuringImage(int dpiX, int dpiY) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(RoundHalfEven(Max(1, dpiX) / 0.0254));
-    image.setDotsPerMeterY(RoundHalfEven(Max(1, dpiY) / 0.0254));
-    return image;
-}
-
-int TextHeight(const QFont& font, const QPaintDevice* device) {
-    return QFontMetrics(font, device).height();
-}
-
-// The page image's resolution: the preview draws at screen size.
-QImage ScreenImage(int width, int height) {
-    return QImage(Max(1, width), Max(1, height), QImage::Format_RGB32);
-}
-
-// Printing as asked while measuring, as it was afterwards.
-class PrintingScope {
-public:
-    PrintingScope(TReportOptions& options, bool printing) : Options(options), Saved(options.Printing) {
-        options.Printing = printing;
-    }
-    ~PrintingScope() { Options.Printing = Saved; }
-
-private:
-    TReportOptions& Options;
-    bool Saved;
-};
+// The zoom steps of zooming in and out, in per cent.
+constexpr int ZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+// A page image larger than this many pixels is drawn at a lower pixel ratio (never below 1).
+constexpr double MaxImagePixels = 48e6;
 } // namespace
 
-TPreview::TPreview(TReportState& reports)
-    : Reports(reports), Options(reports.ReportOptions), PageBitmap(ScreenImage(1, 1)) {
+TPreview::TPreview(TReportState& reports) : Reports(reports), Options(reports.ReportOptions) {
+    PageBitmap = NewPageImage();
     PageBitmap.fill(Qt::white);
 }
 
+TReportPages TPreview::Pages() {
+    return TReportPages(Reports, ReportGrid, BracketSheet);
+}
+
 void TPreview::FitPage(int width, int height, int toolBarHeight) {
-    QFont f = Options.RowsFont;
     Reports.ReadPaperSettings();
     const TPrinterMetrics& m = Reports.PrinterMetrics;
-    const QImage printer = MeasuringImage(m.DpiX, m.DpiY);
-    const QImage screen = ScreenImage(1, 1);
-    const double k = double(m.PhysHeight) / Max(1, TextHeight(Options.RowsFont, &printer));
+    // The paper at 100 %: its size in inches at the screen's resolution.
+    const double w100 = double(m.PhysWidth) / Max(1, m.DpiX) * ScreenDpi;
+    const double h100 = double(m.PhysHeight) / Max(1, m.DpiY) * ScreenDpi;
+    const double room = 2.0 * PageMargin;
+    const double fitWidth = (width - room) / Max(1.0, w100);
+    const double fitPage = qMin(fitWidth, (height - room) / Max(1.0, h100));
+    double zoom = ZoomPercent / 100.0;
+    if (ZoomMode == TZoomMode::FitPage)
+        zoom = fitPage;
+    else if (ZoomMode == TZoomMode::FitWidth)
+        zoom = fitWidth;
+    Zoom = qBound(MinZoom / 100.0, zoom, MaxZoom / 100.0);
+    ZoomPercent = RoundHalfEven(Zoom * 100);
+
+    // Whole pixels never beyond the size fitted.
+    PageWidth = Max(1, int(std::floor(w100 * Zoom + 1e-6)));
+    PageHeight = Max(1, int(std::floor(h100 * Zoom + 1e-6)));
+    ViewWidth = Max(width, PageWidth + 2 * PageMargin);
+    ViewHeight = Max(height, PageHeight + 2 * PageMargin);
+    PageLeft = (ViewWidth - PageWidth) / 2;
+    PageTop = toolBarHeight + (ViewHeight - PageHeight) / 2;
+    // Options keep the preview's scale for whoever reads it; the page itself is drawn at printer size.
     Options.Printing = false;
-
-    const int rowsSize = Options.RowsFont.pointSize() > 0 ? Options.RowsFont.pointSize() : 8;
-    int size = rowsSize;
-    int ph = 0;
-    int pw = 0;
-    for (;;) {
-        f.setPointSize(size);
-        ph = RoundHalfEven(TextHeight(f, &screen) * k);
-        pw = RoundHalfEven(m.Orientation == 2 ? ph / m.PaperRatio : ph * m.PaperRatio);
-        // Too small a window still gets the page at 2 points, drawn in that font.
-        if ((ph <= height && pw <= width) || size <= 2) break;
-        --size;
-    }
-    Options.ScaledRowsFont = f;
-    PageBitmap = ScreenImage(pw, ph);
-    Options.FontScale = double(size) / rowsSize;
-    Options.ScaleX = double(pw) / Max(1, m.PhysWidth);
-    Options.ScaleY = double(ph) / Max(1, m.PhysHeight);
-    // A page larger than the window keeps its top left corner in sight.
-    PageTop = toolBarHeight + Max(0, (height - ph) / 2);
-    PageLeft = Max(0, (width - pw) / 2);
+    Options.ScaleX = double(PageWidth) / Max(1, m.PhysWidth);
+    Options.ScaleY = double(PageHeight) / Max(1, m.PhysHeight);
+    Options.FontScale = Options.ScaleY * m.DpiY / ScreenDpi;
+    PageBitmap = NewPageImage();
+    PageBitmap.fill(Qt::white);
 }
 
-TCustRect TPreview::TableArea(QPainter& canvas, int top) const {
-    const TCustRect content = Options.GetContentRect();
-    return TCustRect{content.Left, top, content.Right, content.Bottom - Options.FooterHeight(canvas)};
+void TPreview::ZoomIn() {
+    int next = MaxZoom;
+    for (int z : ZoomSteps)
+        if (z > ZoomPercent) {
+            next = z;
+            break;
+        }
+    SetZoom(next);
 }
 
-int TPreview::PrinterRowsPerPage() {
-    PrintingScope printing(Options, true);
-    QImage device = MeasuringImage(Reports.PrinterMetrics.DpiX, Reports.PrinterMetrics.DpiY);
-    QPainter canvas(&device);
-    const int top = Options.GetContentRect().Top + Options.HeaderHeight(canvas);
-    return ProtocolRowsPerPage(canvas, TableArea(canvas, top), Options.GetTitlesFont(), Options.RowsFont);
+void TPreview::ZoomOut() {
+    int previous = MinZoom;
+    for (int z : ZoomSteps)
+        if (z < ZoomPercent) previous = z;
+    SetZoom(previous);
 }
 
-void TPreview::ForceKindColumns(int kind) {
-    if (kind != KindWeighing && kind != KindFinal) return;
-    Options.SetColVisible(ColStartNumber, kind == KindFinal);
-    Options.SetColVisible(ColWeight, false);
-    Options.SetColVisible(ColPlace, kind == KindFinal);
+void TPreview::SetZoom(int percent) {
+    ZoomMode = TZoomMode::Percent;
+    ZoomPercent = qBound(MinZoom, percent, MaxZoom);
+}
+
+QString TPreview::ZoomText() const {
+    return QStringLiteral("%1 %").arg(ZoomPercent);
+}
+
+QImage TPreview::NewPageImage() const {
+    double ratio = qMax(1.0, DevicePixelRatio);
+    const double pixels = double(PageWidth) * PageHeight * ratio * ratio;
+    if (pixels > MaxImagePixels) ratio = qMax(1.0, ratio * std::sqrt(MaxImagePixels / pixels));
+    QImage image(Max(1, int(std::lround(PageWidth * ratio))), Max(1, int(std::lround(PageHeight * ratio))),
+                 QImage::Format_RGB32);
+    // Fonts are sized as on the printer; the page is scaled down to the image.
+    const QImage printer = MeasuringImage(Reports.PrinterMetrics.DpiX, Reports.PrinterMetrics.DpiY);
+    image.setDotsPerMeterX(printer.dotsPerMeterX());
+    image.setDotsPerMeterY(printer.dotsPerMeterY());
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 void TPreview::DrawPage(QPainter& canvas, bool forScreen) {
-    // Set for every drawing: a page printed from the preview must not leave the next screen drawing at
-    // printer size.
-    Options.Printing = !forScreen;
-    const QFont savedFont = canvas.font();
-    if (QPaintDevice* d = canvas.device()) canvas.fillRect(QRect(0, 0, d->width(), d->height()), Qt::white);
-    canvas.setPen(Qt::black);
-
-    int y = Options.GetContentRect().Top;
-    Options.DrawHeaderLines(canvas, y);
-    const int kind = Reports.CurrentReportKind;
-    ForceKindColumns(kind);
-    const TCustRect area = TableArea(canvas, y);
-    const QFont rows = forScreen ? Options.ScaledRowsFont : Options.RowsFont;
-    const QFont titles = Options.GetTitlesFont();
-
-    if (IsProtocolKind(kind) && ReportGrid) {
-        const int r = PrinterRowsPerPage();
-        PageCount = ProtocolPageCount(ReportGrid->RowCount() - 1, r);
-        CurPage = Max(1, Min(CurPage, PageCount));
-        y = DrawProtocolPage(*ReportGrid, canvas, area, Options.VisibleCols, titles, rows, CurPage,
-                             Options.Numbering, r)
-                .Bottom;
-    } else {
-        // The competition protocol is the bracket as the work file holds it.
-        if (!IsProtocolKind(kind) && BracketSheet)
-            y = BracketSheet->Draw(canvas, titles, rows, area, kind == KindContest, Options.SurnameAlignment);
-        PageCount = 1;
-        CurPage = 1;
+    TReportPages pages = Pages();
+    PageCount = pages.PageCount();
+    CurPage = Max(1, Min(CurPage, PageCount));
+    canvas.save();
+    if (forScreen) {
+        if (QPaintDevice* d = canvas.device()) {
+            const TPrinterMetrics& m = Reports.PrinterMetrics;
+            canvas.setRenderHint(QPainter::Antialiasing);
+            canvas.setRenderHint(QPainter::TextAntialiasing);
+            // The painter already scales by the device's pixel ratio.
+            const double ratio = d->devicePixelRatioF();
+            canvas.scale(d->width() / ratio / Max(1, m.PhysWidth),
+                         d->height() / ratio / Max(1, m.PhysHeight));
+        }
     }
-    Options.DrawFooterLines(canvas, y);
-    canvas.setFont(savedFont);
+    pages.DrawPage(canvas, CurPage);
+    canvas.restore();
+    Options.Printing = false;
 }
 
 void TPreview::DrawPageBitmap() {
@@ -184,11 +173,13 @@ void TPreview::ApplyKind(int kind) {
 }
 
 bool TPreview::PrintCurrentPage() {
-    Reports.ApplyPaperSettings();
-    IReportPrinter* printer = Reports.ReportPrinter;
-    if (!printer) return false;
-    const bool printed = printer->PrintPage(ReportKindName(Reports.CurrentReportKind),
-                                            [this](QPainter& canvas) { DrawPage(canvas, false); });
+    const bool printed = Pages().PrintPage(CurPage);
+    Options.Printing = false;
+    return printed;
+}
+
+bool TPreview::PrintAllPages() {
+    const bool printed = Pages().PrintAll();
     Options.Printing = false;
     return printed;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The preview of a report as it will print: the page fitted to the window, the page image, paging, the
-// status texts, the change of kind and the printing of the page shown. The preview window only shows what
-// this computes.
+// The preview of a report as it will print: the very page the printer gets (TReportPages), scaled to the
+// zoom chosen (the whole page, the page's width, or 50 to 400 % of its paper size) and drawn at the screen's
+// pixel ratio; paging, the status texts, the change of kind, and the printing of the page shown or of every
+// page. The preview window only shows what this computes.
 #include "reports/PrintOpt.h"
+#include "reports/ReportPages.h"
 #include "reports/ReportState.h"
 #include "reports/RprtKind.h"
 
@@ -12,15 +14,7 @@
 class QPainter;
 class TKelGrid;
 
-// The bracket sheet of the current weight category, which the bracket kinds print.
-class IBracketSheet {
-public:
-    virtual ~IBracketSheet() = default;
-    // Draws the sheet into the area, restored from the work file when asked, names centred (alignment 1)
-    // or from the left (0). Returns the y below the sheet.
-    virtual int Draw(QPainter& canvas, const QFont& titlesFont, const QFont& rowsFont, const TCustRect& area,
-                     bool restore, int surnameAlignment) = 0;
-};
+enum class TZoomMode { FitPage, FitWidth, Percent };
 
 class TPreview {
 public:
@@ -31,19 +25,46 @@ public:
     // The bracket kinds' sheet, given by whoever makes the preview; none: they show an empty sheet.
     IBracketSheet* BracketSheet = nullptr;
     const TKelGrid* ReportGrid = nullptr;
+    // The page image: PageWidth x PageHeight screen pixels at DevicePixelRatio.
     QImage PageBitmap;
     int CurPage = 1;
     int PageCount = 1;
     int PageLeft = 0;
     int PageTop = 0;
 
-    // Fits the page into a client area of `width` x `height` below a tool bar of `toolBarHeight` pixels
-    // (the height already less the tool bar and the status bar), and sets the preview scale.
+    // The zoom: the whole page or its width in the window, or ZoomPercent of the paper's size at
+    // ScreenDpi; the fitted ones give ZoomPercent too. Always within 50 to 400 %.
+    static constexpr int MinZoom = 50;
+    static constexpr int MaxZoom = 400;
+    static constexpr int PageMargin = 8; // screen pixels around the page
+    TZoomMode ZoomMode = TZoomMode::FitPage;
+    int ZoomPercent = 100;
+    int ScreenDpi = 96;
+    double DevicePixelRatio = 1;
+    // The page's size on the screen, and the area it is shown in (at least the window's client area).
+    int PageWidth = 1;
+    int PageHeight = 1;
+    int ViewWidth = 1;
+    int ViewHeight = 1;
+
+    // Lays the page out for a window area of `width` x `height` below a tool bar of `toolBarHeight`
+    // pixels: its size for the zoom, where it goes, and the size of the image (the page is not drawn).
     void FitPage(int width, int height, int toolBarHeight = 0);
-    // Draws page CurPage on the canvas, for the screen (the preview scale) or for the printer.
+    // Zoom steps; each leaves fitting. FitPage applies them.
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoom(int percent);
+    void SetZoomMode(TZoomMode mode) { ZoomMode = mode; }
+    QString ZoomText() const;
+
+    // Draws page CurPage on the canvas: for the screen scaled to the canvas's device, for the printer at
+    // its size. The device must have the printer's resolution (the page image has).
     void DrawPage(QPainter& canvas, bool forScreen);
     // DrawPage on PageBitmap for the screen.
     void DrawPageBitmap();
+    // The image the screen page is drawn on: PageWidth x PageHeight at DevicePixelRatio, at the printer's
+    // resolution.
+    QImage NewPageImage() const;
 
     // Status bar panels 0 to 3.
     QString PaperNameText() const;
@@ -61,11 +82,10 @@ public:
     void ApplyKind(int kind);
     // Prints page CurPage, as the preview shows it, as one print job.
     bool PrintCurrentPage();
-
-    // Rows of a protocol page as the printer takes them (the preview shows the same split).
-    int PrinterRowsPerPage();
+    // Prints every page of the report as one print job (one PDF file where there is no printer).
+    bool PrintAllPages();
 
 private:
-    void ForceKindColumns(int kind);
-    TCustRect TableArea(QPainter& canvas, int top) const;
+    TReportPages Pages();
+    double Zoom = 1; // ZoomPercent / 100, exact for the fitted zooms
 };

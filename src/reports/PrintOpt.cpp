@@ -1,9 +1,17 @@
 #include "reports/PrintOpt.h"
 
 #include "base/Common.h"
+#include "reports/FittedText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+void InstallReportFonts() {
+    // Arial's metric twin; fontconfig gives it for "Arial" already, not for the Cyrillic name.
+    const QString family = QStringLiteral("Arial Cyr");
+    const QString twin = QStringLiteral("Liberation Sans");
+    if (!QFont::substitutes(family).contains(twin)) QFont::insertSubstitution(family, twin);
+}
 
 QFont DefaultTitlesFont() {
     QFont f(QStringLiteral("Arial"));
@@ -35,27 +43,29 @@ QFont THeaderStr::DrawFont(const TReportOptions& options) const {
 }
 
 int THeaderStr::Height(QPainter& canvas, const TReportOptions& options) const {
-    return QFontMetrics(DrawFont(options), canvas.device()).height() + 1;
+    const QImage measure = MeasuringImageFor(canvas.device());
+    return QFontMetrics(DrawFont(options), &measure).height() + 1;
 }
 
 void THeaderStr::Draw(QPainter& canvas, int& y, const TReportOptions& options) const {
-    const QFont saved = canvas.font();
-    canvas.setFont(DrawFont(options));
+    const QFont font = DrawFont(options);
     const TCustRect content = options.GetContentRect();
-    const QRect box(content.Left, y, content.Width(), canvas.fontMetrics().height());
+    const QImage measure = MeasuringImageFor(canvas.device());
+    const QRect box(content.Left, y, content.Width(), QFontMetrics(font, &measure).height());
     int align = Qt::AlignLeft;
     if (Alignment == AlignRightEdge)
         align = Qt::AlignRight;
     else if (Alignment == AlignCentre)
         align = Qt::AlignHCenter;
-    canvas.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, Text);
-    canvas.setFont(saved);
+    // A line too long for the page is shrunk, then cut; its height stays.
+    DrawTextFitted(canvas, box, Text, font, align);
     y = box.y() + box.height() + 1;
 }
 
 // The page setup.
 
 TReportOptions::TReportOptions(const TPrinterMetrics& metrics) : PrinterMetrics(metrics) {
+    InstallReportFonts();
     Reset();
 }
 

@@ -102,6 +102,10 @@ private:
 void SetReportLines(TReportOptions& options, int kind, const QStringList& tournamentEntry,
                     const QString& weightCategory);
 
+// Makes "Arial Cyr", the font of the header lines, Liberation Sans (Arial's metric twin) wherever it is not
+// installed. Done once for the process wherever pages are made; doing it again changes nothing.
+void InstallReportFonts();
+
 // The fonts of a fresh run.
 QFont DefaultTitlesFont();
 QFont DefaultRowsFont();

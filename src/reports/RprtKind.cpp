@@ -1,10 +1,13 @@
 #include "reports/RprtKind.h"
 
 #include "base/Common.h"
+#include "reports/FittedText.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <vector>
 
 const QStringList& ReportKindNames() {
@@ -130,23 +133,8 @@ TPaperSizeMM PaperSizeMM(int paperSize, int userWidthTenths, int userLengthTenth
     }
 }
 
-namespace {
-int LineHeight(QPainter& canvas, const QFont& font) {
-    canvas.setFont(font);
-    return canvas.fontMetrics().height();
-}
-
-const QString NumberTitle = QStringLiteral("№ п/п");
-} // namespace
-
-int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
-                        const QFont& rowsFont) {
-    const QFont saved = canvas.font();
-    const int h = Max(1, LineHeight(canvas, rowsFont));
-    const int headingHeight = LineHeight(canvas, titlesFont) + 2;
-    canvas.setFont(saved);
-    // An area lower than the heading and one row still takes one row a page.
-    return Max(1, (area.Height() - headingHeight) / h);
+QString NumberColumnTitle() {
+    return QStringLiteral("№ п/п");
 }
 
 int ProtocolPageCount(int dataRows, int rowsPerPage) {
@@ -154,69 +142,174 @@ int ProtocolPageCount(int dataRows, int rowsPerPage) {
     return Max(1, (dataRows + rowsPerPage - 1) / rowsPerPage);
 }
 
-TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
-                               const TVisibleCols& visibleCols, const QFont& titlesFont,
-                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage) {
-    const QFont saved = canvas.font();
-    const int n = grid.RowCount() - 1;
-    canvas.setFont(titlesFont);
-    // The number column holds its title whole (its cell starts 2 pixels in) and a blank before the next
-    // column's text.
-    const int numberWidth = numbering ? canvas.fontMetrics().horizontalAdvance(NumberTitle + u' ') + 2 : 0;
+namespace {
+// Widths between `lower` and `upper` summing to `available` (which lies between their sums): the columns
+// wider than one common cap are cut to it, none below its lower width.
+std::vector<double> CapWidths(const std::vector<double>& lower, const std::vector<double>& upper,
+                              double available) {
+    auto width = [&](size_t i, double cap) { return qMax(lower[i], qMin(upper[i], cap)); };
+    double lo = 0, hi = 0;
+    for (double u : upper)
+        hi = qMax(hi, u);
+    for (int step = 0; step < 60; ++step) {
+        const double cap = (lo + hi) / 2;
+        double sum = 0;
+        for (size_t i = 0; i < upper.size(); ++i)
+            sum += width(i, cap);
+        (sum > available ? hi : lo) = cap;
+    }
+    std::vector<double> widths(upper.size());
+    for (size_t i = 0; i < upper.size(); ++i)
+        widths[i] = width(i, lo);
+    return widths;
+}
 
-    // Columns share the width in the proportions of the view's columns.
-    struct Span {
-        int Col, Start, End;
-    };
-    std::vector<Span> spans;
-    int sum = 0;
-    for (int c = 0; c < grid.ColCount(); ++c)
-        if (visibleCols[c]) sum += grid.ColWidths[c];
-    if (sum > 0) {
-        const double scale = double(area.Width() - numberWidth) / sum;
-        int x = area.Left + numberWidth;
-        for (int c = 0; c < grid.ColCount(); ++c) {
-            if (!visibleCols[c]) continue;
-            const int start = x;
-            x += RoundHalfEven(grid.ColWidths[c] * scale);
-            spans.push_back({c, start, x});
+double Sum(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return sum;
+}
+
+// The widths of columns sharing `available`, given for each its natural width (its widest text), the width
+// that keeps every text whole at the smallest size, and its heading's. All grow alike when there is room;
+// otherwise the widest are cut to a common width, first no narrower than keeps their texts whole (they
+// shrink), then no narrower than their headings (the longest texts are cut) but for column `keep`, which
+// stays whole while the others' headings leave it room.
+std::vector<double> ShareWidths(const std::vector<double>& natural, const std::vector<double>& whole,
+                                const std::vector<double>& heading, double available, int keep) {
+    const double sumNatural = Sum(natural);
+    std::vector<double> widths(natural.size());
+    if (sumNatural <= 0) return widths;
+    if (sumNatural <= available) {
+        for (size_t i = 0; i < natural.size(); ++i)
+            widths[i] = natural[i] * available / sumNatural;
+        return widths;
+    }
+    if (Sum(whole) <= available) return CapWidths(whole, natural, available);
+    if (keep >= 0) {
+        std::vector<double> lower = heading;
+        lower[size_t(keep)] = whole[size_t(keep)];
+        if (Sum(lower) < available) return CapWidths(lower, whole, available);
+    }
+    const double sumHeading = Sum(heading);
+    if (sumHeading < available) return CapWidths(heading, whole, available);
+    for (size_t i = 0; i < heading.size(); ++i)
+        widths[i] = sumHeading > 0 ? heading[i] * available / sumHeading : 0;
+    return widths;
+}
+
+int MM(double mm, int dpi) {
+    return Max(1, int(std::ceil(mm * dpi * PixelsPerMMFactor)));
+}
+} // namespace
+
+TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area,
+                                    const TVisibleCols& visibleCols, const QFont& titlesFont,
+                                    const QFont& rowsFont, bool numbering, const QPaintDevice* device) {
+    const QImage measure = MeasuringImageFor(device);
+    const QFontMetricsF titles(titlesFont, &measure);
+    const QFontMetricsF rows(rowsFont, &measure);
+    TProtocolLayout layout;
+    layout.Padding = MM(1, measure.logicalDpiX());
+    layout.RuleWidth = MM(0.25, measure.logicalDpiY());
+    const int padY = layout.PaddingY = MM(1, measure.logicalDpiY());
+    layout.HeadingHeight = int(std::ceil(titles.height())) + 2 * padY;
+    layout.RowHeight = int(std::ceil(rows.height())) + 2 * padY;
+    const int n = grid.RowCount() - 1;
+
+    // The rows at the smallest size a text is shrunk to.
+    QFont smallest = rowsFont;
+    smallest.setPointSizeF(qMin(MinFittedPointSize, rowsFont.pointSizeF() > 0 ? rowsFont.pointSizeF() : 8.0));
+    const QFontMetricsF small(smallest, &measure);
+
+    std::vector<int> cols;
+    std::vector<double> natural, whole, least;
+    // A pixel more than measured: the columns start on whole pixels.
+    const double pad = 2.0 * layout.Padding + 1;
+    auto addColumn = [&](int col, const QString& title, const QStringList& texts) {
+        const double heading = titles.horizontalAdvance(title) + pad;
+        double widest = heading, widestSmall = heading;
+        for (const QString& t : texts) {
+            widest = qMax(widest, rows.horizontalAdvance(t) + pad);
+            widestSmall = qMax(widestSmall, small.horizontalAdvance(t) + pad);
         }
+        cols.push_back(col);
+        least.push_back(heading);
+        whole.push_back(widestSmall);
+        natural.push_back(widest);
+    };
+    if (numbering) addColumn(-1, NumberColumnTitle(), {QString::number(Max(1, n))});
+    for (int c = 0; c < grid.ColCount() && c < int(visibleCols.size()); ++c) {
+        if (!visibleCols[size_t(c)]) continue;
+        QStringList texts;
+        for (int k = 1; k <= n; ++k)
+            texts.append(grid.DisplayCell(c, k));
+        addColumn(c, grid.DisplayCell(c, 0), texts);
+    }
+    // The surname is what the protocol is read and signed by: it is the last to be cut.
+    int keep = -1;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i] == ColSurname) keep = int(i);
+    const std::vector<double> widths = ShareWidths(natural, whole, least, area.Width(), keep);
+    double x = area.Left;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int start = RoundHalfEven(x);
+        x += widths[i];
+        const int end = i + 1 == cols.size() ? area.Right : RoundHalfEven(x);
+        layout.Columns.push_back({cols[i], start, end});
     }
 
-    const int r = rowsPerPage > 0 ? rowsPerPage : ProtocolRowsPerPage(canvas, area, titlesFont, rowsFont);
+    // An area lower than the heading and one row still takes one row a page.
+    layout.RowsPerPage =
+        Max(1, (area.Height() - layout.HeadingHeight - 3 * layout.RuleWidth) / Max(1, layout.RowHeight));
+    layout.PageCount = ProtocolPageCount(n, layout.RowsPerPage);
+    return layout;
+}
+
+TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
+                               const TVisibleCols& visibleCols, const QFont& titlesFont,
+                               const QFont& rowsFont, int page, bool numbering) {
+    const TProtocolLayout layout =
+        LayoutProtocolTable(grid, area, visibleCols, titlesFont, rowsFont, numbering, canvas.device());
+    const QFont savedFont = canvas.font();
+    const QPen savedPen = canvas.pen();
+    const int n = grid.RowCount() - 1;
+    const int r = layout.RowsPerPage;
     TProtocolPage result;
-    result.PageCount = ProtocolPageCount(n, r);
+    result.PageCount = layout.PageCount;
     const int first = (page - 1) * r + 1;
     const int last = Min(n, page * r);
 
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     int y = area.Top;
+    const int rw = layout.RuleWidth;
     auto rule = [&] {
-        canvas.drawLine(area.Left, y, area.Right, y);
-        ++y;
+        canvas.setPen(QPen(Qt::black, rw, Qt::SolidLine, Qt::FlatCap));
+        canvas.drawLine(QPointF(area.Left, y + rw / 2.0), QPointF(area.Right, y + rw / 2.0));
+        y += rw;
     };
-    auto drawRow = [&](int k) {
-        const int h = canvas.fontMetrics().height();
-        if (numbering)
-            canvas.drawText(QRect(area.Left + 2, y, numberWidth - 2, h), flags,
-                            k == 0 ? NumberTitle : QString::number(k));
-        for (const Span& s : spans) {
-            const int width = s.End - 2 - (s.Start + 2);
-            if (width > 0)
-                canvas.drawText(QRect(s.Start + 2, y, width, h), flags, grid.DisplayCell(s.Col, k));
+    auto drawRow = [&](int k, const QFont& font, int height) {
+        canvas.setPen(Qt::black);
+        const int pad = layout.Padding;
+        const int padY = layout.PaddingY;
+        for (const TProtocolColumn& c : layout.Columns) {
+            const QRectF box(c.Start + pad, y + padY, c.End - c.Start - 2 * pad, height - 2 * padY);
+            if (box.width() <= 0) continue;
+            const QString text =
+                c.Col < 0 ? (k == 0 ? NumberColumnTitle() : QString::number(k)) : grid.DisplayCell(c.Col, k);
+            DrawTextFitted(canvas, box, text, font, Qt::AlignLeft);
         }
-        y += h;
+        y += height;
     };
 
     rule();
-    canvas.setFont(titlesFont);
-    drawRow(0);
+    drawRow(0, titlesFont, layout.HeadingHeight);
     rule();
-    canvas.setFont(rowsFont);
     for (int k = first; k <= last; ++k)
-        drawRow(k);
+        drawRow(k, rowsFont, layout.RowHeight);
     rule();
-    canvas.setFont(saved);
+    canvas.setFont(savedFont);
+    canvas.setPen(savedPen);
     result.Bottom = y;
     return result;
 }

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
+class QPaintDevice;
 class QPainter;
 class TKelGrid;
 
@@ -98,14 +100,41 @@ struct TProtocolPage {
     int Bottom = 0; // the y just below the table
 };
 
-// Rows per page of a protocol table in `area` with these fonts on the canvas's device; at least 1.
-int ProtocolRowsPerPage(QPainter& canvas, const TCustRect& area, const QFont& titlesFont,
-                        const QFont& rowsFont);
+// Where the cells of a protocol table go. Each column is as wide as its widest text in the whole report
+// (its heading in the titles font, its rows in the rows font) plus 1 mm of padding on either side; the
+// table spans the area, any room left shared in proportion to those widths. Where the texts are wider than
+// the area, the narrow columns keep their widths and the wide ones are cut to one common width: first no
+// narrower than keeps their texts whole at 6 pt, and only where even that does not fit no narrower than
+// their headings (the surname column still whole while there is room for that); the longest texts are
+// fitted into them (FitText). Rows and the heading are one line of
+// their font high plus 1 mm above and below; the rules are 0.25 mm thick.
+struct TProtocolColumn {
+    int Col = -1; // the column of the sportsman record; -1 the row-number column
+    int Start = 0;
+    int End = 0;
+};
+struct TProtocolLayout {
+    std::vector<TProtocolColumn> Columns;
+    int Padding = 0;  // left and right in a cell
+    int PaddingY = 0; // above and below
+    int RuleWidth = 1;
+    int HeadingHeight = 0;
+    int RowHeight = 0;
+    int RowsPerPage = 1;
+    int PageCount = 1;
+};
+// `device` gives the resolution the table is laid out at (the printer's).
+TProtocolLayout LayoutProtocolTable(const TKelGrid& grid, const TCustRect& area,
+                                    const TVisibleCols& visibleCols, const QFont& titlesFont,
+                                    const QFont& rowsFont, bool numbering, const QPaintDevice* device);
+// The title of the row-number column.
+QString NumberColumnTitle();
+
 // The page count of `dataRows` rows at `rowsPerPage`.
 int ProtocolPageCount(int dataRows, int rowsPerPage);
 
-// Draws page `page` (from 1) of the view as a protocol table. `rowsPerPage` 0 splits the pages by what fits
-// in the area; the preview passes the split of the printed page so that it shows the pages as they print.
+// Draws page `page` (from 1) of the view as a protocol table laid out by LayoutProtocolTable on the canvas's
+// device.
 TProtocolPage DrawProtocolPage(const TKelGrid& grid, QPainter& canvas, const TCustRect& area,
                                const TVisibleCols& visibleCols, const QFont& titlesFont,
-                               const QFont& rowsFont, int page, bool numbering, int rowsPerPage = 0);
+                               const QFont& rowsFont, int page, bool numbering);

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
         }
         for (QAction* a : {Form.AddRecordtem, Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
                            Form.SortItem->menuAction(), Form.DictItem, Form.PreviewItem, Form.BeginPrintItem,
-                           Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
+                           Form.PrintAllItem, Form.FontItem, Form.AutoSaveItem, Form.PopupPreviewItem})
             EXPECT_EQ(a->isEnabled(), c.open) << a->text().toStdString();
         for (QToolButton* b : {Form.SaveSB, Form.ResetSB, Form.PreviewSB, Form.PrintSB})
             EXPECT_EQ(b->isEnabled(), c.open) << b->objectName().toStdString();
@@ -310,6 +310,7 @@ QList<QAction*> TournamentActions(TMainForm& f) {
             f.PrintItem->menuAction(),
             f.PreviewItem,
             f.BeginPrintItem,
+            f.PrintAllItem,
             f.FontItem,
             f.AutoSaveItem,
             f.PopupMenegerCallItem,

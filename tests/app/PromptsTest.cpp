@@ -1,9 +1,13 @@
 #include "app/ui/QtPrompts.h"
+#include "app/ui/Startup.h"
 #include "support/Modal.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,3 +67,23 @@ TEST(QtPromptsBox, TheInformationBoxNamesItsCaption) {
 }
 
 } // namespace
+
+TEST(QtTranslation, StandardDialogsAndButtonsSpeakRussian) {
+    QTranslator translator;
+    ASSERT_TRUE(InstallQtTranslation(translator)) << "qtbase_ru is not installed (qt6-translations-l10n)";
+    auto plain = [](QString s) { return s.remove(u'&'); };
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save |
+                             QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(plain(buttons.button(QDialogButtonBox::Cancel)->text()), "Отмена");
+    EXPECT_EQ(plain(buttons.button(QDialogButtonBox::Save)->text()), "Сохранить");
+    EXPECT_EQ(plain(buttons.button(QDialogButtonBox::Yes)->text()), "Да");
+    EXPECT_EQ(plain(buttons.button(QDialogButtonBox::No)->text()), "Нет");
+    // The file dialog's own texts, and the question before a file is replaced.
+    EXPECT_EQ(plain(QCoreApplication::translate("QFileDialog", "File &name:")), "Имя файла:");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              "%1 уже существует.\nЗаменить его?");
+    EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), "Print");
+    EXPECT_NE(QCoreApplication::translate("QFontDialog", "Select Font"), "Select Font");
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(plain(QCoreApplication::translate("QPlatformTheme", "Cancel")), "Cancel");
+}

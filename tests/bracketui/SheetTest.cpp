@@ -220,14 +220,14 @@ TEST_F(SheetTest, ThroughThePreviewOnScreenAndIntoAPdfFile) {
     preview.DrawPageBitmap();
     EXPECT_EQ(SheetChess(), DiskChess());
     const int screenWidth = Sheet.Panel.Cells[0][1]->PrintRect.Width;
-    EXPECT_GT(screenWidth, 50);
+    EXPECT_GT(screenWidth, 500);
 
     Said.FileNames.push_back(Dir.Path("протокол.pdf"));
     EXPECT_TRUE(preview.PrintCurrentPage());
     QFile pdf(Dir.Path("протокол.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
-    // Laid out at the printer's resolution: the winner's two columns of a landscape A4 page.
-    EXPECT_GT(Sheet.Panel.Cells[0][1]->PrintRect.Width, 5 * screenWidth);
+    // The preview lays the sheet out on the printer's page, as it prints, and only shows it scaled.
+    EXPECT_EQ(Sheet.Panel.Cells[0][1]->PrintRect.Width, screenWidth);
     EXPECT_EQ(SheetChess(), DiskChess());
 }

@@ -39,10 +39,11 @@ struct PreviewTest : ::testing::Test {
             Options.AddHeaderLine(std::make_unique<THeaderStr>(QString::fromUtf8(t), f, AlignCentre));
         Options.AddFooterLine(std::make_unique<THeaderStr>(QStringLiteral("Подписи____"), f, AlignCentre));
     }
-    // The preview page drawn onto a recording page of its size.
+    // The preview page drawn onto a recording page of its size (at the printer's resolution, as the page
+    // image is). The recording keeps the page's own coordinates, before the preview's scaling.
     std::unique_ptr<RecordingDevice> ScreenPage() {
-        auto page =
-            std::make_unique<RecordingDevice>(Preview.PageBitmap.width(), Preview.PageBitmap.height(), 96);
+        auto page = std::make_unique<RecordingDevice>(Preview.PageBitmap.width(), Preview.PageBitmap.height(),
+                                                      Reports.PrinterMetrics.DpiX);
         QPainter canvas(page.get());
         Preview.DrawPage(canvas, true);
         return page;
@@ -67,45 +68,116 @@ struct RecordingSheet : IBracketSheet {
 
 } // namespace
 
-TEST_F(PreviewTest, PageFitsTheWindowInThePaperProportions) {
+TEST_F(PreviewTest, ZoomFitsThePageOrItsWidthOrTakesAPercentWithin50And400) {
+    constexpr int M = TPreview::PageMargin;
     struct Case {
-        int width, height, orientation;
-    } cases[] = {{1200, 800, 1}, {600, 900, 1}, {1200, 800, 2}, {500, 300, 2}};
+        TZoomMode mode;
+        int percent, width, height, orientation;
+    } cases[] = {{TZoomMode::FitPage, 0, 1200, 800, 1},  {TZoomMode::FitPage, 0, 600, 900, 1},
+                 {TZoomMode::FitPage, 0, 1200, 800, 2},  {TZoomMode::FitWidth, 0, 1000, 700, 1},
+                 {TZoomMode::FitWidth, 0, 1000, 700, 2}, {TZoomMode::Percent, 100, 1000, 700, 1},
+                 {TZoomMode::Percent, 250, 1000, 700, 2}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 10 + int(c.mode));
         Reports.PrinterMetrics.Orientation = c.orientation;
         Reports.ApplyPaperSettings();
-        Preview.FitPage(c.width, c.height, 33);
-        const int pw = Preview.PageBitmap.width();
-        const int ph = Preview.PageBitmap.height();
-        EXPECT_LE(pw, c.width);
-        EXPECT_LE(ph, c.height);
-        if (c.orientation == 1)
-            EXPECT_NEAR(double(pw) / ph, 210.0 / 297, 0.01);
+        if (c.mode == TZoomMode::Percent)
+            Preview.SetZoom(c.percent);
         else
+            Preview.SetZoomMode(c.mode);
+        Preview.FitPage(c.width, c.height, 33);
+        const int pw = Preview.PageWidth;
+        const int ph = Preview.PageHeight;
+        // 100 % is the paper's own size on a screen of 96 dots per inch.
+        const double paperWidth = (c.orientation == 1 ? 210 : 297) / 25.4 * 96;
+        EXPECT_NEAR(pw, paperWidth * Preview.ZoomPercent / 100.0, paperWidth / 100);
+        if (c.orientation == 1) {
+            EXPECT_NEAR(double(pw) / ph, 210.0 / 297, 0.01);
+        } else {
             EXPECT_NEAR(double(ph) / pw, 210.0 / 297, 0.01);
-        EXPECT_EQ(Preview.PageLeft, (c.width - pw) / 2);
-        EXPECT_EQ(Preview.PageTop, 33 + (c.height - ph) / 2);
-        EXPECT_DOUBLE_EQ(Options.ScaleX, double(pw) / Reports.PrinterMetrics.PhysWidth);
-        EXPECT_DOUBLE_EQ(Options.FontScale, Options.ScaledRowsFont.pointSize() / 8.0);
+        }
+        if (c.mode == TZoomMode::FitPage) {
+            EXPECT_LE(pw, c.width - 2 * M);
+            EXPECT_LE(ph, c.height - 2 * M);
+            EXPECT_TRUE(pw >= c.width - 2 * M - 1 || ph >= c.height - 2 * M - 1);
+        }
+        if (c.mode == TZoomMode::FitWidth) {
+            EXPECT_NEAR(pw, c.width - 2 * M, 1);
+        }
+        if (c.mode == TZoomMode::Percent) {
+            EXPECT_EQ(Preview.ZoomPercent, c.percent);
+        }
+        // Smaller than the window the page is centred; larger, the area grows to hold it and a margin.
+        EXPECT_EQ(Preview.ViewWidth, std::max(c.width, pw + 2 * M));
+        EXPECT_EQ(Preview.ViewHeight, std::max(c.height, ph + 2 * M));
+        EXPECT_EQ(Preview.PageLeft, (Preview.ViewWidth - pw) / 2);
+        EXPECT_EQ(Preview.PageTop, 33 + (Preview.ViewHeight - ph) / 2);
+        EXPECT_EQ(Preview.PageBitmap.width(), pw);
+        EXPECT_EQ(Preview.PageBitmap.height(), ph);
         EXPECT_FALSE(Options.Printing);
     }
 }
 
-TEST_F(PreviewTest, AWindowTooSmallForAnyFontStillGetsThePageAtTwoPoints) {
+TEST_F(PreviewTest, ZoomStepsStayWithinTheirRangeAndAWindowTooSmallScrolls) {
+    Preview.SetZoom(100);
+    Preview.ZoomIn();
+    EXPECT_EQ(Preview.ZoomPercent, 110);
+    Preview.ZoomOut();
+    Preview.ZoomOut();
+    EXPECT_EQ(Preview.ZoomPercent, 90);
+    for (int i = 0; i < 20; ++i)
+        Preview.ZoomIn();
+    EXPECT_EQ(Preview.ZoomPercent, 400);
+    for (int i = 0; i < 20; ++i)
+        Preview.ZoomOut();
+    EXPECT_EQ(Preview.ZoomPercent, 50);
+    Preview.SetZoom(1000);
+    EXPECT_EQ(Preview.ZoomPercent, 400);
+    Preview.SetZoom(10);
+    EXPECT_EQ(Preview.ZoomPercent, 50);
+
+    // A step from a fitted zoom goes to the next step beyond it.
+    Preview.SetZoomMode(TZoomMode::FitWidth);
+    Preview.FitPage(1000, 700);
+    const int fitted = Preview.ZoomPercent;
+    Preview.ZoomIn();
+    Preview.FitPage(1000, 700);
+    EXPECT_GT(Preview.ZoomPercent, fitted);
+    EXPECT_EQ(Preview.ZoomMode, TZoomMode::Percent);
+
+    // The whole page does not fit a tiny window even at 50 %: it is shown at 50 % from the corner.
+    Preview.SetZoomMode(TZoomMode::FitPage);
     Preview.FitPage(20, 20, 33);
-    EXPECT_EQ(Options.ScaledRowsFont.pointSize(), 2);
-    QFont two = Options.RowsFont;
-    two.setPointSize(2);
-    const QImage screen(1, 1, QImage::Format_RGB32);
-    QImage printer(1, 1, QImage::Format_RGB32);
-    printer.setDotsPerMeterX(RoundHalfEven(600 / 0.0254));
-    printer.setDotsPerMeterY(RoundHalfEven(600 / 0.0254));
-    const double k =
-        double(Reports.PrinterMetrics.PhysHeight) / QFontMetrics(Options.RowsFont, &printer).height();
-    EXPECT_EQ(Preview.PageBitmap.height(), RoundHalfEven(QFontMetrics(two, &screen).height() * k));
-    // The page does not fit: its corner stays in sight.
-    EXPECT_EQ(Preview.PageLeft, 0);
-    EXPECT_EQ(Preview.PageTop, 33);
+    EXPECT_EQ(Preview.ZoomPercent, 50);
+    EXPECT_EQ(Preview.PageLeft, TPreview::PageMargin);
+    EXPECT_EQ(Preview.PageTop, 33 + TPreview::PageMargin);
+}
+
+TEST_F(PreviewTest, ThePageImageIsDrawnAtTheScreensPixelRatio) {
+    FillView(Grid, 5);
+    Preview.SetZoom(100);
+    for (double ratio : {1.0, 2.0}) {
+        Preview.DevicePixelRatio = ratio;
+        Preview.FitPage(1000, 800);
+        Preview.DrawPageBitmap();
+        const QImage& image = Preview.PageBitmap;
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        EXPECT_EQ(image.width(), std::lround(Preview.PageWidth * ratio));
+        // Drawn at the printer's resolution and scaled: the rule above the table lies where it prints.
+        Options.Printing = true;
+        const TCustRect content = Options.GetContentRect();
+        Options.Printing = false;
+        const double scale = image.width() / double(Reports.PrinterMetrics.PhysWidth);
+        int dark = 0;
+        for (int x = int(content.Left * scale) + 2; x < int(content.Right * scale) - 2; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ++dark;
+                    break;
+                }
+        EXPECT_GT(dark, int((content.Right - content.Left) * scale) - 8) << ratio;
+        EXPECT_EQ(qGray(image.pixel(int(content.Left * scale) - 3, image.height() / 2)), 255) << ratio;
+    }
 }
 
 TEST_F(PreviewTest, StatusPanelsNameThePaperAndThePage) {
@@ -210,7 +282,9 @@ TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheBracketShe
     EXPECT_FALSE(sheet.Restore);
     EXPECT_EQ(sheet.Alignment, 0);
     const TCustRect given = sheet.Given;
+    Options.Printing = true; // the page is laid out on the printer's page, and shown scaled
     const TCustRect content = Options.GetContentRect();
+    Options.Printing = false;
     EXPECT_EQ(given.Left, content.Left);
     EXPECT_EQ(given.Right, content.Right);
     EXPECT_GT(given.Top, content.Top);
@@ -226,12 +300,13 @@ TEST_F(PreviewTest, ChangingToABracketKindMakesOneLandscapePageFromTheBracketShe
     EXPECT_EQ(sheet.Alignment, 1);
 }
 
-TEST_F(PreviewTest, PrintingPrintsExactlyThePageShownWithinTheSameMargins) {
+TEST_F(PreviewTest, PrintingPrintsTheVeryPageShown) {
     FillView(Grid, 200);
     Preview.FitPage(900, 700);
     Preview.DrawPageBitmap();
     Preview.NextPage();
-    const std::vector<int> shown = RowNumbers(*ScreenPage());
+    const auto screen = ScreenPage();
+    const std::vector<int> shown = RowNumbers(*screen);
     ASSERT_FALSE(shown.empty());
     EXPECT_GT(shown.front(), 1);
 
@@ -241,22 +316,78 @@ TEST_F(PreviewTest, PrintingPrintsExactlyThePageShownWithinTheSameMargins) {
     const RecordingDevice& printed = *Printer.Jobs[0];
     EXPECT_EQ(RowNumbers(printed), shown);
     EXPECT_TRUE(printed.HasText("Кубок города"));
+    EXPECT_TRUE(printed.HasText("Стр. 2 из " + QString::number(Preview.PageCount)));
+    // The preview draws the printed page itself, every text where it prints, before its scaling.
+    ASSERT_EQ(printed.Texts().size(), screen->Texts().size());
+    for (size_t i = 0; i < printed.Texts().size(); ++i) {
+        EXPECT_EQ(printed.Texts()[i].Text, screen->Texts()[i].Text);
+        EXPECT_EQ(printed.Texts()[i].Pos, screen->Texts()[i].Pos) << printed.Texts()[i].Text.toStdString();
+    }
 
-    // The table's rules span the content rectangle on the printer's page...
+    // The table's rules span the content rectangle on the printer's page, 0.25 mm thick.
     Options.Printing = true;
     const TCustRect content = Options.GetContentRect();
     Options.Printing = false;
+    ASSERT_EQ(printed.Lines().size(), 3u);
     for (const QLineF& l : printed.Lines()) {
         EXPECT_EQ(l.x1(), content.Left);
         EXPECT_EQ(l.x2(), content.Right);
         EXPECT_LE(l.y1(), content.Bottom);
     }
-    // ... and the preview's, scaled, also after a page was printed.
-    const auto again = ScreenPage();
-    ASSERT_FALSE(again->Lines().empty());
-    EXPECT_EQ(again->Lines().front().x1(), RoundHalfEven(content.Left * Options.ScaleX));
-    EXPECT_EQ(again->Lines().front().x2(), RoundHalfEven(content.Right * Options.ScaleX));
-    EXPECT_EQ(RowNumbers(*again), shown);
+    // Printing leaves the preview as it was.
+    EXPECT_EQ(RowNumbers(*ScreenPage()), shown);
+}
+
+TEST_F(PreviewTest, PrintingAllPagesIsOneJobOfEveryPageNumbered) {
+    FillView(Grid, 200);
+    Preview.FitPage(900, 700);
+    Preview.DrawPageBitmap();
+    Preview.NextPage();
+    const int pages = Preview.PageCount;
+    ASSERT_GE(pages, 3);
+
+    ASSERT_TRUE(Preview.PrintAllPages());
+    EXPECT_EQ(Printer.JobPages, std::vector<int>{pages});
+    EXPECT_EQ(Printer.Titles, QStringList{"Протокол взвешивания"});
+    ASSERT_EQ(int(Printer.Jobs.size()), pages);
+    std::vector<int> all;
+    for (int p = 0; p < pages; ++p) {
+        const RecordingDevice& page = *Printer.Jobs[size_t(p)];
+        EXPECT_TRUE(page.HasText(QStringLiteral("Стр. %1 из %2").arg(p + 1).arg(pages))) << p;
+        EXPECT_TRUE(page.HasText("Подписи____")) << p;
+        EXPECT_TRUE(page.HasText("Кубок города")) << p;
+        for (int n : RowNumbers(page))
+            all.push_back(n);
+    }
+    std::vector<int> expected(200);
+    for (int i = 0; i < 200; ++i)
+        expected[size_t(i)] = i + 1;
+    EXPECT_EQ(all, expected);
+    // The page shown stays.
+    EXPECT_EQ(Preview.CurPage, 2);
+
+    // A bracket sheet is one page of one.
+    Preview.ApplyKind(KindStart);
+    ASSERT_TRUE(Preview.PrintAllPages());
+    EXPECT_EQ(Printer.JobPages.back(), 1);
+    EXPECT_TRUE(Printer.Jobs.back()->HasText("Стр. 1 из 1"));
+}
+
+TEST_F(PreviewTest, ThePageNumberGoesRightBelowTheFooterAndTheRowsLeaveItRoom) {
+    FillView(Grid, 200);
+    Preview.FitPage(900, 700);
+    const auto page = ScreenPage();
+    Options.Printing = true;
+    const TCustRect content = Options.GetContentRect();
+    Options.Printing = false;
+    const DrawnText* number = page->Find("Стр. 1 из " + QString::number(Preview.PageCount));
+    const DrawnText* footer = page->Find("Подписи____");
+    ASSERT_TRUE(number && footer);
+    const QFontMetricsF fm(Options.RowsFont, page.get());
+    EXPECT_NEAR(number->Pos.x() + number->Width, content.Right, 2);
+    EXPECT_GT(number->Pos.y() - fm.ascent(), footer->Pos.y());
+    EXPECT_LE(number->Pos.y() + fm.descent(), content.Bottom);
+    EXPECT_EQ(number->Font.pointSizeF(), Options.RowsFont.pointSizeF());
 }
 
 TEST_F(PreviewTest, ThePreviewSplitsPagesAsThePrinterDoesAtAnyWindowSize) {
@@ -274,5 +405,6 @@ TEST_F(PreviewTest, NoPrinterPrintsNothing) {
     Reports.ReportPrinter = nullptr;
     FillView(Grid, 3);
     EXPECT_FALSE(Preview.PrintCurrentPage());
+    EXPECT_FALSE(Preview.PrintAllPages());
     EXPECT_FALSE(Options.Printing);
 }

@@ -7,17 +7,20 @@
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 struct DrawnText {
-    QPointF Pos;
+    QPointF Pos; // the left end of the baseline
     qreal Width;
     QString Text;
+    QFont Font;
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -30,7 +33,7 @@ public:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        Texts.push_back({p, item.width(), item.text()});
+        Texts.push_back({p, item.width(), item.text(), item.font()});
     }
     void drawLines(const QLineF* lines, int count) override {
         for (int i = 0; i < count; ++i)
@@ -101,12 +104,40 @@ private:
     mutable RecordingEngine Engine;
 };
 
-// A printer that prints every job onto a recording page of its own size and resolution.
+// The box a drawn text takes: its advance, from its font's ascent above the baseline to its descent below.
+inline QRectF TextRect(const DrawnText& t, const QPaintDevice* device) {
+    const QFontMetricsF fm(t.Font, device);
+    return QRectF(t.Pos.x(), t.Pos.y() - fm.ascent(), t.Width, fm.ascent() + fm.descent());
+}
+
+inline bool Inside(const QRectF& inner, const QRectF& outer) {
+    constexpr double e = 0.01;
+    return inner.left() >= outer.left() - e && inner.right() <= outer.right() + e &&
+           inner.top() >= outer.top() - e && inner.bottom() <= outer.bottom() + e;
+}
+
+// No two texts of the page overlap.
+inline void ExpectNoOverlaps(const RecordingDevice& page) {
+    const auto& texts = page.Texts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QRectF a = TextRect(texts[i], &page);
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRectF b = TextRect(texts[j], &page);
+            const QRectF both = a.intersected(b);
+            EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01)
+                << texts[i].Text.toStdString() << " overlaps " << texts[j].Text.toStdString();
+        }
+    }
+}
+
+// A printer that prints every page onto a recording page of its own size and resolution.
 class FakePrinter : public IReportPrinter {
 public:
     TDeviceMode Mode;
     bool HasDeviceMode = true;
+    // Every page printed, in order; the page count and the title of each job.
     std::vector<std::unique_ptr<RecordingDevice>> Jobs;
+    std::vector<int> JobPages;
     QStringList Titles;
     int SetPaperCalls = 0;
 
@@ -135,10 +166,17 @@ public:
         return true;
     }
     bool PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) override {
+        return PrintPages(title, 1, [&drawPage](QPainter& p, int) { drawPage(p); });
+    }
+    bool PrintPages(const QString& title, int pageCount,
+                    const std::function<void(QPainter&, int)>& drawPage) override {
         Titles.append(title);
-        Jobs.push_back(std::make_unique<RecordingDevice>(Mode.PhysWidth, Mode.PhysHeight, Mode.DpiX));
-        QPainter p(Jobs.back().get());
-        drawPage(p);
+        JobPages.push_back(pageCount);
+        for (int i = 0; i < pageCount; ++i) {
+            Jobs.push_back(std::make_unique<RecordingDevice>(Mode.PhysWidth, Mode.PhysHeight, Mode.DpiX));
+            QPainter p(Jobs.back().get());
+            drawPage(p, i);
+        }
         return true;
     }
 };

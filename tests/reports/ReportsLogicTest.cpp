@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -16,11 +17,11 @@ bool IsNumber(const QString& s) {
     return ok;
 }
 
-// The row numbers drawn in the number column of a protocol page whose area starts at `left`.
+// The row numbers drawn in the number column of a protocol page, whose texts start at `left`.
 std::vector<int> RowNumbers(const RecordingDevice& page, int left) {
     std::vector<int> rows;
     for (const DrawnText& t : page.Texts())
-        if (std::abs(t.Pos.x() - (left + 2)) < 0.5 && IsNumber(t.Text)) rows.push_back(t.Text.toInt());
+        if (std::abs(t.Pos.x() - left) < 0.5 && IsNumber(t.Text)) rows.push_back(t.Text.toInt());
     return rows;
 }
 
@@ -283,22 +284,22 @@ struct ProtocolPageTest : ::testing::Test {
         QPainter canvas(&page);
         return DrawProtocolPage(Grid, canvas, Area, Visible, Titles, Rows, number, numbering);
     }
-    int RowsPerPage() {
+    TProtocolLayout Layout(bool numbering = true) {
         RecordingDevice page(4961, 7016, 600);
-        QPainter canvas(&page);
-        return ProtocolRowsPerPage(canvas, Area, Titles, Rows);
+        return LayoutProtocolTable(Grid, Area, Visible, Titles, Rows, numbering, &page);
     }
+    // Where the texts of the number column start.
+    int NumberLeft() { return Area.Left + Layout().Padding; }
 };
 
 TEST_F(ProtocolPageTest, RowsSplitIntoPagesAndNumbersContinue) {
-    const int r = RowsPerPage();
-    {
-        RecordingDevice page(4961, 7016, 600);
-        QPainter canvas(&page);
-        const int h = QFontMetrics(Rows, &page).height();
-        const int heading = QFontMetrics(Titles, &page).height() + 2;
-        EXPECT_EQ(r, (Area.Height() - heading) / h);
-    }
+    FillView(Grid, 1);
+    const TProtocolLayout layout = Layout();
+    const int r = layout.RowsPerPage;
+    // As many rows as the area holds below the heading and between the three rules.
+    const int fixed = layout.HeadingHeight + 3 * layout.RuleWidth;
+    EXPECT_LE(fixed + r * layout.RowHeight, Area.Height());
+    EXPECT_GT(fixed + (r + 1) * layout.RowHeight, Area.Height());
     struct Case {
         int sportsmen, page, pages;
         std::vector<int> numbers;
@@ -314,7 +315,7 @@ TEST_F(ProtocolPageTest, RowsSplitIntoPagesAndNumbersContinue) {
         RecordingDevice page(4961, 7016, 600);
         const TProtocolPage result = Draw(page, c.page);
         EXPECT_EQ(result.PageCount, c.pages) << c.sportsmen;
-        EXPECT_EQ(RowNumbers(page, Area.Left), c.numbers) << c.sportsmen << " page " << c.page;
+        EXPECT_EQ(RowNumbers(page, NumberLeft()), c.numbers) << c.sportsmen << " page " << c.page;
         EXPECT_TRUE(page.HasText("№ п/п"));
     }
 }
@@ -324,29 +325,38 @@ TEST_F(ProtocolPageTest, TableGeometryLinesAndTheBottom) {
     RecordingDevice page(4961, 7016, 600);
     QPainter canvas(&page);
     const TProtocolPage result = DrawProtocolPage(Grid, canvas, Area, Visible, Titles, Rows, 1, true);
-    const int h = QFontMetrics(Rows, &page).height();
-    const int th = QFontMetrics(Titles, &page).height();
+    const TProtocolLayout layout = Layout();
+    // 1 mm of padding in the desk's millimetres at 600 dots per inch, 0.25 mm rules.
+    EXPECT_EQ(layout.Padding, 25);
+    EXPECT_EQ(layout.RuleWidth, 7);
+    const int th = int(std::ceil(QFontMetricsF(Titles, &page).height()));
+    const int h = int(std::ceil(QFontMetricsF(Rows, &page).height()));
+    EXPECT_EQ(layout.HeadingHeight, th + 2 * layout.PaddingY);
+    EXPECT_EQ(layout.RowHeight, h + 2 * layout.PaddingY);
     // Rule, headings, rule, three rows, rule.
-    EXPECT_EQ(result.Bottom, Area.Top + 1 + th + 1 + 3 * h + 1);
+    EXPECT_EQ(result.Bottom, Area.Top + 3 * layout.RuleWidth + layout.HeadingHeight + 3 * layout.RowHeight);
     ASSERT_EQ(page.Lines().size(), 3u);
     for (const QLineF& l : page.Lines()) {
         EXPECT_EQ(l.x1(), Area.Left);
         EXPECT_EQ(l.x2(), Area.Right);
         EXPECT_EQ(l.y1(), l.y2());
     }
-    EXPECT_EQ(page.Lines()[0].y1(), Area.Top);
-    EXPECT_EQ(page.Lines()[2].y1(), result.Bottom - 1);
-    // The number column holds its title and a blank; the first column's text starts 2 pixels after it.
-    const int w = QFontMetrics(Titles, &page).horizontalAdvance("№ п/п ") + 2;
-    const DrawnText* firstTitle = page.Find(ColumnHeadings()[0]);
-    ASSERT_TRUE(firstTitle);
-    EXPECT_NEAR(firstTitle->Pos.x(), Area.Left + w + 2, 0.5);
-    // ... so the number title is neither cut nor run into the next title.
+    EXPECT_EQ(page.Lines()[0].y1(), Area.Top + layout.RuleWidth / 2.0);
+    EXPECT_EQ(page.Lines()[2].y1(), result.Bottom - layout.RuleWidth / 2.0);
+    // The columns follow one another across the area.
+    ASSERT_EQ(layout.Columns.size(), 11u);
+    EXPECT_EQ(layout.Columns.front().Col, -1);
+    EXPECT_EQ(layout.Columns.front().Start, Area.Left);
+    EXPECT_EQ(layout.Columns.back().End, Area.Right);
+    for (size_t i = 1; i < layout.Columns.size(); ++i)
+        EXPECT_EQ(layout.Columns[i].Start, layout.Columns[i - 1].End);
+    // The number title and the first title keep two paddings between them.
     const DrawnText* numberTitle = page.Find("№ п/п");
-    ASSERT_TRUE(numberTitle);
-    EXPECT_LE(numberTitle->Pos.x() + numberTitle->Width, Area.Left + w);
-    EXPECT_GE(firstTitle->Pos.x() - (numberTitle->Pos.x() + numberTitle->Width),
-              QFontMetrics(Titles, &page).horizontalAdvance(' '));
+    const DrawnText* firstTitle = page.Find(ColumnHeadings()[0]);
+    ASSERT_TRUE(numberTitle && firstTitle);
+    EXPECT_NEAR(numberTitle->Pos.x(), Area.Left + layout.Padding, 0.5);
+    EXPECT_NEAR(firstTitle->Pos.x(), layout.Columns[1].Start + layout.Padding, 0.5);
+    EXPECT_GE(firstTitle->Pos.x() - (numberTitle->Pos.x() + numberTitle->Width), 2 * layout.Padding - 0.5);
 }
 
 TEST_F(ProtocolPageTest, HiddenColumnsAndNumberingOff) {
@@ -362,17 +372,31 @@ TEST_F(ProtocolPageTest, HiddenColumnsAndNumberingOff) {
     // Without numbering the first shown column (the surname) starts at the area's edge.
     const DrawnText* surname = page.Find("Фамилия");
     ASSERT_TRUE(surname);
-    EXPECT_NEAR(surname->Pos.x(), Area.Left + 2, 0.5);
-    // The widths follow the view's: the place column starts where the shares of the others end.
-    double sum = 0;
-    for (int c = 0; c < ColumnCount; ++c)
-        if (Visible[c]) sum += Grid.ColWidths[c];
-    double x = Area.Left;
-    for (int c = 0; c < ColPlace; ++c)
-        if (Visible[c]) x += RoundHalfEven(Grid.ColWidths[c] * Area.Width() / sum);
-    const DrawnText* place = page.Find("Место");
-    ASSERT_TRUE(place);
-    EXPECT_NEAR(place->Pos.x(), x + 2, 0.5);
+    EXPECT_NEAR(surname->Pos.x(), Area.Left + Layout(false).Padding, 0.5);
+}
+
+TEST_F(ProtocolPageTest, ColumnsAreSizedFromTheWidestTextOfTheWholeReport) {
+    // The view's own column widths play no part; a long surname on another page widens the column on
+    // every page.
+    FillView(Grid, 100);
+    const TProtocolLayout before = Layout();
+    Grid.ColWidths[ColTeam] *= 5;
+    EXPECT_EQ(Layout().Columns[4].End - Layout().Columns[4].Start,
+              before.Columns[4].End - before.Columns[4].Start);
+    Grid.SetCell(ColSurname, 100, QStringLiteral("Иванов-Петровский-Сидоров"));
+    const TProtocolLayout after = Layout();
+    EXPECT_GT(after.Columns[2].End - after.Columns[2].Start, before.Columns[2].End - before.Columns[2].Start);
+    RecordingDevice first(4961, 7016, 600);
+    Draw(first, 1);
+    const DrawnText* heading = first.Find("Имя");
+    ASSERT_TRUE(heading);
+    EXPECT_NEAR(heading->Pos.x(), after.Columns[3].Start + after.Padding, 0.5);
+    // Widths share the room left in proportion to the widest texts: each column holds its texts whole.
+    RecordingDevice page(4961, 7016, 600);
+    Draw(page, 2);
+    for (const DrawnText& t : page.Texts())
+        EXPECT_EQ(t.Font.pointSizeF(), t.Font.bold() ? Titles.pointSizeF() : Rows.pointSizeF())
+            << t.Text.toStdString();
 }
 
 TEST_F(ProtocolPageTest, PrintsTheNamesAsTheViewShowsThem) {
@@ -388,8 +412,8 @@ TEST_F(ProtocolPageTest, PrintsTheNamesAsTheViewShowsThem) {
 TEST_F(ProtocolPageTest, AnAreaTooLowForOneRowStillTakesOne) {
     FillView(Grid, 3);
     Area.Bottom = Area.Top + 10;
-    EXPECT_EQ(RowsPerPage(), 1);
+    EXPECT_EQ(Layout().RowsPerPage, 1);
     RecordingDevice page(4961, 7016, 600);
     EXPECT_EQ(Draw(page, 2).PageCount, 3);
-    EXPECT_EQ(RowNumbers(page, Area.Left), std::vector<int>{2});
+    EXPECT_EQ(RowNumbers(page, NumberLeft()), std::vector<int>{2});
 }

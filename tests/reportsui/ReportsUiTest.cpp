@@ -17,13 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -341,7 +344,8 @@ struct MainPreviewTest : ::testing::Test {
     MainPreviewTest() {
         ConnectReportWindows(&Form, Windows);
         Form.View->ClearRows();
-        for (int i = 0; i < 120; ++i)
+        // Two pages.
+        for (int i = 0; i < 70; ++i)
             Form.View->AppendRow(SportsmanRow(i));
         Form.View->AutoSizeColumns();
         List.Row = QStringList{"Кубок города", "1-2 мая 1997", "Тверь", "cup.trn"};
@@ -430,6 +434,78 @@ TEST_F(MainPreviewTest, FirstPrintOpensThePreviewLaterOnesPrintThePageShown) {
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(Preview->Preview.CurPage, 2);
+}
+
+TEST_F(MainPreviewTest, PrintAllPagesIsOneFileOfEveryPageFromThePreviewAndTheMenu) {
+    EXPECT_EQ(Form.PrintAllItem->text(), "Печать всех страниц");
+    EXPECT_EQ(Form.PrintAllItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    EXPECT_EQ(Form.PrintItem->actions().indexOf(Form.PrintAllItem), 2);
+    EXPECT_EQ(Preview->PrintAllItem->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    EXPECT_TRUE(Preview->ProtocolMenu->actions().contains(Preview->PrintAllItem));
+
+    // In the preview, from its second page: every page all the same.
+    Prompts.FileNames = {Dir.Path("all.pdf"), Dir.Path("again.pdf")};
+    WhenOpen([this] {
+        Preview->RightPageSB->click();
+        QApplication::setActiveWindow(Preview); // shortcuts go to the active window
+        QTest::keyClick(Preview, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        Preview->CloseSB->click();
+    });
+    Form.PrintAllItemClick(); // the first print of the run opens the preview
+    EXPECT_EQ(Prompts.FileDialogs, 1);
+    EXPECT_EQ(Prompts.LastSetup.FileName, "Запрос.pdf");
+    EXPECT_EQ(PdfPages(Dir.Read("all.pdf")), 2);
+
+    // Later, from the main window at once.
+    Form.PrintAllItemClick();
+    EXPECT_EQ(Prompts.FileDialogs, 2);
+    EXPECT_EQ(PdfPages(Dir.Read("again.pdf")), 2);
+}
+
+TEST_F(MainPreviewTest, ThePreviewZoomsByButtonsKeysAndTheWheel) {
+    std::vector<int> zooms;
+    QString label;
+    WhenOpen([&] {
+        auto note = [&] { zooms.push_back(Preview->Preview.ZoomPercent); };
+        QApplication::setActiveWindow(Preview); // shortcuts go to the active window
+        Preview->FitPageSB->click();
+        note();
+        Preview->ZoomInSB->click();
+        note();
+        QTest::keyClick(Preview, Qt::Key_Minus, Qt::ControlModifier);
+        note();
+        QTest::keyClick(Preview, Qt::Key_Plus, Qt::ControlModifier);
+        note();
+        QWheelEvent wheel(QPointF(50, 50), Preview->PageScroll->viewport()->mapToGlobal(QPoint(50, 50)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(Preview->PageScroll->viewport(), &wheel);
+        note();
+        Preview->FitWidthSB->click();
+        note();
+        label = Preview->ZoomLabel->text();
+        // The page image grows with the zoom; a page wider than the window scrolls.
+        for (int i = 0; i < 20; ++i)
+            Preview->ZoomInSB->click();
+        note();
+        zooms.push_back(Preview->PageView->width() > Preview->PageScroll->viewport()->width());
+        zooms.push_back(Preview->ZoomInSB->isEnabled());
+        Preview->FitPageSB->click();
+        Preview->CloseSB->click();
+    });
+    Form.PreviewItemClick();
+    ASSERT_EQ(zooms.size(), 9u);
+    const int fit = zooms[0];
+    EXPECT_GE(fit, 50);
+    EXPECT_GT(zooms[1], fit);
+    EXPECT_LT(zooms[2], zooms[1]);
+    EXPECT_EQ(zooms[3], zooms[1]);
+    EXPECT_GT(zooms[4], zooms[3]);
+    EXPECT_GT(zooms[5], fit); // a portrait page's width fills more of the window than the whole page
+    EXPECT_EQ(label, QString::number(zooms[5]) + " %");
+    EXPECT_EQ(zooms[6], 400);
+    EXPECT_EQ(zooms[7], 1);
+    EXPECT_EQ(zooms[8], 0);
 }
 
 TEST_F(MainPreviewTest, KindChangeInThePreviewRedrawsAsABracketSheet) {

@@ -73,8 +73,8 @@ void TMainForm::UpdateCommands() {
     for (QAction* a :
          {EditItem->menuAction(), AddRecordtem, InsertRecordItem, DeleteRecordItem,
           TournamentItem->menuAction(), MenegerCallItem, QueryItem, TranslateItem, SortItem->menuAction(),
-          DictItem, PrintItem->menuAction(), BeginPrintItem, PreviewItem, OptionsItem->menuAction(), FontItem,
-          AutoSaveItem, PopupMenegerCallItem, PopupPreviewItem})
+          DictItem, PrintItem->menuAction(), BeginPrintItem, PrintAllItem, PreviewItem,
+          OptionsItem->menuAction(), FontItem, AutoSaveItem, PopupMenegerCallItem, PopupPreviewItem})
         a->setEnabled(t);
     for (QToolButton* b : {SaveSB, ResetSB, PreviewSB, PrintSB})
         b->setEnabled(t);
@@ -229,6 +229,14 @@ void TMainForm::PrintSBClick() {
         PreviewItemClick();
     else
         emit DirectPrintRequested();
+    FirstPrint = false;
+}
+
+void TMainForm::PrintAllItemClick() {
+    if (FirstPrint)
+        PreviewItemClick();
+    else
+        emit DirectPrintAllRequested();
     FirstPrint = false;
 }
 

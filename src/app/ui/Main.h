@@ -87,6 +87,8 @@ public:
     void DictItemClick();
     void PreviewItemClick();
     void PrintSBClick();
+    // "Печать всех страниц": the whole report as one job; the first print of a run opens the preview.
+    void PrintAllItemClick();
     void FontItemClick();
     void AutoSaveItemClick();
     void FileNew();
@@ -100,6 +102,7 @@ signals:
     void BracketWindowRequested();
     void PreviewRequested();
     void DirectPrintRequested();
+    void DirectPrintAllRequested();
     // A weight category is chosen where none was.
     void WeightCategoryFirstChosen();
     // The state "a weight category is chosen" changed.
@@ -119,7 +122,7 @@ public:
     QAction *FileOpenItem, *FileSaveItem, *FileSaveAsItem, *AddToFileItem, *AddFromFileItem, *FileExitItem;
     QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
     QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
-    QAction *PreviewItem, *BeginPrintItem, *FontItem, *AutoSaveItem;
+    QAction *PreviewItem, *BeginPrintItem, *PrintAllItem, *FontItem, *AutoSaveItem;
     QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
     QList<QAction*> SortItems;
     QWidget* SpeedBar;

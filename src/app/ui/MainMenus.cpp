@@ -106,6 +106,9 @@ void TMainForm::CreateMenus() {
     BeginPrintItem =
         action(PrintItem, "BeginPrintItem", QStringLiteral("Печать"), QStringLiteral("Печать отчёта"),
                QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::PrintSBClick);
+    PrintAllItem = action(PrintItem, "PrintAllItem", QStringLiteral("Печать всех страниц"),
+                          QStringLiteral("Печать всех страниц отчёта"),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TMainForm::PrintAllItemClick);
 
     OptionsItem = bar->addMenu(QStringLiteral("Настройка"));
     OptionsItem->setObjectName(QStringLiteral("OptionsItem"));

@@ -13,6 +13,7 @@
 #include "draw/ui/DrawTaskDlg.h"
 #include "draw/ui/HandDrawForm.h"
 #include "draw/ui/PairDialog.h"
+#include "reports/PrintOpt.h"
 #include "reports/ui/PreviewForm.h"
 #include "reports/ui/ReportWiring.h"
 #include "reports/ui/RprtKindDlg.h"
@@ -23,7 +24,9 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -59,6 +62,8 @@ void ConnectReportWindows(TMainForm* main, const TReportWindows& reports) {
     });
     QObject::connect(main, &TMainForm::DirectPrintRequested, reports.Preview,
                      [reports] { reports.Preview->PrintSBClick(); });
+    QObject::connect(main, &TMainForm::DirectPrintAllRequested, reports.Preview,
+                     [reports] { reports.Preview->PrintAllSBClick(); });
 }
 
 void CreateLongLivedDialogs(TMainForm* main) {
@@ -111,6 +116,12 @@ void CreateLongLivedDialogs(TMainForm* main) {
     drawTask->SetHandDrawForm(handDraw);
 }
 
+bool InstallQtTranslation(QTranslator& translator) {
+    if (!translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 int RunValdor(int argc, char* argv[]) {
     if (!HaveDisplay()) {
         std::fprintf(stderr, "Valdor: нет дисплея (DISPLAY не задан); без экрана запускайте так: "
@@ -118,6 +129,10 @@ int RunValdor(int argc, char* argv[]) {
         return 1;
     }
     TValdorApplication app(argc, argv);
+    // Qt's own dialogs and buttons in Russian, and the header lines' "Arial Cyr" as Liberation Sans.
+    QTranslator qtTexts;
+    InstallQtTranslation(qtTexts);
+    InstallReportFonts();
     // Tool bar pictures come from the desktop's icon theme; a bare X server has none, so Tango is used.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName("Tango");

@@ -14,13 +14,16 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
-// The page image centred in the area between the tool bar and the status bar, on the workspace colour.
+// The page image on the workspace colour, centred in the scrolled area when smaller than it.
 class TPageView : public QWidget {
 public:
     TPageView(TPreviewForm* form, QWidget* parent) : QWidget(parent), Form(form) {
@@ -28,7 +31,6 @@ public:
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
         setPalette(p);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
 protected:
@@ -36,9 +38,36 @@ protected:
         QPainter p(this);
         p.drawImage(Form->Preview.PageLeft, Form->Preview.PageTop, Form->Preview.PageBitmap);
     }
+
+private:
+    TPreviewForm* Form;
+};
+
+// The area the page is scrolled in: it refits the page when resized and zooms on Ctrl and the wheel.
+class TPageScroll : public QScrollArea {
+public:
+    TPageScroll(TPreviewForm* form, QWidget* parent) : QScrollArea(parent), Form(form) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(0xAB, 0xAB, 0xAB));
+        setPalette(p);
+    }
+
+protected:
     void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
+        QScrollArea::resizeEvent(event);
         if (!QCoreApplication::closingDown() && Form->isVisible()) Form->Refit();
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (event->modifiers() & Qt::ControlModifier) {
+            Form->WheelZoom(event->angleDelta().y());
+            event->accept();
+            return;
+        }
+        QScrollArea::wheelEvent(event);
     }
 
 private:
@@ -81,7 +110,25 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
                QKeySequence(Qt::CTRL | Qt::Key_O), &TPreviewForm::SetSpacesClick);
     PrintItem = action(QStringLiteral("Печать"), QStringLiteral("Печать протокола"),
                        QKeySequence(Qt::CTRL | Qt::Key_P), &TPreviewForm::PrintSBClick);
+    PrintAllItem =
+        action(QStringLiteral("Печать всех страниц"), QStringLiteral("Печать всех страниц протокола"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TPreviewForm::PrintAllSBClick);
     ExitItem = action(QStringLiteral("Выход"), QStringLiteral("Закрыть"), {}, &TPreviewForm::CloseSBClick);
+    ZoomInItem = action(QStringLiteral("Увеличить"), QStringLiteral("Увеличить масштаб"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Plus), &TPreviewForm::ZoomInClick);
+    // Ctrl with the key of "=" and "+" too, and Ctrl with the plus and minus of the keypad.
+    ZoomInItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
+    ZoomOutItem = action(QStringLiteral("Уменьшить"), QStringLiteral("Уменьшить масштаб"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Minus), &TPreviewForm::ZoomOutClick);
+    ZoomOutItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
+    FitWidthItem = action(QStringLiteral("По ширине страницы"), QStringLiteral("Страница во всю ширину окна"),
+                          {}, &TPreviewForm::FitWidthClick);
+    FitPageItem = action(QStringLiteral("Страница целиком"), QStringLiteral("Страница целиком в окне"), {},
+                         &TPreviewForm::FitPageClick);
 
     MainMenu = new QMenuBar(this);
     ProtocolMenu = MainMenu->addMenu(QStringLiteral("Протокол"));
@@ -89,8 +136,15 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     ProtocolMenu->addAction(SetSpacesItem);
     ProtocolMenu->addSeparator();
     ProtocolMenu->addAction(PrintItem);
+    ProtocolMenu->addAction(PrintAllItem);
     ProtocolMenu->addSeparator();
     ProtocolMenu->addAction(ExitItem);
+    ZoomMenu = MainMenu->addMenu(QStringLiteral("Масштаб"));
+    ZoomMenu->addAction(ZoomInItem);
+    ZoomMenu->addAction(ZoomOutItem);
+    ZoomMenu->addSeparator();
+    ZoomMenu->addAction(FitWidthItem);
+    ZoomMenu->addAction(FitPageItem);
     layout->setMenuBar(MainMenu);
 
     // The pop-up names the same actions a little differently.
@@ -105,6 +159,7 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     popup(QStringLiteral("Параметры страницы ..."), SetSpacesItem);
     PopupMenu->addSeparator();
     popup(QStringLiteral("Печать"), PrintItem);
+    popup(QStringLiteral("Печать всех страниц"), PrintAllItem);
     PopupMenu->addSeparator();
     popup(QStringLiteral("Закрыть"), ExitItem);
 
@@ -133,6 +188,36 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     bar->addSpacing(8);
     PrintSB = button("PrintSB", QStringLiteral("Печать протокола"),
                      ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintSBClick);
+    PrintAllSB =
+        button("PrintAllSB", QStringLiteral("Печать всех страниц"),
+               ThemeIcon("document-print", QStyle::SP_DriveFDIcon, this), &TPreviewForm::PrintAllSBClick);
+    PrintAllSB->setText(QStringLiteral("Все"));
+    PrintAllSB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    PrintAllSB->setFixedSize(PrintAllSB->sizeHint().width() + 4, 25);
+    bar->addSpacing(8);
+    // Zoom buttons show the theme's picture, or a sign where the theme has none.
+    auto zoomButton = [&](const char* name, const QString& hint, const char* icon, const QString& sign,
+                          void (TPreviewForm::*slot)()) {
+        QToolButton* b = button(name, hint, QIcon::fromTheme(QString::fromLatin1(icon)), slot);
+        if (!QIcon::hasThemeIcon(QString::fromLatin1(icon))) {
+            b->setIcon(QIcon());
+            b->setText(sign);
+        }
+        return b;
+    };
+    ZoomOutSB = zoomButton("ZoomOutSB", QStringLiteral("Уменьшить масштаб"), "zoom-out", QStringLiteral("−"),
+                           &TPreviewForm::ZoomOutClick);
+    ZoomInSB = zoomButton("ZoomInSB", QStringLiteral("Увеличить масштаб"), "zoom-in", QStringLiteral("+"),
+                          &TPreviewForm::ZoomInClick);
+    FitWidthSB = zoomButton("FitWidthSB", QStringLiteral("Страница во всю ширину окна"), "zoom-fit-width",
+                            QStringLiteral("↔"), &TPreviewForm::FitWidthClick);
+    FitPageSB = zoomButton("FitPageSB", QStringLiteral("Страница целиком в окне"), "zoom-fit-best",
+                           QStringLiteral("▣"), &TPreviewForm::FitPageClick);
+    ZoomLabel = new QLabel(ToolBar);
+    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    ZoomLabel->setMinimumWidth(48);
+    ZoomLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(ZoomLabel);
     bar->addSpacing(8);
     CloseSB =
         button("CloseSB", QStringLiteral("Закрыть"),
@@ -140,8 +225,10 @@ TPreviewForm::TPreviewForm(TReportState& reports, const TDeskIo& io, QWidget* pa
     bar->addStretch(1);
     layout->addWidget(ToolBar);
 
-    PageView = new TPageView(this, this);
-    layout->addWidget(PageView, 1);
+    PageScroll = new TPageScroll(this, this);
+    PageView = new TPageView(this, PageScroll);
+    PageScroll->setWidget(PageView);
+    layout->addWidget(PageScroll, 1);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
@@ -177,9 +264,53 @@ void TPreviewForm::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TPreviewForm::Refit() {
-    Preview.FitPage(PageView->width(), PageView->height(), 0);
+    // The room of the page without scroll bars; a page larger than it one way leaves the other less.
+    const QSize room = PageScroll->maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PageScroll);
+    int width = room.width();
+    int height = room.height();
+    Preview.DevicePixelRatio = devicePixelRatioF();
+    Preview.FitPage(width, height, 0);
+    const bool tall = Preview.PageHeight + 2 * TPreview::PageMargin > height;
+    const bool wide = Preview.PageWidth + 2 * TPreview::PageMargin > width;
+    if (tall || wide) {
+        if (tall) width -= bar;
+        if (wide) height -= bar;
+        Preview.FitPage(width, height, 0);
+    }
+    PageView->resize(Preview.ViewWidth, Preview.ViewHeight);
+    ZoomLabel->setText(Preview.ZoomText());
+    ZoomInSB->setEnabled(Preview.ZoomPercent < TPreview::MaxZoom);
+    ZoomOutSB->setEnabled(Preview.ZoomPercent > TPreview::MinZoom);
     ShowPageInfo();
     Redraw();
+}
+
+void TPreviewForm::WheelZoom(int angleDelta) {
+    if (angleDelta > 0)
+        ZoomInClick();
+    else if (angleDelta < 0)
+        ZoomOutClick();
+}
+
+void TPreviewForm::ZoomInClick() {
+    Preview.ZoomIn();
+    Refit();
+}
+
+void TPreviewForm::ZoomOutClick() {
+    Preview.ZoomOut();
+    Refit();
+}
+
+void TPreviewForm::FitWidthClick() {
+    Preview.SetZoomMode(TZoomMode::FitWidth);
+    Refit();
+}
+
+void TPreviewForm::FitPageClick() {
+    Preview.SetZoomMode(TZoomMode::FitPage);
+    Refit();
 }
 
 void TPreviewForm::Redraw() {
@@ -210,6 +341,10 @@ void TPreviewForm::RightPageSBClick() {
 
 void TPreviewForm::PrintSBClick() {
     Preview.PrintCurrentPage();
+}
+
+void TPreviewForm::PrintAllSBClick() {
+    Preview.PrintAllPages();
 }
 
 void TPreviewForm::CloseSBClick() {

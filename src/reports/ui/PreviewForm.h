@@ -1,6 +1,7 @@
 #pragma once
-// The preview window "Просмотр": one page of the report as it will print, fitted to the window, with
-// paging, the report kind, the page setup, the printer set-up and printing of the page shown.
+// The preview window "Просмотр": one page of the report as it will print, fitted to the window or zoomed
+// (50 to 400 %, scrolled where larger than the window), with paging, the report kind, the page setup, the
+// printer set-up, and printing of the page shown or of every page.
 #include "reports/Preview.h"
 #include "reports/ui/QtPrinter.h"
 
@@ -11,6 +12,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 class QStatusBar;
 class QToolButton;
 class TReportKind;
@@ -34,9 +36,14 @@ public:
     QMenuBar* MainMenu;
     QMenu* ProtocolMenu;
     QMenu* PopupMenu;
-    QAction *ReportKindItem, *SetSpacesItem, *PrintItem, *ExitItem;
+    QMenu* ZoomMenu;
+    QAction *ReportKindItem, *SetSpacesItem, *PrintItem, *PrintAllItem, *ExitItem;
+    QAction *ZoomInItem, *ZoomOutItem, *FitWidthItem, *FitPageItem;
     QWidget* ToolBar;
-    QToolButton *LeftPageSB, *RightPageSB, *PrintSB, *CloseSB;
+    QToolButton *LeftPageSB, *RightPageSB, *PrintSB, *PrintAllSB, *ZoomOutSB, *ZoomInSB, *FitWidthSB,
+        *FitPageSB, *CloseSB;
+    QLabel* ZoomLabel;
+    QScrollArea* PageScroll;
     QWidget* PageView;
     QStatusBar* StatusBar;
     QLabel* Panels[4];
@@ -47,12 +54,20 @@ public:
     void LeftPageSBClick();
     void RightPageSBClick();
     void PrintSBClick();
+    // "Печать всех страниц": the whole report as one print job.
+    void PrintAllSBClick();
     void CloseSBClick();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void FitWidthClick();
+    void FitPageClick();
     void ReportKindItemClick();
     void SetSpacesClick();
     void SetupSBClick();
-    // FitPage, DrawPage on the page image, a repaint.
+    // FitPage for the window's page area, DrawPage on the page image, a repaint.
     void Refit();
+    // Ctrl and the wheel: a zoom step in (away from the user) or out.
+    void WheelZoom(int angleDelta);
 
 protected:
     void showEvent(QShowEvent* event) override;

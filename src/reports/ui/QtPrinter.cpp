@@ -33,13 +33,7 @@ TQtReportPrinter::TQtReportPrinter(const TDeskIo& io, bool toPdf)
 bool TQtReportPrinter::GetDeviceMode(TDeviceMode& mode) {
     const QPageLayout layout = Printer.pageLayout();
     if (!layout.isValid()) return false;
-    mode.PaperSize = PaperCodeForPageSize(layout.pageSize(), &mode.PaperWidth, &mode.PaperLength);
-    mode.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
-    const int dpi = Printer.resolution();
-    mode.DpiX = mode.DpiY = dpi;
-    const QRect full = layout.fullRectPixels(dpi);
-    mode.PhysWidth = full.width();
-    mode.PhysHeight = full.height();
+    mode = DeviceModeForLayout(layout, Printer.resolution());
     return true;
 }
 
@@ -61,6 +55,11 @@ QString TQtReportPrinter::PdfFileFor(const QString& title) {
 }
 
 bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) {
+    return PrintPages(title, 1, [&drawPage](QPainter& canvas, int) { drawPage(canvas); });
+}
+
+bool TQtReportPrinter::PrintPages(const QString& title, int pageCount,
+                                  const std::function<void(QPainter&, int)>& drawPage) {
     Printer.setDocName(title);
     if (ToPdf()) {
         FileDialogSetup setup;
@@ -75,20 +74,32 @@ bool TQtReportPrinter::PrintPage(const QString& title, const std::function<void(
             name += QStringLiteral(".pdf");
         if (QFileInfo(name).isRelative()) name = Io.AppDir() + name;
         Printer.setOutputFileName(name);
+        // Written through a temporary file: a failed job leaves an older file of the name whole.
+        QString error;
+        if (!WritePdfPages(name, Printer.pageLayout(), Printer.resolution(), title, pageCount, drawPage,
+                           &error)) {
+            ShowPlainMessage(Io.Prompts(), QStringLiteral("Не удалось записать файл %1").arg(name));
+            return false;
+        }
+        LastPdfFile = name;
+        return true;
     }
-    // A job that could not be written is said so, not taken for printed.
+    // A job that could not be printed is said so, not taken for printed.
     auto failed = [this] {
         ShowPlainMessage(Io.Prompts(),
-                         ToPdf()
-                             ? QStringLiteral("Не удалось записать файл %1").arg(Printer.outputFileName())
-                             : QStringLiteral("Принтер %1 не напечатал страницу").arg(Printer.printerName()));
+                         QStringLiteral("Принтер %1 не напечатал страницу").arg(Printer.printerName()));
         return false;
     };
     QPainter canvas;
     if (!canvas.begin(&Printer)) return failed();
-    drawPage(canvas);
+    for (int i = 0; i < Max(1, pageCount); ++i) {
+        if (i > 0 && !Printer.newPage()) {
+            canvas.end();
+            return failed();
+        }
+        drawPage(canvas, i);
+    }
     if (!canvas.end()) return failed();
-    if (ToPdf()) LastPdfFile = Printer.outputFileName();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desk's printer: the system's default printer, or a PDF file where no printer is installed (its name is
-// asked for every print job, proposed in the program's folder after the report).
+// asked for every print job, proposed in the program's folder after the report; a job of several pages is
+// one file).
 #include "base/DeskIo.h"
 #include "reports/Printer.h"
 
@@ -25,6 +26,8 @@ public:
     bool GetDeviceMode(TDeviceMode& mode) override;
     bool SetPaper(int paperSize, int orientation) override;
     bool PrintPage(const QString& title, const std::function<void(QPainter&)>& drawPage) override;
+    bool PrintPages(const QString& title, int pageCount,
+                    const std::function<void(QPainter&, int)>& drawPage) override;
 
     // The printer set-up dialog; true on OK.
     bool RunSetupDialog(QWidget* parent);
