@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PdfCommand.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,9 @@
 
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
-const QList<TCommand> CommandTable = {};
+const QList<TCommand> CommandTable = {
+    {"pdf", "TOURNAMENT_FILE OUTDIR", "все протоколы турнира в PDF-файлы в папке OUTDIR", RunPdfCommand},
+};
 
 const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())
@@ -53,6 +57,10 @@ QString TStderrPrompts::OpenFileName(FileDialogSetup&) {
 }
 
 QString TStderrPrompts::SaveFileName(FileDialogSetup&) {
+    return QString();
+}
+
+QString TStderrPrompts::FolderName(FileDialogSetup&) {
     return QString();
 }
 

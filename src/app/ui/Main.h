@@ -86,6 +86,8 @@ public:
     void DictItemClick();
     void PreviewItemClick();
     void PrintSBClick();
+    // "Все протоколы в PDF...": every protocol of the open tournament as PDF files in a folder chosen.
+    void AllProtocolsItemClick();
     void FontItemClick();
     void AutoSaveItemClick();
     void FileNew();
@@ -117,6 +119,7 @@ public:
     QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
     QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
     QAction *PreviewItem, *BeginPrintItem, *FontItem, *AutoSaveItem;
+    QAction* AllProtocolsItem;
     QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
     QList<QAction*> SortItems;
     QWidget* SpeedBar;

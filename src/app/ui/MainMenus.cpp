@@ -106,6 +106,9 @@ void TMainForm::CreateMenus() {
     BeginPrintItem =
         action(PrintItem, "BeginPrintItem", QStringLiteral("Печать"), QStringLiteral("Печать отчёта"),
                QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::PrintSBClick);
+    AllProtocolsItem = action(PrintItem, "AllProtocolsItem", QStringLiteral("Все протоколы в PDF..."),
+                              QStringLiteral("Все протоколы турнира в файлы PDF в выбранной папке"), {},
+                              &TMainForm::AllProtocolsItemClick);
 
     OptionsItem = bar->addMenu(QStringLiteral("Настройка"));
     OptionsItem->setObjectName(QStringLiteral("OptionsItem"));
