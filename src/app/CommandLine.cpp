@@ -20,7 +20,8 @@ const TCommand* FindCommand(const QString& name) {
 }
 
 QString UsageLine(const TCommand& c) {
-    return QStringLiteral("  valdor %1 %2").arg(QLatin1String(c.Name), QString::fromUtf8(c.Usage)).trimmed();
+    return QStringLiteral("  ") +
+           QStringLiteral("valdor %1 %2").arg(QLatin1String(c.Name), QString::fromUtf8(c.Usage)).trimmed();
 }
 
 // Qt's own diagnostics (the offscreen platform's notes, font warnings) are not the desk's messages: a

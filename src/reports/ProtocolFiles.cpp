@@ -256,6 +256,7 @@ bool TTournamentProtocols::Write(const QString& folder, const std::function<void
         if (first || file.Category != category) {
             first = false;
             category = file.Category;
+            sheet.reset(); // its bracket stands on the rows of the category before
             SelectCategory(category);
             // The tables as the tournament file holds them, before a restored bracket writes its places.
             weighing = TableOf(ProtocolRows(View, KindWeighing), View.Font);
