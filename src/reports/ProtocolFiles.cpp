@@ -250,7 +250,7 @@ bool TTournamentProtocols::Write(const QString& folder, const std::function<void
     const QList<TProtocolFile> plan = Plan();
     QString category;
     bool first = true;
-    std::unique_ptr<TKelGrid> weighing, final;
+    std::unique_ptr<TKelGrid> weighingTable, finalTable;
     std::unique_ptr<TBracketSheet> sheet;
     for (const TProtocolFile& file : plan) {
         if (first || file.Category != category) {
@@ -259,15 +259,15 @@ bool TTournamentProtocols::Write(const QString& folder, const std::function<void
             sheet.reset(); // its bracket stands on the rows of the category before
             SelectCategory(category);
             // The tables as the tournament file holds them, before a restored bracket writes its places.
-            weighing = TableOf(ProtocolRows(View, KindWeighing), View.Font);
-            final = TableOf(ProtocolRows(View, KindFinal), View.Font);
+            weighingTable = TableOf(ProtocolRows(View, KindWeighing), View.Font);
+            finalTable = TableOf(ProtocolRows(View, KindFinal), View.Font);
             // The sheet builds its own bracket over the view, never Editable: nothing is written, and a
             // failed restore is told here, once, naming the category.
             sheet = std::make_unique<TBracketSheet>(&View, &WorkFile);
             sheet->Panel.QuietRestore = true;
         }
-        const TKelGrid* table = file.Kind == KindWeighing ? weighing.get()
-                                : file.Kind == KindFinal  ? final.get()
+        const TKelGrid* table = file.Kind == KindWeighing ? weighingTable.get()
+                                : file.Kind == KindFinal  ? finalTable.get()
                                                           : nullptr;
         const QByteArray pdf =
             ProtocolPdf(file.Kind, table, IsProtocolKind(file.Kind) ? nullptr : sheet.get(), Entry, category);
