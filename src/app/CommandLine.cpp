@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PdfCommand.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,9 @@
 
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
-const QList<TCommand> CommandTable = {};
+const QList<TCommand> CommandTable = {
+    {"pdf", "TOURNAMENT_FILE OUTDIR", "все протоколы турнира в PDF-файлы в папке OUTDIR", RunPdfCommand},
+};
 
 const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())
@@ -16,7 +20,8 @@ const TCommand* FindCommand(const QString& name) {
 }
 
 QString UsageLine(const TCommand& c) {
-    return QStringLiteral("  valdor %1 %2").arg(QLatin1String(c.Name), QString::fromUtf8(c.Usage)).trimmed();
+    return QStringLiteral("  ") +
+           QStringLiteral("valdor %1 %2").arg(QLatin1String(c.Name), QString::fromUtf8(c.Usage)).trimmed();
 }
 
 // Qt's own diagnostics (the offscreen platform's notes, font warnings) are not the desk's messages: a
@@ -53,6 +58,10 @@ QString TStderrPrompts::OpenFileName(FileDialogSetup&) {
 }
 
 QString TStderrPrompts::SaveFileName(FileDialogSetup&) {
+    return QString();
+}
+
+QString TStderrPrompts::FolderName(FileDialogSetup&) {
     return QString();
 }
 

@@ -16,7 +16,7 @@ enum ExitStatus {
 };
 
 // Tells every message on the error stream, one line each, and asks nothing: every question takes the safe
-// answer, an input box is cancelled and a file dialog chooses nothing.
+// answer, an input box is cancelled and a file or folder dialog chooses nothing.
 class TStderrPrompts : public IPrompts {
 public:
     explicit TStderrPrompts(QTextStream& err) : Err(err) {}
@@ -26,6 +26,7 @@ public:
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFileName(FileDialogSetup& setup) override;
     QString SaveFileName(FileDialogSetup& setup) override;
+    QString FolderName(FileDialogSetup& setup) override;
     // One message as one line: its line breaks become spaces.
     static QString OneLine(const QString& text);
 

@@ -34,6 +34,8 @@ public:
     // File dialogs; an empty result means the person chose nothing.
     virtual QString OpenFileName(FileDialogSetup& setup) = 0;
     virtual QString SaveFileName(FileDialogSetup& setup) = 0;
+    // A folder dialog (the caption and the folder it opens in from `setup`); empty when nothing was chosen.
+    virtual QString FolderName(FileDialogSetup& setup) = 0;
 };
 
 // The answer of a box that nobody answers: Cancel, or No where there is no Cancel; OK for a plain message.
@@ -50,4 +52,5 @@ public:
     bool Input(const QString&, const QString&, QString&) override { return false; }
     QString OpenFileName(FileDialogSetup&) override { return QString(); }
     QString SaveFileName(FileDialogSetup&) override { return QString(); }
+    QString FolderName(FileDialogSetup&) override { return QString(); }
 };

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -64,6 +66,32 @@ TEST(QtPromptsBox, TheInformationBoxNamesItsCaption) {
     ASSERT_EQ(prompts.Log.size(), 1);
     EXPECT_EQ(prompts.Log[0].Caption, QString::fromUtf8("Информация"));
     EXPECT_EQ(prompts.Log[0].IconKind, Icon::Information);
+}
+
+// The folder dialog opens where it is asked, under its caption, and gives the folder chosen; Cancel gives
+// none.
+TEST(QtPromptsFolder, ChoosesAFolderOrNothing) {
+    TempAppDir dir;
+    QDir().mkpath(dir.Path(QStringLiteral("протоколы")));
+    QtPrompts prompts;
+    FileDialogSetup setup;
+    setup.Caption = QStringLiteral("Все протоколы в PDF");
+    setup.Directory = dir.Path(QStringLiteral("протоколы"));
+    for (const bool accept : {true, false}) {
+        QString title, opened;
+        bool folders = false;
+        WhenModal<QFileDialog>([&](QFileDialog* dlg) {
+            title = dlg->windowTitle();
+            opened = dlg->directory().absolutePath();
+            folders = dlg->fileMode() == QFileDialog::Directory;
+            QMetaObject::invokeMethod(dlg, accept ? "accept" : "reject");
+        });
+        const QString chosen = prompts.FolderName(setup);
+        EXPECT_EQ(title, setup.Caption);
+        EXPECT_EQ(opened, setup.Directory);
+        EXPECT_TRUE(folders);
+        EXPECT_EQ(chosen, accept ? setup.Directory : QString());
+    }
 }
 
 } // namespace

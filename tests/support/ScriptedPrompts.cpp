@@ -38,6 +38,13 @@ QString ScriptedPrompts::SaveFileName(FileDialogSetup& setup) {
     return OpenFileName(setup);
 }
 
+QString ScriptedPrompts::FolderName(FileDialogSetup&) {
+    if (Folders.empty()) return QString();
+    QString f = Folders.front();
+    Folders.pop_front();
+    return f;
+}
+
 QStringList ScriptedPrompts::Texts() const {
     QStringList t;
     for (const Shown& s : Log)

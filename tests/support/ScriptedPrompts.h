@@ -24,6 +24,7 @@ public:
     std::deque<Answer> Answers;    // for Box
     std::deque<QString> Inputs;    // for Input; an empty deque answers Cancel
     std::deque<QString> FileNames; // for the file dialogs; an empty deque answers "nothing chosen"
+    std::deque<QString> Folders;   // for the folder dialog; an empty deque answers "nothing chosen"
     QList<Shown> Log;              // every message and box, in order
     // Called for every message and box before it is answered (a test may act "while the box is open").
     std::function<void(const Shown&)> OnShow;
@@ -34,6 +35,7 @@ public:
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFileName(FileDialogSetup& setup) override;
     QString SaveFileName(FileDialogSetup& setup) override;
+    QString FolderName(FileDialogSetup& setup) override;
 
     QStringList Texts() const;
     QString LastText() const { return Log.isEmpty() ? QString() : Log.last().Text; }

@@ -89,6 +89,8 @@ public:
     void PrintSBClick();
     // "Печать всех страниц": the whole report as one job; the first print of a run opens the preview.
     void PrintAllItemClick();
+    // "Все протоколы в PDF...": every protocol of the open tournament as PDF files in a folder chosen.
+    void AllProtocolsItemClick();
     void FontItemClick();
     void AutoSaveItemClick();
     void FileNew();
@@ -123,6 +125,7 @@ public:
     QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
     QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
     QAction *PreviewItem, *BeginPrintItem, *PrintAllItem, *FontItem, *AutoSaveItem;
+    QAction* AllProtocolsItem;
     QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
     QList<QAction*> SortItems;
     QWidget* SpeedBar;

@@ -109,6 +109,9 @@ void TMainForm::CreateMenus() {
     PrintAllItem = action(PrintItem, "PrintAllItem", QStringLiteral("Печать всех страниц"),
                           QStringLiteral("Печать всех страниц отчёта"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TMainForm::PrintAllItemClick);
+    AllProtocolsItem = action(PrintItem, "AllProtocolsItem", QStringLiteral("Все протоколы в PDF..."),
+                              QStringLiteral("Все протоколы турнира в файлы PDF в выбранной папке"), {},
+                              &TMainForm::AllProtocolsItemClick);
 
     OptionsItem = bar->addMenu(QStringLiteral("Настройка"));
     OptionsItem->setObjectName(QStringLiteral("OptionsItem"));

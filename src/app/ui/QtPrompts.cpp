@@ -129,3 +129,9 @@ QString QtPrompts::OpenFileName(FileDialogSetup& setup) {
 QString QtPrompts::SaveFileName(FileDialogSetup& setup) {
     return RunDialog(setup, true);
 }
+QString QtPrompts::FolderName(FileDialogSetup& setup) {
+    return QFileDialog::getExistingDirectory(
+        Parent(), setup.Caption.isEmpty() ? QStringLiteral("Выбор папки") : setup.Caption,
+        setup.Directory.isEmpty() ? QDir::currentPath() : setup.Directory,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}

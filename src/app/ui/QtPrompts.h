@@ -12,6 +12,7 @@ public:
     bool Input(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFileName(FileDialogSetup& setup) override;
     QString SaveFileName(FileDialogSetup& setup) override;
+    QString FolderName(FileDialogSetup& setup) override;
 
     // The texts of the system write line breaks as CR, LF or CR LF.
     static QString ScreenText(const QString& text);
