@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ResultsCommand.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,10 @@
 
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
-const QList<TCommand> CommandTable = {};
+const QList<TCommand> CommandTable = {
+    {"results", "TOURNAMENT_FILE OUT.xlsx|OUT.csv",
+     "места, схватки и медали турнира в книгу .xlsx или в файлы .csv", RunResultsCommand},
+};
 
 const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())
