@@ -143,7 +143,8 @@ QStringList ResultCategories(const QList<QStringList>& rows) {
     return names;
 }
 
-TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows, const TWorkFile& work) {
+TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows,
+                                 const TWorkFile& work) {
     TCategoryResults out;
     out.Name = Text::Trim(category);
     QList<QStringList> own;
@@ -201,9 +202,10 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
                 for (int i = 0; i < 6; ++i)
                     if (const TSp* holder = panel.PrizeHolders[i]) prizeRow[i] = holder->Row - 1;
             } else if (restore.Kind != TRestoreReport::TKind::NoBlock) {
-                out.Problem = QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось: её "
-                                             "схватки не выведены.")
-                                  .arg(out.Name);
+                out.Problem =
+                    QStringLiteral("Сохранённую \"шахматку\" категории %1 восстановить не удалось: её "
+                                   "схватки не выведены.")
+                        .arg(out.Name);
                 if (!restore.Detail.isEmpty()) out.Problem += u' ' + restore.Detail;
             }
         }
@@ -291,7 +293,8 @@ TTournamentResults CollectResults(const QList<QStringList>& rows, const TWorkFil
 bool ReadTournamentResults(Text::TFileState& files, const QString& tournamentFile, TTournamentResults& out) {
     out = {};
     if (!QFileInfo(tournamentFile).isFile()) {
-        ShowPlainMessage(files.Ask(), QStringLiteral("Файл \"") + tournamentFile + QStringLiteral("\" не найден."));
+        ShowPlainMessage(files.Ask(),
+                         QStringLiteral("Файл \"") + tournamentFile + QStringLiteral("\" не найден."));
         return false;
     }
     TKelStrGrid view;
@@ -306,8 +309,7 @@ bool ReadTournamentResults(Text::TFileState& files, const QString& tournamentFil
         const Text::ReadStatus st = Text::ReadCp1251(files, work.FileName, text);
         if (st == Text::ReadStatus::Refused) return false; // the reader has said why
         if (st != Text::ReadStatus::Ok) {
-            ShowPlainMessage(files.Ask(),
-                             QStringLiteral("Ошибка чтения файла \"%1\".").arg(work.FileName));
+            ShowPlainMessage(files.Ask(), QStringLiteral("Ошибка чтения файла \"%1\".").arg(work.FileName));
             return false;
         }
         work.FromLines(Text::SplitLines(text));

@@ -93,7 +93,8 @@ QStringList ResultCategories(const QList<QStringList>& rows);
 
 // The results of one category: `rows` are the tournament's rows (those of other categories are passed over)
 // in the order the tournament holds them; `work` is read only.
-TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows, const TWorkFile& work);
+TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows,
+                                 const TWorkFile& work);
 
 // The medal table of the categories: every team with a medal, by gold, silver and bronze, most first, then
 // by the team's name ignoring case.

@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -94,9 +95,12 @@ QString WriteWorkbook(const QString& file, const QString& tmpdir, const QList<TR
             }
         }
     }
+    errno = 0;
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(error));
-    return QString();
+    if (error == LXW_NO_ERROR) return QString();
+    // The system's reason when there is one (a full disk), else the library's.
+    if (errno != 0) return Text::WriteErrorReason(errno);
+    return QStringLiteral("ошибка записи книги (%1)").arg(QString::fromUtf8(lxw_strerror(error)));
 }
 
 bool WriteXlsx(Text::TFileState& files, const TTournamentResults& results, const QString& path) {
@@ -120,8 +124,10 @@ bool WriteXlsx(Text::TFileState& files, const TTournamentResults& results, const
         }
     }
     if (!reason.isEmpty()) {
-        ShowPlainMessage(files.Ask(),
-                         QStringLiteral("Файл %1 не записан: %2.").arg(QDir::toNativeSeparators(path), reason));
+        QString text = QStringLiteral("Не удалось записать файл \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(path), reason);
+        if (QFileInfo::exists(path)) text += QStringLiteral("\r\nПрежнее содержимое файла сохранено.");
+        ShowPlainMessage(files.Ask(), text);
         return false;
     }
     return Text::WriteBytes(files, path, bytes);
@@ -159,8 +165,8 @@ TResultsTable BoutsTable(const TTournamentResults& results) {
                   QStringLiteral("Очки проигравшего")};
     for (const TCategoryResults& c : results.Categories)
         for (const TBoutResult& b : c.Bouts)
-            t.Rows.append({c.Name, b.Round, b.First.FullName(), b.First.Team, b.Second.FullName(), b.Second.Team,
-                           b.Winner().FullName(), b.WinnerScore, b.LoserScore});
+            t.Rows.append({c.Name, b.Round, b.First.FullName(), b.First.Team, b.Second.FullName(),
+                           b.Second.Team, b.Winner().FullName(), b.WinnerScore, b.LoserScore});
     return t;
 }
 
