@@ -10,6 +10,10 @@ int RunResultsCommand(TCommandContext& context, const QStringList& arguments) {
     if (ResultsFormatOf(out) == TResultsFormat::None)
         return context.WrongArguments(
             QStringLiteral("Файл результатов должен иметь расширение .xlsx или .csv: %1").arg(arguments[1]));
+    if (ResultsOverwriteTournament(out, tournament))
+        return context.WrongArguments(
+            QStringLiteral("Результаты не записываются в файл турнира или в его рабочий файл: %1")
+                .arg(arguments[1]));
 
     TTournamentResults results;
     if (!ReadTournamentResults(context.Io.Files, tournament, results)) return ExitFileFailed;

@@ -1,6 +1,7 @@
 #include "exchange/ResultsWriter.h"
 
 #include "base/Common.h"
+#include "bracket/WFile.h"
 #include "sportsmen/Lists.h"
 
 #include <QDir>
@@ -193,6 +194,20 @@ QStringList CsvResultFiles(const QString& path) {
     return {path, stem + QStringLiteral("-схватки.csv"), stem + QStringLiteral("-медали.csv")};
 }
 
+bool ResultsOverwriteTournament(const QString& path, const QString& tournamentFile) {
+    if (tournamentFile.isEmpty()) return false;
+    const QString trn = Absolute(tournamentFile);
+    const QString wrk = Absolute(TWorkFile::NameFor(trn));
+    const QStringList outputs = ResultsFormatOf(path) == TResultsFormat::Csv ? CsvResultFiles(Absolute(path))
+                                                                             : QStringList{Absolute(path)};
+    for (const QString& out : outputs) {
+        const QFileInfo info(out);
+        if (out == trn || out == wrk || (info.exists() && (info == QFileInfo(trn) || info == QFileInfo(wrk))))
+            return true;
+    }
+    return false;
+}
+
 QByteArray CsvBytes(const TResultsTable& table) {
     QString text = CsvLine(table.Headings);
     for (const QVariantList& row : table.Rows) {
@@ -251,6 +266,12 @@ bool ExportResults(Text::TFileState& files, const QList<QStringList>& rows, cons
             ask.Box(QString(), QStringLiteral("Файл %1 уже существует.\r\nЗаменить его?").arg(path),
                     Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
             return false;
+    }
+    if (ResultsOverwriteTournament(path, tournamentFile)) {
+        ShowPlainMessage(
+            ask, QStringLiteral("Результаты не записываются в файл турнира или в его рабочий файл: %1")
+                     .arg(QDir::toNativeSeparators(path)));
+        return false;
     }
     const TTournamentResults results = CollectResults(rows, work);
     for (const QString& problem : results.Problems())

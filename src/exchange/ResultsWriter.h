@@ -31,6 +31,10 @@ TResultsFormat ResultsFormatOf(const QString& path);
 // The files a CSV output makes of OUT.csv: OUT.csv, "OUT-схватки.csv", "OUT-медали.csv".
 QStringList CsvResultFiles(const QString& path);
 
+// True when writing the results to `path` would write over the tournament file or its work file, which
+// the results are only read from.
+bool ResultsOverwriteTournament(const QString& path, const QString& tournamentFile);
+
 // One table as CSV: the byte order mark, the headings and the rows, ";" between fields, CR LF after each
 // line; a field holding ";", a double quote, CR or LF is quoted, its quotes doubled.
 QByteArray CsvBytes(const TResultsTable& table);

@@ -36,6 +36,8 @@ struct ResultsCommandTest : ::testing::Test {
         for (const char* name : {"cup.trn", "cup.wrk"})
             QFile::copy(QStringLiteral(VALDOR_TEST_DATA "/day/5-saved-at-exit/") + QLatin1String(name),
                         Path(QLatin1String(name)));
+        // A tournament file whose name an output could take.
+        QFile::copy(Path("cup.trn"), Path("турнир.csv"));
     }
 };
 } // namespace
@@ -93,6 +95,9 @@ TEST_F(ResultsCommandTest, StatusesInTheProcessAndAsTheProgram) {
         {{"results", Path("cup.trn"), Path("a.csv"), Path("b.csv")},
          ExitWrongArguments,
          "Нужны два аргумента"},
+        {{"results", Path("турнир.csv"), Path("турнир.csv")},
+         ExitWrongArguments,
+         "Результаты не записываются в файл турнира"},
         {{"results", Path("нет.trn"), Path("итоги.csv")}, ExitFileFailed, "Файл \""},
         {{"results", Path("cup.trn"), Path("нет/итоги.csv")}, ExitFileFailed, "Не удалось записать файл"},
         {{"results", Path("cup.trn"), Path("нет/итоги.xlsx")}, ExitFileFailed, "Не удалось записать файл"},
@@ -117,6 +122,7 @@ TEST_F(ResultsCommandTest, StatusesInTheProcessAndAsTheProgram) {
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromUtf8(c.Err)));
     }
     EXPECT_TRUE(QDir(Dir.path()).entryList({"итоги*"}).isEmpty());
+    EXPECT_EQ(Read("турнир.csv"), Read("cup.trn"));
 
     QProcess p;
     p.setProcessEnvironment(env);
