@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/PdfCommand.h"
+#include "app/ResultsCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@ namespace {
 // The commands. Each lives in a file of its own and adds one line here.
 const QList<TCommand> CommandTable = {
     {"pdf", "TOURNAMENT_FILE OUTDIR", "все протоколы турнира в PDF-файлы в папке OUTDIR", RunPdfCommand},
+    {"results", "TOURNAMENT_FILE OUT.xlsx|OUT.csv",
+     "места, схватки и медали турнира в книгу .xlsx или в файлы .csv", RunResultsCommand},
 };
 
 const TCommand* FindCommand(const QString& name) {

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
     EXPECT_EQ(bar, (QStringList{"&Файл", "&Правка", "Турнир", "Печать", "Настройка"}));
     EXPECT_EQ(MenuTexts(Form.FileMenu),
               (QStringList{"Открыть...", "Сохранить", "Сохранить как...", "Добавить к файлу...",
-                           "Добавить из файла...", "-", "Выход"}));
+                           "Добавить из файла...", "Экспорт результатов...", "-", "Выход"}));
     EXPECT_EQ(MenuTexts(Form.TournamentItem),
               (QStringList{"Менеджер турнира...", "Запрос...", "Отменить запрос", "Перевод", "Сортировать",
                            "Жеребьёвка", "\"Шахматка\"", "-", "Словарь..."}));
@@ -64,8 +64,9 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
     EXPECT_TRUE(Form.LoadSB->autoRaise());
     EXPECT_EQ(Form.SaveSB->toolTip(), "Сохранить изменения");
 
+    // Every file command but the export of a tournament's results.
     for (QAction* a : Form.FileMenu->actions())
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        EXPECT_EQ(a->isEnabled(), a != Form.ExportResultsItem) << a->text().toStdString();
     for (QAction* a : {Form.EditItem->menuAction(), Form.MenegerCallItem, Form.QueryItem, Form.TranslateItem,
                        Form.DrawItem, Form.ShowChessItem, Form.PreviewItem, Form.PopupMenegerCallItem})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();

@@ -78,6 +78,7 @@ void TMainForm::UpdateCommands() {
         a->setEnabled(t);
     for (QToolButton* b : {SaveSB, ResetSB, PreviewSB, PrintSB})
         b->setEnabled(t);
+    ExportResultsItem->setEnabled(t);
     // A category is only ever chosen inside an open tournament.
     const bool w = t && WeightCategoryChosen;
     for (QAction* a : {DrawItem, ShowChessItem, PopupDrawItem, PopupShowChessItem})

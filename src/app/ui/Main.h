@@ -94,6 +94,7 @@ public:
     void FontItemClick();
     void AutoSaveItemClick();
     void FileNew();
+    void ExportResultsItemClick();
 
 signals:
     // What the window asks of the parts the composition root connects: the manager, the dictionary, the
@@ -122,6 +123,7 @@ public:
     QMenu* OptionsItem;
     QMenu* PopupMenu1;
     QAction *FileOpenItem, *FileSaveItem, *FileSaveAsItem, *AddToFileItem, *AddFromFileItem, *FileExitItem;
+    QAction* ExportResultsItem = nullptr;
     QAction *AddRecordtem, *InsertRecordItem, *DeleteRecordItem;
     QAction *MenegerCallItem, *QueryItem, *N14, *TranslateItem, *DrawItem, *ShowChessItem, *DictItem;
     QAction *PreviewItem, *BeginPrintItem, *PrintAllItem, *FontItem, *AutoSaveItem;

@@ -2,6 +2,8 @@
 #include "app/ui/Main.h"
 
 #include "base/TextFile.h"
+#include "exchange/Results.h"
+#include "exchange/ResultsWriter.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -12,6 +14,13 @@
 
 static QIcon StdIcon(const char* theme, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(QString::fromLatin1(theme), qApp->style()->standardIcon(fallback));
+}
+
+// "Экспорт результатов...": the open tournament as the desk holds it (edits not yet saved included) and
+// its work file.
+void TMainForm::ExportResultsItemClick() {
+    if (!TournamentOpen) return;
+    ExportResults(Desk.Io.Files, TournamentRows(*View), WorkFile, View->Base->CurrentFile);
 }
 
 void TMainForm::CreateMenus() {
@@ -45,6 +54,9 @@ void TMainForm::CreateMenus() {
     AddFromFileItem =
         action(FileMenu, "AddFromFileItem", QStringLiteral("Добавить из файла..."),
                QStringLiteral("Добавить данные из указанного файла"), {}, &TMainForm::AddFromFileItemClick);
+    ExportResultsItem = action(FileMenu, "ExportResultsItem", QStringLiteral("Экспорт результатов..."),
+                               QStringLiteral("Места, схватки и медали турнира в таблицу .xlsx или .csv"), {},
+                               &TMainForm::ExportResultsItemClick);
     FileMenu->addSeparator();
     FileExitItem = action(FileMenu, "FileExitItem", QStringLiteral("Выход"),
                           QStringLiteral("Завершение работы"), {}, &TMainForm::FileExit);

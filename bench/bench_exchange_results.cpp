@@ -1,0 +1,164 @@
+// The results of a tournament of 300 weight categories, every bracket decided (8 to 64 sportsmen each): read
+// from the tournament file and its work file, the brackets restored out of sight, and written to .xlsx and
+// to .csv. The floor is reading and parsing the same two files.
+#include "Generator.h"
+#include "base/TextFile.h"
+#include "bracket/ChessPnl.h"
+#include "bracket/WFile.h"
+#include "exchange/Results.h"
+#include "exchange/ResultsWriter.h"
+#include "sportsmen/SSGrids.h"
+#include "support/ScriptedBoutPrompt.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int Categories = 300;
+
+struct Tournament {
+    QTemporaryDir Dir;
+    QString TrnFile;
+    int Sportsmen = 0;
+    int Bouts = 0;
+
+    Tournament() {
+        TrnFile = Dir.filePath(QStringLiteral("cup.trn"));
+        TournamentSetup setup;
+        setup.Rows = 2000;
+        setup.DuplicateShare = 0;
+        setup.BlankShare = 0;
+        const QStringList source = GenerateTournamentLines(setup);
+        const QStringList categories = GeneratedCategories(Categories);
+
+        TWorkFile work;
+        work.FileName = TWorkFile::NameFor(TrnFile);
+        QStringList lines;
+        ScriptedBoutResultPrompt results;
+        results.Answerer = [](const TBoutQuestion& q) {
+            return ScriptedBoutResultPrompt::Win(q.First, 5, 3);
+        };
+        for (int c = 0; c < Categories; ++c) {
+            const int n = 8 + c * 7 % 57;
+            TKelGrid grid;
+            for (int i = 0; i < n; ++i) {
+                QStringList row = TKelGrid::SplitLine(source[(c * 64 + i) % source.size()]);
+                row[ColStartNumber] = QString::number(i + 1);
+                row[ColSurname] += QString::number(i); // distinct short names
+                row[ColWeight] = categories[c];
+                row[ColPlace] = QStringLiteral("б/м");
+                if (i == 0)
+                    grid.SetRowValues(1, row);
+                else
+                    grid.AppendRow(row);
+            }
+            TSportsmenList list(&grid);
+            for (int r = 1; r < grid.RowCount(); ++r)
+                list.AddNew(r);
+            {
+                TChessPanel panel;
+                panel.WorkFile = &work;
+                panel.WeightCategory = &categories[c];
+                panel.ResultPrompt = &results;
+                panel.Build(&list, false);
+                panel.PlaceByStartNumbers();
+                for (bool open = true; open;) {
+                    open = false;
+                    for (TSpR* cell : panel.CellList)
+                        if (cell->Enabled && !cell->Sportsman) {
+                            panel.DecideBout(cell);
+                            ++Bouts;
+                            open = true;
+                        }
+                }
+                work.GetChessLines(categories[c]) = panel.ChessLines();
+                work.GetPrizeLines(categories[c]) = panel.PrizeList;
+            }
+            list.FreeAll();
+            for (int r = 1; r < grid.RowCount(); ++r)
+                lines.append(grid.RowToLine(r));
+            Sportsmen += n;
+        }
+        Text::TFileState files;
+        Text::WriteLinesCp1251(files, TrnFile, lines);
+        work.Files = &files;
+        work.Save();
+    }
+};
+
+std::unique_ptr<Tournament> TheTournamentPtr;
+Tournament& TheTournament() {
+    if (!TheTournamentPtr) TheTournamentPtr = std::make_unique<Tournament>();
+    return *TheTournamentPtr;
+}
+
+void Count(benchmark::State& state, const Tournament& t) {
+    state.counters["categories"] = Categories;
+    state.counters["sportsmen"] = t.Sportsmen;
+    state.counters["bouts"] = t.Bouts;
+}
+
+// The floor: the tournament file read into a table and the work file into its store.
+void BM_ReadFiles(benchmark::State& state) {
+    Tournament& t = TheTournament();
+    for (auto _ : state) {
+        Text::TFileState files;
+        TKelStrGrid view;
+        view.Files = &files;
+        view.Base->ReadFile(t.TrnFile);
+        TWorkFile work;
+        work.Files = &files;
+        work.FileName = TWorkFile::NameFor(t.TrnFile);
+        work.Load();
+        benchmark::DoNotOptimize(work.Categories.size());
+    }
+    Count(state, t);
+}
+BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond);
+
+// The results collected: the files read and every bracket restored.
+void BM_CollectResults(benchmark::State& state) {
+    Tournament& t = TheTournament();
+    int bouts = 0;
+    for (auto _ : state) {
+        Text::TFileState files;
+        TTournamentResults results;
+        ReadTournamentResults(files, t.TrnFile, results);
+        bouts = 0;
+        for (const TCategoryResults& c : results.Categories)
+            bouts += int(c.Bouts.size());
+    }
+    Count(state, t);
+    state.counters["bouts_read"] = bouts;
+}
+BENCHMARK(BM_CollectResults)->Unit(benchmark::kMillisecond);
+
+// The whole export, as `valdor results` runs it.
+void BM_ExportResults(benchmark::State& state) {
+    Tournament& t = TheTournament();
+    const QString out =
+        t.Dir.filePath(state.range(0) ? QStringLiteral("out.xlsx") : QStringLiteral("out.csv"));
+    for (auto _ : state) {
+        Text::TFileState files;
+        TTournamentResults results;
+        ReadTournamentResults(files, t.TrnFile, results);
+        WriteResults(files, results, out);
+    }
+    Count(state, t);
+}
+BENCHMARK(BM_ExportResults)->ArgName("xlsx")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheTournamentPtr.reset();
+    return 0;
+}
