@@ -134,6 +134,8 @@ int RunValdor(int argc, char* argv[]) {
 
     TDesk desk;
     desk.Io.Files.Prompts = &prompts;
+    desk.Io.Folder = DefaultDataFolder();
+    if (!MakeDataFolder(desk.Io.Folder, prompts)) return 1;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     Delay(desk.Io.StartupPause);
