@@ -2,6 +2,7 @@
 
 #include "app/ui/Application.h"
 #include "app/ui/BracketWiring.h"
+#include "app/ui/IconTheme.h"
 #include "app/ui/Main.h"
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
@@ -116,9 +117,7 @@ int RunValdor(int argc, char* argv[]) {
         return 1;
     }
     TValdorApplication app(argc, argv);
-    // Tool bar pictures come from the desktop's icon theme; a bare X server has none, so Tango is used.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName("Tango");
+    UseIconTheme();
     QtPrompts prompts;
     app.Prompts = &prompts;
 
