@@ -19,6 +19,17 @@ struct TDeskIo {
     // The prompts the desk asks through: never without an answer, the safe one when none are given.
     IPrompts& Prompts() const { return Files.Ask(); }
 
-    // The program's folder with a trailing separator.
+    // The program's folder with a trailing separator: Folder, or DefaultDataFolder() when none is given.
     QString AppDir() const;
 };
+
+// Where the program keeps its files when no folder is given: `valdorHome` ($VALDOR_HOME) whenever it is set;
+// otherwise `homeDir`/Valdor for a program that lies in one of the install folders `installBinDirs`;
+// otherwise the program's own folder `programDir`. No trailing separator.
+QString DataFolder(const QString& valdorHome, const QString& programDir, const QStringList& installBinDirs,
+                   const QString& homeDir);
+// DataFolder of this process: its environment, the running program's folder and the install folders
+// the program was built for.
+QString DefaultDataFolder();
+// Makes the data folder when it is missing and says once where the data is kept: true when it is there.
+bool MakeDataFolder(const QString& folder, IPrompts& prompts);

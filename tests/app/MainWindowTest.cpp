@@ -1,4 +1,5 @@
 #include "app/ui/Application.h"
+#include "app/ui/IconTheme.h"
 #include "app/ui/Main.h"
 #include "app/ui/SingleInstance.h"
 #include "sportsmen/ui/SSGridView.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QMenu>
@@ -498,4 +501,32 @@ TEST_F(MainWindowTest, EscAndResetAskBeforeDroppingTheTablesEdits) {
     Form.ResetSB->click();
     EXPECT_FALSE(Form.WeightCategoryChosen);
     EXPECT_EQ(Form.View->ViewCount(), 3);
+}
+
+// With no icon theme on the desktop every tool button still has a picture of its own (the print button
+// once fell back to the save button's floppy disk).
+TEST(IconTheme, WithoutADesktopThemeEveryToolButtonHasItsOwnPicture) {
+    const QString before = QIcon::themeName();
+    QIcon::setThemeName(QString());
+    UseIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QLatin1String(OwnIconTheme));
+    TempAppDir dir;
+    ScopedScriptedPrompts prompts{dir.Io};
+    TDesk desk{dir.Io};
+    TMainForm form{desk};
+    QList<QImage> pictures;
+    for (QToolButton* b : form.findChildren<QToolButton*>()) {
+        if (!b->objectName().endsWith(QLatin1String("SB"))) continue; // the menu bar's own buttons
+        const QImage picture = b->icon().pixmap(24, 24).toImage();
+        EXPECT_FALSE(b->icon().name().isEmpty()) << b->objectName().toStdString();
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << b->objectName().toStdString();
+        pictures.append(picture);
+    }
+    EXPECT_GE(pictures.size(), 8);
+    // The preview's and the bracket window's buttons.
+    for (const char* name : {"go-previous", "go-next", "document-print", "window-close", "zoom-in",
+                             "zoom-out", "zoom-fit-width", "zoom-fit-best"})
+        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(name))) << name;
+    QIcon::setThemeName(before);
 }

@@ -1,9 +1,12 @@
 // The shared routines: rounding, the delay and the program's folder.
 #include "base/Common.h"
 #include "base/DeskIo.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -62,6 +65,44 @@ TEST(DeskIo, TheProgramsFolderEndsWithOneSeparator) {
         io.Folder = QString::fromUtf8(c.Folder);
         EXPECT_EQ(io.AppDir(), QString::fromUtf8(c.AppDir)) << c.Folder;
     }
-    // No folder given: the folder of the running program.
+    // No folder given (and no VALDOR_HOME in the tests' environment): the folder of the running program.
     EXPECT_EQ(TDeskIo().AppDir(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST(DeskIo, TheDataFolderIsValdorHomeThenTheHomesValdorForAnInstalledProgramThenTheProgramsFolder) {
+    const QStringList installed = {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")};
+    const struct {
+        const char *ValdorHome, *ProgramDir, *Folder;
+    } cases[] = {
+        {"/srv/desk", "/usr/bin", "/srv/desk"},             // VALDOR_HOME wins, installed or not
+        {"/srv/desk/", "/home/ivan/build", "/srv/desk"},    // ... and for a program anywhere
+        {"", "/usr/bin", "/home/ivan/Valdor"},              // the package's folder
+        {"", "/usr/local/bin/", "/home/ivan/Valdor"},       // cmake --install's
+        {"", "/usr/local/bin/../bin", "/home/ivan/Valdor"}, // spelt another way
+        {"", "/home/ivan/build", "/home/ivan/build"},       // a program in its build folder
+        {"", "/opt/usr/bin", "/opt/usr/bin"},               // a bin folder of another prefix
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataFolder(QString::fromUtf8(c.ValdorHome), QString::fromUtf8(c.ProgramDir), installed,
+                             QStringLiteral("/home/ivan")),
+                  QString::fromUtf8(c.Folder))
+            << c.ValdorHome << " " << c.ProgramDir;
+}
+
+TEST(DeskIo, AMissingDataFolderIsMadeAndNamedOnceAFolderThatCannotBeMadeIsReported) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("дом/Valdor"));
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(MakeDataFolder(folder, prompts));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(MakeDataFolder(folder, prompts)); // there already: nothing more said
+    ASSERT_EQ(prompts.Log.size(), 1);
+    EXPECT_EQ(prompts.Log[0].Text, QStringLiteral("Данные программы хранятся в папке ") + folder);
+
+    QFile file(dir.filePath(QStringLiteral("файл")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(MakeDataFolder(dir.filePath(QStringLiteral("файл/Valdor")), prompts));
+    ASSERT_EQ(prompts.Log.size(), 2);
+    EXPECT_TRUE(prompts.Log[1].Text.startsWith(QStringLiteral("Не удалось создать папку данных программы ")));
 }

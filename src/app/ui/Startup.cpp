@@ -2,6 +2,7 @@
 
 #include "app/ui/Application.h"
 #include "app/ui/BracketWiring.h"
+#include "app/ui/IconTheme.h"
 #include "app/ui/Main.h"
 #include "app/ui/QtPrompts.h"
 #include "app/ui/SingleInstance.h"
@@ -133,9 +134,7 @@ int RunValdor(int argc, char* argv[]) {
     QTranslator qtTexts;
     InstallQtTranslation(qtTexts);
     InstallReportFonts();
-    // Tool bar pictures come from the desktop's icon theme; a bare X server has none, so Tango is used.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName("Tango");
+    UseIconTheme();
     QtPrompts prompts;
     app.Prompts = &prompts;
 
@@ -151,6 +150,8 @@ int RunValdor(int argc, char* argv[]) {
 
     TDesk desk;
     desk.Io.Files.Prompts = &prompts;
+    desk.Io.Folder = DefaultDataFolder();
+    if (!MakeDataFolder(desk.Io.Folder, prompts)) return 1;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     Delay(desk.Io.StartupPause);
