@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ServeCommand.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,10 @@
 
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
-const QList<TCommand> CommandTable = {};
+const QList<TCommand> CommandTable = {
+    {"serve", "TOURNAMENT_FILE [--port N] [--bind ADDRESS]",
+     "трансляция результатов: веб-сервер только для чтения, до SIGINT или SIGTERM", RunServeCommand},
+};
 
 const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())
