@@ -10,6 +10,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -67,6 +68,9 @@ protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
         const QByteArray method = MethodName(request.method());
         const TLiveResponse r = Site.Respond(method, request.url().path(QUrl::FullyEncoded));
+        // A page goes out in several writes: without this, the client's delayed acknowledgement holds the
+        // last of them back some 40 ms.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QHttpServerResponder responder = makeResponder(request, socket);
         responder.writeStatusLine(QHttpServerResponder::StatusCode(r.Status));
         responder.writeHeader("Content-Type", r.ContentType);
