@@ -46,7 +46,8 @@ struct Hall {
             const int n = c == 0 ? BracketSize : 16;
             for (int i = 0; i < n; ++i) {
                 const QStringList row{QString::number(i + 1),
-                                      QStringLiteral("Спортсмен%1").arg(QChar(u'А' + i % 32)) + QString::number(i),
+                                      QStringLiteral("Спортсмен%1").arg(QChar(u'А' + i % 32)) +
+                                          QString::number(i),
                                       QStringLiteral("Имя%1").arg(i),
                                       QStringLiteral("Команда %1").arg(i % 12),
                                       QStringLiteral("Общество %1").arg(i % 5),
@@ -186,7 +187,8 @@ void BM_HundredClients(benchmark::State& state) {
                         return;
                     }
                     perClient[c].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                            .count());
                 }
             });
         for (std::thread& t : threads)

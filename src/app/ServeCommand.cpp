@@ -89,7 +89,8 @@ int RunServeCommand(TCommandContext& context, const QStringList& arguments) {
                     return context.WrongArguments(QStringLiteral("Неверный порт: %1").arg(value));
                 setup.Port = port;
             } else {
-                const QString address = value == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : value;
+                const QString address =
+                    value == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : value;
                 if (QHostAddress(address).isNull())
                     return context.WrongArguments(QStringLiteral("Неверный адрес: %1").arg(value));
                 setup.Address = QHostAddress(address).toString();
@@ -112,7 +113,8 @@ int RunServeCommand(TCommandContext& context, const QStringList& arguments) {
 
     // Before the server's thread exists, so that it inherits the blocked signals.
     TStopSignals stopSignals;
-    if (!stopSignals.Valid()) return context.FileFailed(QStringLiteral("Не удалось ждать сигналов остановки."));
+    if (!stopSignals.Valid())
+        return context.FileFailed(QStringLiteral("Не удалось ждать сигналов остановки."));
     TLiveServer server;
     QString error;
     if (!server.Start(setup, error))

@@ -178,8 +178,8 @@ void ReadBracket(TLiveCategory& category, const QList<QStringList>& rows, TWorkF
     }
     static const char* const Labels[6] = {"1.", "2.", "3.", "3.", "5.", "5."};
     for (int i = 0; i < 6; ++i)
-        category.Prizes.append(
-            {QString::fromLatin1(Labels[i]), sportsmanIndex(panel.PrizeHolders[i]), panel.PrizeList.value(i)});
+        category.Prizes.append({QString::fromLatin1(Labels[i]), sportsmanIndex(panel.PrizeHolders[i]),
+                                panel.PrizeList.value(i)});
 
     if (winner && winner->Decided && winner->Sportsman && thirdsDecided)
         category.State = TCategoryState::Finished;
@@ -231,7 +231,8 @@ TLiveResults ReadLiveResults(const QString& tournamentFile, const QString& workF
             rows.append(table.RowValues(r));
             category.Sportsmen.append(SportsmanOf(rows.last()));
         }
-        if (StartNumbersComplete(category.Sportsmen) && category.Sportsmen.size() <= TChessPanel::MaxSportsmen)
+        if (StartNumbersComplete(category.Sportsmen) &&
+            category.Sportsmen.size() <= TChessPanel::MaxSportsmen)
             ReadBracket(category, rows, work);
         medals += CategoryMedals(category);
         results.Categories.append(std::move(category));

@@ -36,9 +36,9 @@ struct TLiveSportsman {
 // One cell of a bracket.
 struct TLiveCell {
     bool IsRepechage = false;
-    int Level = 0;    // main bracket: 0 (the winner) .. Rounds (the first round); repechage: the round
-    int Position = 0; // main bracket: the position; repechage: the group, 1 = "А", 2 = "В"
-    int Slot = 0;     // repechage: the slot 1..4; main bracket: the position
+    int Level = 0;      // main bracket: 0 (the winner) .. Rounds (the first round); repechage: the round
+    int Position = 0;   // main bracket: the position; repechage: the group, 1 = "А", 2 = "В"
+    int Slot = 0;       // repechage: the slot 1..4; main bracket: the position
     int Sportsman = -1; // index into the category's Sportsmen; -1: empty
     bool Decided = false;
     // The cell's winner came out of a bout fought (both contestants known): its score stands.

@@ -29,7 +29,7 @@ table.list{border-collapse:collapse;background:var(--card);width:100%;max-width:
 table.list th,table.list td{padding:.45rem .6rem;border-bottom:1px solid #dde2e8;text-align:left;vertical-align:top}
 table.list th{background:#e8edf2;font-weight:600}
 table.list td.num,table.list th.num{text-align:right;white-space:nowrap}
-.state{display:inline-block;padding:.1rem .45rem;border-radius:3px;font-size:.9rem;white-space:nowrap}
+.state{display:inline-block;padding:.1rem .45rem;border-radius:3px;font-size:.9rem}
 .state-notDrawn{background:#eceff3;color:#4a525c}
 .state-drawn{background:#dcebfa;color:#0b4a8a}
 .state-inProgress{background:#fff0c2;color:#7a5600}
@@ -145,7 +145,8 @@ QByteArray Page(const TLiveResults& results, const QString& title, const QString
 }
 
 QString Problem(const QString& text) {
-    return text.isEmpty() ? QString() : QStringLiteral("<p class=\"problem\">") + Esc(text) + QStringLiteral("</p>");
+    return text.isEmpty() ? QString()
+                          : QStringLiteral("<p class=\"problem\">") + Esc(text) + QStringLiteral("</p>");
 }
 
 QString StateBadge(TCategoryState state) {
@@ -165,10 +166,12 @@ QString CellHtml(const TLiveCategory& c, int index, const QString& extraClass = 
     if (cell.Sportsman >= 0 && cell.Sportsman < c.Sportsmen.size()) {
         const TLiveSportsman& s = c.Sportsmen[cell.Sportsman];
         h += QStringLiteral("<span class=\"nm\">");
-        if (firstRound && s.StartNumber > 0) h += QStringLiteral("<span class=\"no\">%1</span>").arg(s.StartNumber);
+        if (firstRound && s.StartNumber > 0)
+            h += QStringLiteral("<span class=\"no\">%1</span>").arg(s.StartNumber);
         h += Esc(FullName(s)) + QStringLiteral("</span>");
         const QString team = TeamLine(s);
-        if (!team.isEmpty()) h += QStringLiteral("<span class=\"tm\">") + Esc(team) + QStringLiteral("</span>");
+        if (!team.isEmpty())
+            h += QStringLiteral("<span class=\"tm\">") + Esc(team) + QStringLiteral("</span>");
         if (cell.Bout)
             h += QStringLiteral("<span class=\"sc\">%1 : %2</span>").arg(cell.Score1).arg(cell.Score2);
     } else if (cell.Decided && (cell.Child1 >= 0 || firstRound)) {
@@ -219,8 +222,8 @@ QString PrizeTable(const TLiveCategory& c) {
         } else {
             // A line whose sportsman is not in the table any more keeps the text it was saved with.
             const QString rest = p.Text.mid(p.Label.size()).trimmed();
-            h += QStringLiteral("<td colspan=\"3\" class=\"muted\">") + (rest.isEmpty() ? QStringLiteral("—") : Esc(rest)) +
-                 QStringLiteral("</td>");
+            h += QStringLiteral("<td colspan=\"3\" class=\"muted\">") +
+                 (rest.isEmpty() ? QStringLiteral("—") : Esc(rest)) + QStringLiteral("</td>");
         }
         h += QStringLiteral("</tr>");
     }
@@ -286,8 +289,9 @@ TLiveResponse Answer(int status, const QByteArray& type, const QByteArray& body,
         {"X-Content-Type-Options", "nosniff"},
         {"Referrer-Policy", "no-referrer"},
         {"X-Frame-Options", "DENY"},
-        {"Content-Security-Policy", "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
-                                    "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
+        {"Content-Security-Policy",
+         "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+         "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
     };
     return r;
 }
@@ -363,9 +367,10 @@ QByteArray TLiveSite::CategoryPage(const TLiveResults& results, const TLiveCateg
         h += QStringLiteral("</div>");
     }
     h += Section(c.Rounds >= 1 ? QStringLiteral("Финал") : QStringLiteral("Победитель"),
-                 c.Rounds >= 1 ? Tree(c, c.Winner, 1)
-                               : QStringLiteral("<div class=\"tree\">") + CellHtml(c, c.Winner, QStringLiteral("champion")) +
-                                     QStringLiteral("</div>"));
+                 c.Rounds >= 1
+                     ? Tree(c, c.Winner, 1)
+                     : QStringLiteral("<div class=\"tree\">") +
+                           CellHtml(c, c.Winner, QStringLiteral("champion")) + QStringLiteral("</div>"));
     if (c.ThirdPlace[0] >= 0 || c.ThirdPlace[1] >= 0) {
         h += QStringLiteral("<div class=\"groups\">");
         if (c.ThirdPlace[0] >= 0)
@@ -383,21 +388,25 @@ QByteArray TLiveSite::MedalsPage(const TLiveResults& results, quint64 version) {
     if (results.Medals.isEmpty()) {
         h += QStringLiteral("<p class=\"muted\">Медали ещё не разыграны.</p>");
     } else {
-        h += QStringLiteral("<table class=\"list medals\"><thead><tr><th class=\"num\">Место</th><th>Команда</th>"
-                            "<th class=\"num\"><span class=\"medal m1\">1</span></th>"
-                            "<th class=\"num\"><span class=\"medal m2\">2</span></th>"
-                            "<th class=\"num\"><span class=\"medal m3\">3</span></th>"
-                            "<th class=\"num\">Всего</th></tr></thead><tbody>");
+        h += QStringLiteral(
+            "<table class=\"list medals\"><thead><tr><th class=\"num\">Место</th><th>Команда</th>"
+            "<th class=\"num\"><span class=\"medal m1\">1</span></th>"
+            "<th class=\"num\"><span class=\"medal m2\">2</span></th>"
+            "<th class=\"num\"><span class=\"medal m3\">3</span></th>"
+            "<th class=\"num\">Всего</th></tr></thead><tbody>");
         int rank = 0;
         for (int i = 0; i < results.Medals.size(); ++i) {
             const TMedalRow& m = results.Medals[i];
             const bool tie = i > 0 && results.Medals[i - 1].Gold == m.Gold &&
-                             results.Medals[i - 1].Silver == m.Silver && results.Medals[i - 1].Bronze == m.Bronze;
+                             results.Medals[i - 1].Silver == m.Silver &&
+                             results.Medals[i - 1].Bronze == m.Bronze;
             if (!tie) rank = i + 1;
             h += QStringLiteral("<tr><td class=\"num\">%1</td><td>").arg(rank) +
-                 (m.Team.isEmpty() ? QStringLiteral("<span class=\"muted\">без команды</span>") : Esc(m.Team)) +
-                 QStringLiteral("</td><td class=\"num\">%1</td><td class=\"num\">%2</td><td class=\"num\">%3</td>"
-                                "<td class=\"num\">%4</td></tr>")
+                 (m.Team.isEmpty() ? QStringLiteral("<span class=\"muted\">без команды</span>")
+                                   : Esc(m.Team)) +
+                 QStringLiteral(
+                     "</td><td class=\"num\">%1</td><td class=\"num\">%2</td><td class=\"num\">%3</td>"
+                     "<td class=\"num\">%4</td></tr>")
                      .arg(m.Gold)
                      .arg(m.Silver)
                      .arg(m.Bronze)
@@ -430,22 +439,24 @@ QByteArray TLiveSite::CategoryJson(const TLiveCategory& c) {
     o.insert(QStringLiteral("sportsmen"), sportsmen);
     QJsonArray cells;
     for (const TLiveCell& cell : c.Cells) {
-        QJsonObject j{{QStringLiteral("repechage"), cell.IsRepechage},
-                      {QStringLiteral("level"), cell.Level},
-                      {cell.IsRepechage ? QStringLiteral("group") : QStringLiteral("position"), cell.Position},
-                      {QStringLiteral("sportsman"), IndexOrNull(cell.Sportsman)},
-                      {QStringLiteral("shortName"), ShortNameOf(c, cell.Sportsman)},
-                      {QStringLiteral("decided"), cell.Decided},
-                      {QStringLiteral("bout"), cell.Bout},
-                      {QStringLiteral("children"), cell.Child1 >= 0 ? QJsonArray{cell.Child1, cell.Child2}
-                                                                     : QJsonArray{}}};
+        QJsonObject j{
+            {QStringLiteral("repechage"), cell.IsRepechage},
+            {QStringLiteral("level"), cell.Level},
+            {cell.IsRepechage ? QStringLiteral("group") : QStringLiteral("position"), cell.Position},
+            {QStringLiteral("sportsman"), IndexOrNull(cell.Sportsman)},
+            {QStringLiteral("shortName"), ShortNameOf(c, cell.Sportsman)},
+            {QStringLiteral("decided"), cell.Decided},
+            {QStringLiteral("bout"), cell.Bout},
+            {QStringLiteral("children"),
+             cell.Child1 >= 0 ? QJsonArray{cell.Child1, cell.Child2} : QJsonArray{}}};
         if (cell.IsRepechage) j.insert(QStringLiteral("slot"), cell.Slot);
         if (cell.Bout) j.insert(QStringLiteral("score"), QJsonArray{cell.Score1, cell.Score2});
         cells.append(j);
     }
     o.insert(QStringLiteral("cells"), cells);
     o.insert(QStringLiteral("winnerCell"), IndexOrNull(c.Winner));
-    o.insert(QStringLiteral("thirdPlaceCells"), QJsonArray{IndexOrNull(c.ThirdPlace[0]), IndexOrNull(c.ThirdPlace[1])});
+    o.insert(QStringLiteral("thirdPlaceCells"),
+             QJsonArray{IndexOrNull(c.ThirdPlace[0]), IndexOrNull(c.ThirdPlace[1])});
     QJsonArray prizes;
     for (const TLivePrize& p : c.Prizes) {
         QString place = p.Label;
@@ -492,7 +503,8 @@ void TLiveSite::Render() {
     for (const TLiveCategory& c : Current.Categories) {
         answers.insert(QStringLiteral("/category/%1").arg(c.Index),
                        Answer(200, HtmlType, CategoryPage(Current, c, Number)));
-        answers.insert(QStringLiteral("/api/categories/%1").arg(c.Index), Answer(200, JsonType, CategoryJson(c)));
+        answers.insert(QStringLiteral("/api/categories/%1").arg(c.Index),
+                       Answer(200, JsonType, CategoryJson(c)));
     }
     answers.insert(QStringLiteral("/style.css"),
                    Answer(200, "text/css; charset=utf-8", QByteArray(StyleSheet), true));
@@ -503,14 +515,16 @@ void TLiveSite::Render() {
 
 TLiveResponse TLiveSite::Respond(const QByteArray& method, const QString& path) const {
     if (method != "GET" && method != "HEAD") {
-        TLiveResponse r = Answer(405, "text/plain; charset=utf-8", QByteArray("Только чтение: GET и HEAD.\n"));
+        TLiveResponse r =
+            Answer(405, "text/plain; charset=utf-8", QByteArray("Только чтение: GET и HEAD.\n"));
         r.Headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET, HEAD")));
         return r;
     }
     const auto it = Answers.constFind(path);
     if (it != Answers.cend()) return *it;
-    return Answer(404, HtmlType,
-                  Page(Current, QStringLiteral("Страница не найдена"),
-                       QStringLiteral("<h1>Страница не найдена</h1><p><a href=\"/\">К списку категорий</a></p>"),
-                       Number));
+    return Answer(
+        404, HtmlType,
+        Page(Current, QStringLiteral("Страница не найдена"),
+             QStringLiteral("<h1>Страница не найдена</h1><p><a href=\"/\">К списку категорий</a></p>"),
+             Number));
 }

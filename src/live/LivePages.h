@@ -43,7 +43,8 @@ public:
 
     // The pages and JSON, made from results (also used by the tests).
     static QByteArray IndexPage(const TLiveResults& results, quint64 version);
-    static QByteArray CategoryPage(const TLiveResults& results, const TLiveCategory& category, quint64 version);
+    static QByteArray CategoryPage(const TLiveResults& results, const TLiveCategory& category,
+                                   quint64 version);
     static QByteArray MedalsPage(const TLiveResults& results, quint64 version);
     static QByteArray CategoriesJson(const TLiveResults& results, quint64 version);
     static QByteArray CategoryJson(const TLiveCategory& category);

@@ -208,7 +208,8 @@ bool TLiveServer::Start(const TLiveServerSetup& setup, QString& error) {
 void TLiveServer::Stop() {
     if (!Worker) return;
     TLiveWorker* worker = Worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->End(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->End(); }, Qt::BlockingQueuedConnection);
     Thread->quit();
     Thread->wait();
     delete worker;

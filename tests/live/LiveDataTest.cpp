@@ -1,9 +1,9 @@
 // The results read from a tournament file and its work file: the categories' states, the bracket cells, the
 // prize lines and the medal table.
 #include "live/LiveData.h"
+#include "LiveFixture.h"
 #include "live/LivePages.h"
 #include "live/QrCode.h"
-#include "LiveFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -196,8 +196,8 @@ TEST(LivePages, TextsFromTheFilesAreEscapedInPagesAndEncodedInJson) {
     const QString quote = QStringLiteral("O'Нил & \"Сыновья\"");
     LiveTournament t;
     t.Add(QStringLiteral("<b>60</b>"), {{hostile, quote, quote, QStringLiteral("<img src=x>")},
-                                        {QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Динамо"),
-                                         QStringLiteral("МВД")}});
+                                        {QStringLiteral("Петров"), QStringLiteral("Пётр"),
+                                         QStringLiteral("Динамо"), QStringLiteral("МВД")}});
     t.Play(QStringLiteral("<b>60</b>"), -1);
     t.WriteTournament();
     const TLiveResults r = ReadLiveResults(t.TournamentPath(), t.WorkPath(), QStringLiteral("Кубок <&>"));
@@ -306,6 +306,6 @@ TEST(LiveQrCode, EncodesTheAddressWithFinderPatterns) {
     const QImage image = QrCodeImage(url, 4);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), (n + 8) * 4);
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));     // the quiet zone
-    EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::black));   // the first module of a finder pattern
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));   // the quiet zone
+    EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::black)); // the first module of a finder pattern
 }

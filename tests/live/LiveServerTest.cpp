@@ -1,8 +1,8 @@
 // The results server over real sockets: pages and JSON, what it refuses, the files followed as the desk
 // replaces them, a page in a real browser, and `valdor serve` as the real program.
-#include "live/LivePages.h"
 #include "live/LiveServer.h"
 #include "LiveFixture.h"
+#include "live/LivePages.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -41,7 +41,8 @@ Reply Request(int port, const QByteArray& method, const QByteArray& path) {
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines[i].indexOf(':');
                 if (colon > 0)
-                    reply.Headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                    reply.Headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                         lines[i].mid(colon + 1).trimmed());
             }
             length = method == "HEAD" ? 0 : reply.Headers.value("content-length", "-1").toLongLong();
         }
@@ -95,8 +96,9 @@ TEST_F(LiveServerTest, ServesPagesAndJsonOfTheTournament) {
     const QString page = QString::fromUtf8(Request(Server.Port(), "GET", "/category/0").Body);
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(page.contains(LiveTournament::Generated(i).Surname)) << i;
-    for (const char* caption : {"Группа  \"А\"", "Группа  \"В\"", "Финал", "Утешительные встречи, группа \"А\"",
-                                "Утешительные встречи, группа \"В\"", "Призеры"})
+    for (const char* caption :
+         {"Группа  \"А\"", "Группа  \"В\"", "Финал", "Утешительные встречи, группа \"А\"",
+          "Утешительные встречи, группа \"В\"", "Призеры"})
         EXPECT_TRUE(page.contains(HtmlEscaped(QString::fromUtf8(caption)))) << caption;
 
     const QJsonObject list = Json(Server.Port(), "/api/categories");
@@ -112,7 +114,10 @@ TEST_F(LiveServerTest, ServesPagesAndJsonOfTheTournament) {
     const QJsonArray prizes = one.value(QStringLiteral("prizes")).toArray();
     ASSERT_EQ(prizes.size(), 6);
     const int champion = prizes[0].toObject().value(QStringLiteral("sportsman")).toInt();
-    EXPECT_EQ(one.value(QStringLiteral("sportsmen"))[champion].toObject().value(QStringLiteral("surname")).toString(),
+    EXPECT_EQ(one.value(QStringLiteral("sportsmen"))[champion]
+                  .toObject()
+                  .value(QStringLiteral("surname"))
+                  .toString(),
               LiveTournament::Generated(0).Surname);
     const QJsonArray medals = Json(Server.Port(), "/api/medals").value(QStringLiteral("medals")).toArray();
     ASSERT_FALSE(medals.isEmpty());
@@ -130,9 +135,9 @@ TEST_F(LiveServerTest, RefusesEveryOtherMethodAndEveryOtherPath) {
             EXPECT_EQ(r.Headers.value("allow"), "GET, HEAD") << method << " " << path;
         }
     }
-    for (const char* path : {"/../cup.trn", "/../../../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd",
-                             "/category/../cup.wrk", "/api/categories/1", "/api/categories/0/../../cup.trn",
-                             "/cup.trn", "/index.html", "/category/x"}) {
+    for (const char* path :
+         {"/../cup.trn", "/../../../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/category/../cup.wrk",
+          "/api/categories/1", "/api/categories/0/../../cup.trn", "/cup.trn", "/index.html", "/category/x"}) {
         const Reply r = Request(port, "GET", path);
         EXPECT_EQ(r.Status, 404) << path;
         EXPECT_FALSE(r.Body.contains("Петров")) << path;
@@ -149,9 +154,9 @@ TEST_F(LiveServerTest, RefusesEveryOtherMethodAndEveryOtherPath) {
 
 TEST_F(LiveServerTest, HostileNamesAreEscapedOverTheWire) {
     const QString hostile = QStringLiteral("<script>alert('x')</script>");
-    T.Add(QStringLiteral("60"), {{hostile, QStringLiteral("\"&amp\""), QStringLiteral("A&B"), QStringLiteral("<i>")},
-                                 {QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Б"),
-                                  QStringLiteral("В")}});
+    T.Add(QStringLiteral("60"),
+          {{hostile, QStringLiteral("\"&amp\""), QStringLiteral("A&B"), QStringLiteral("<i>")},
+           {QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Б"), QStringLiteral("В")}});
     T.Play(QStringLiteral("60"), 0);
     Start();
     const QByteArray page = Request(Server.Port(), "GET", "/category/0").Body;
@@ -161,8 +166,9 @@ TEST_F(LiveServerTest, HostileNamesAreEscapedOverTheWire) {
     EXPECT_TRUE(page.contains("&quot;&amp;amp&quot;"));
     EXPECT_TRUE(page.contains("A&amp;B"));
     const QJsonObject json = Json(Server.Port(), "/api/categories/0");
-    EXPECT_EQ(json.value(QStringLiteral("sportsmen"))[0].toObject().value(QStringLiteral("surname")).toString(),
-              hostile);
+    EXPECT_EQ(
+        json.value(QStringLiteral("sportsmen"))[0].toObject().value(QStringLiteral("surname")).toString(),
+        hostile);
     EXPECT_EQ(json.value(QStringLiteral("sportsmen"))[0].toObject().value(QStringLiteral("name")).toString(),
               QStringLiteral("\"&amp\""));
 }
@@ -172,8 +178,11 @@ TEST_F(LiveServerTest, FollowsTheWorkFileReplacedByTheDesk) {
     T.Play(QStringLiteral("60"), 0);
     Start();
     const auto state = [this] {
-        return Json(Server.Port(), "/api/categories").value(QStringLiteral("categories"))[0].toObject().value(
-            QStringLiteral("state")).toString();
+        return Json(Server.Port(), "/api/categories")
+            .value(QStringLiteral("categories"))[0]
+            .toObject()
+            .value(QStringLiteral("state"))
+            .toString();
     };
     EXPECT_EQ(state(), QStringLiteral("drawn"));
     const int before = Json(Server.Port(), "/api/version").value(QStringLiteral("version")).toInt();
@@ -184,7 +193,8 @@ TEST_F(LiveServerTest, FollowsTheWorkFileReplacedByTheDesk) {
     ASSERT_GE(QFileInfo(T.WorkPath()).metadataChangeTime().toMSecsSinceEpoch(), inode);
     EXPECT_TRUE(WaitFor([&] { return state() == QStringLiteral("inProgress"); }));
     EXPECT_GT(Json(Server.Port(), "/api/version").value(QStringLiteral("version")).toInt(), before);
-    const QJsonArray cells = Json(Server.Port(), "/api/categories/0").value(QStringLiteral("cells")).toArray();
+    const QJsonArray cells =
+        Json(Server.Port(), "/api/categories/0").value(QStringLiteral("cells")).toArray();
     int bouts = 0;
     for (const QJsonValue& c : cells)
         if (c.toObject().value(QStringLiteral("bout")).toBool()) ++bouts;
@@ -196,7 +206,8 @@ TEST_F(LiveServerTest, FollowsTheWorkFileReplacedByTheDesk) {
     T.Add(QStringLiteral("90"), 1, false);
     T.WriteTournament();
     EXPECT_TRUE(WaitFor([&] {
-        return Json(Server.Port(), "/api/categories").value(QStringLiteral("categories")).toArray().size() == 2;
+        return Json(Server.Port(), "/api/categories").value(QStringLiteral("categories")).toArray().size() ==
+               2;
     }));
 }
 
@@ -240,10 +251,11 @@ TEST_F(LiveServerTest, APageRenderedInARealBrowserShowsTheBracket) {
     Start();
     QProcess browser;
     QTemporaryDir profile;
-    browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                             QStringLiteral("--user-data-dir=") + profile.path(),
-                             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
-                             Server.Url() + QStringLiteral("category/0")});
+    browser.start(chromium,
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                   QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + profile.path(),
+                   QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
+                   Server.Url() + QStringLiteral("category/0")});
     ASSERT_TRUE(browser.waitForFinished(120000));
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
     for (int i = 0; i < 8; ++i)

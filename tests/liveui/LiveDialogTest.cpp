@@ -26,7 +26,8 @@ QByteArray Get(const QString& url, const QByteArray& path = "/api/categories") {
         all += s.readAll();
         const qsizetype end = all.indexOf("\r\n\r\n");
         const qsizetype at = all.indexOf("Content-Length: ");
-        if (end > 0 && at > 0 && all.size() >= end + 4 + all.mid(at + 16, 12).split('\r').first().toLongLong())
+        if (end > 0 && at > 0 &&
+            all.size() >= end + 4 + all.mid(at + 16, 12).split('\r').first().toLongLong())
             break;
     }
     return all;
@@ -42,8 +43,8 @@ struct LiveDialogTest : ::testing::Test {
     void Write(const QString& name, const QString& surname) {
         TKelGrid grid;
         grid.AppendRow({QStringLiteral("1"), surname, QStringLiteral("Иван"), QStringLiteral("Динамо"),
-                        QStringLiteral("МВД"), QStringLiteral("60"), QStringLiteral("2001"), QStringLiteral("1"),
-                        QStringLiteral("Тренер"), QStringLiteral("б/м")});
+                        QStringLiteral("МВД"), QStringLiteral("60"), QStringLiteral("2001"),
+                        QStringLiteral("1"), QStringLiteral("Тренер"), QStringLiteral("б/м")});
         ASSERT_TRUE(grid.SaveToTextFile(Dir.Path(name)));
     }
 };
@@ -52,7 +53,8 @@ struct LiveDialogTest : ::testing::Test {
 
 TEST_F(LiveDialogTest, TheItemStartsTheServerAndTheDialogShowsItsAddressAndCode) {
     Write(QStringLiteral("cup.trn"), QStringLiteral("Орлов"));
-    Open = {Dir.Path(QStringLiteral("cup.trn")), Dir.Path(QStringLiteral("cup.wrk")), QStringLiteral("Кубок")};
+    Open = {Dir.Path(QStringLiteral("cup.trn")), Dir.Path(QStringLiteral("cup.wrk")),
+            QStringLiteral("Кубок")};
     EXPECT_TRUE(Broadcast.Action->isCheckable());
     EXPECT_EQ(Broadcast.Action->text(), QStringLiteral("Трансляция результатов"));
     int shown = 0;

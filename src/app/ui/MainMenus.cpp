@@ -104,12 +104,12 @@ void TMainForm::CreateMenus() {
     TLiveBroadcast* live = AddLiveResultsItem(TournamentItem, this, Desk.Io, [this] {
         const QString file = View->Base->CurrentFile;
         if (file.isEmpty()) return TLiveTournament{};
-        const QString work = WorkFile.FileName.isEmpty() ? QString() : QFileInfo(WorkFile.FileName).absoluteFilePath();
+        const QString work =
+            WorkFile.FileName.isEmpty() ? QString() : QFileInfo(WorkFile.FileName).absoluteFilePath();
         return TLiveTournament{QFileInfo(file).absoluteFilePath(), work, TournamentName()};
     });
-    connect(&View->Events, &TTableEvents::CaptionChanged, live, [live] {
-        QTimer::singleShot(0, live, [live] { live->TournamentChanged(); });
-    });
+    connect(&View->Events, &TTableEvents::CaptionChanged, live,
+            [live] { QTimer::singleShot(0, live, [live] { live->TournamentChanged(); }); });
 
     PrintItem = bar->addMenu(QStringLiteral("Печать"));
     PrintItem->setObjectName(QStringLiteral("PrintItem"));

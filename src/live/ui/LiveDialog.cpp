@@ -90,8 +90,9 @@ TLiveDialog::TLiveDialog(TLiveServer& server, const QStringList& hallAddresses, 
 
 void TLiveDialog::Choose() {
     if (Showing) return;
-    const QString address =
-        HallButton->isChecked() && HallBox->currentIndex() >= 0 ? HallBox->currentText() : QStringLiteral("127.0.0.1");
+    const QString address = HallButton->isChecked() && HallBox->currentIndex() >= 0
+                                ? HallBox->currentText()
+                                : QStringLiteral("127.0.0.1");
     if (Server.IsRunning() && Server.Setup().Address == address) return;
     if (AddressChosen) AddressChosen(address);
     ShowState();
@@ -113,10 +114,11 @@ void TLiveDialog::ShowState() {
         const QString url = Server.Url();
         UrlLabel->setText(url);
         QrLabel->setPixmap(QPixmap::fromImage(QrCodeImage(url, 6)));
-        NoteLabel->setText(hall >= 0 ? QStringLiteral("Результаты видны в сети зала: откройте адрес на телефоне "
-                                                      "или наведите камеру на код.")
-                                     : QStringLiteral("Результаты видны только на этом компьютере. Чтобы их "
-                                                      "увидели в зале, выберите сеть зала."));
+        NoteLabel->setText(hall >= 0
+                               ? QStringLiteral("Результаты видны в сети зала: откройте адрес на телефоне "
+                                                "или наведите камеру на код.")
+                               : QStringLiteral("Результаты видны только на этом компьютере. Чтобы их "
+                                                "увидели в зале, выберите сеть зала."));
     } else {
         UrlLabel->setText(QStringLiteral("Трансляция остановлена"));
         QrLabel->clear();
@@ -150,7 +152,8 @@ bool TLiveBroadcast::StartFor(const TLiveTournament& t, const QString& address) 
         Address = address;
         return true;
     }
-    ShowPlainMessage(Io.Prompts(), QStringLiteral("Трансляцию результатов запустить не удалось.\r\n") + error);
+    ShowPlainMessage(Io.Prompts(),
+                     QStringLiteral("Трансляцию результатов запустить не удалось.\r\n") + error);
     return false;
 }
 
