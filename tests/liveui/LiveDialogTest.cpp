@@ -1,12 +1,17 @@
 // "Трансляция результатов": the menu item starts and stops the server of the open tournament, the dialog
 // shows its address and QR code, and the server follows the tournament the desk opens.
 #include "live/ui/LiveDialog.h"
+#include "app/Desk.h"
+#include "app/ui/Main.h"
 #include "sportsmen/SSGrids.h"
+#include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpSocket>
@@ -131,4 +136,52 @@ TEST_F(LiveDialogTest, ChoosingTheHallsNetworkMovesTheServerThere) {
     Broadcast.Action->trigger();
     EXPECT_TRUE(Broadcast.Server.IsRunning());
     EXPECT_EQ(Broadcast.Address, QStringLiteral("127.0.0.1"));
+}
+
+TEST(LiveDeskItem, ServesTheDesksOpenTournamentAndFollowsIt) {
+    TempAppDir dir;
+    ScopedScriptedPrompts said{dir.Io};
+    TDesk desk{dir.Io};
+    TMainForm form{desk};
+    ScriptedTournamentList list;
+    form.Tournaments = &list;
+    dir.Write("a.trn", Cp("1;Орлов;Иван;Север;Старт;60 кг;1980;1;Сидоров;б/м;\r\n"));
+    dir.Write("b.trn", Cp("1;Соколов;Пётр;Юг;Динамо;70 кг;1981;2;Сидоров;б/м;\r\n"
+                          "1;Ястребов;Олег;Юг;Динамо;80 кг;1981;2;Сидоров;б/м;\r\n"));
+    list.Info = {QStringLiteral("Кубок города"), QString(), QString(), QStringLiteral("a.trn")};
+    desk.WorkFile.SetFileName(dir.Path("a.wrk"));
+    ASSERT_TRUE(form.View->OpenTournamentFile("a.trn"));
+    form.SetTournamentOpen(true);
+
+    QAction* item = nullptr;
+    for (QAction* a : form.TournamentItem->actions())
+        if (a->objectName() == QLatin1String("LiveItem")) item = a;
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isCheckable());
+    auto* broadcast = static_cast<TLiveBroadcast*>(item->parent());
+    broadcast->ShowDialog = [](TLiveDialog&) {};
+    item->trigger();
+    ASSERT_TRUE(broadcast->Server.IsRunning());
+    EXPECT_EQ(broadcast->Server.Setup().TournamentFile, dir.Path("a.trn"));
+    EXPECT_EQ(broadcast->Server.Setup().WorkFile, dir.Path("a.wrk"));
+    const QByteArray first = Get(broadcast->Server.Url());
+    EXPECT_TRUE(first.contains(QStringLiteral("Кубок города").toUtf8()));
+    EXPECT_TRUE(first.contains(QStringLiteral("60 кг").toUtf8()));
+
+    // Another tournament opened at the desk.
+    list.Info = {QStringLiteral("Первенство"), QString(), QString(), QStringLiteral("b.trn")};
+    desk.WorkFile.SetFileName(dir.Path("b.wrk"));
+    ASSERT_TRUE(form.View->OpenTournamentFile("b.trn"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(broadcast->Server.IsRunning());
+    EXPECT_EQ(broadcast->Server.Setup().TournamentFile, dir.Path("b.trn"));
+    const QByteArray second = Get(broadcast->Server.Url());
+    EXPECT_TRUE(second.contains(QStringLiteral("Первенство").toUtf8()));
+    EXPECT_TRUE(second.contains(QStringLiteral("80 кг").toUtf8()));
+
+    // No tournament: no broadcast.
+    form.View->CloseTable();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(broadcast->Server.IsRunning());
+    EXPECT_FALSE(item->isChecked());
 }
