@@ -81,6 +81,8 @@ protected:
             responder.writeBody(QByteArray());
         else
             responder.writeBody(r.Body);
+        // A client that asks for it gets its connection closed once the answer is out.
+        if (request.value("Connection").toLower().contains("close")) socket->disconnectFromHost();
         return true;
     }
     void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}

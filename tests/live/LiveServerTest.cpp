@@ -142,6 +142,13 @@ TEST_F(LiveServerTest, RefusesEveryOtherMethodAndEveryOtherPath) {
         EXPECT_EQ(r.Status, 404) << path;
         EXPECT_FALSE(r.Body.contains("Петров")) << path;
     }
+    // A client asking to close has its connection closed after the answer.
+    QTcpSocket closing;
+    closing.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    ASSERT_TRUE(closing.waitForConnected(5000));
+    closing.write("GET /api/version HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(closing.waitForDisconnected(5000));
+    EXPECT_TRUE(closing.readAll().startsWith("HTTP/1.1 200"));
     // HEAD: the headers of the page, no body.
     const Reply get = Request(port, "GET", "/api/categories/0");
     const Reply head = Request(port, "HEAD", "/api/categories/0");
