@@ -115,6 +115,8 @@ public:
         Http = new THttp(Site);
         Http->setParent(this);
         auto* tcp = new QTcpServer(Http);
+        // A hall of phones connects at once when a page is shown on the screen with its QR code.
+        tcp->setListenBacklogSize(256);
         const int first = Setup.Port > 0 ? Setup.Port : TLiveServer::DefaultPort;
         const int tries = Setup.Port > 0 ? 1 : TLiveServer::PortsTried;
         int port = 0;
