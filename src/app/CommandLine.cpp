@@ -2,6 +2,7 @@
 
 #include "app/PdfCommand.h"
 #include "app/ResultsCommand.h"
+#include "app/ServeCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@ const QList<TCommand> CommandTable = {
     {"pdf", "TOURNAMENT_FILE OUTDIR", "все протоколы турнира в PDF-файлы в папке OUTDIR", RunPdfCommand},
     {"results", "TOURNAMENT_FILE OUT.xlsx|OUT.csv",
      "места, схватки и медали турнира в книгу .xlsx или в файлы .csv", RunResultsCommand},
+    {"serve", "TOURNAMENT_FILE [--port N] [--bind ADDRESS]",
+     "трансляция результатов: веб-сервер только для чтения, до SIGINT или SIGTERM", RunServeCommand},
 };
 
 const TCommand* FindCommand(const QString& name) {

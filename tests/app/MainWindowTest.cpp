@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
                            "Добавить из файла...", "Экспорт результатов...", "-", "Выход"}));
     EXPECT_EQ(MenuTexts(Form.TournamentItem),
               (QStringList{"Менеджер турнира...", "Запрос...", "Отменить запрос", "Перевод", "Сортировать",
-                           "Жеребьёвка", "\"Шахматка\"", "-", "Словарь..."}));
+                           "Жеребьёвка", "\"Шахматка\"", "-", "Словарь...", "Трансляция результатов"}));
     EXPECT_EQ(MenuTexts(Form.SortItem), ColumnHeadings());
     EXPECT_EQ(MenuTexts(Form.PopupMenu1), (QStringList{"Менеджер турнира", "Жеребьёвка", "\"Шахматка\"",
                                                        "Просмотр ", "-", "Список турниров", "-", "Выход"}));

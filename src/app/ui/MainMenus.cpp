@@ -4,12 +4,15 @@
 #include "base/TextFile.h"
 #include "exchange/Results.h"
 #include "exchange/ResultsWriter.h"
+#include "live/ui/LiveDialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 static QIcon StdIcon(const char* theme, QStyle::StandardPixmap fallback) {
@@ -109,6 +112,16 @@ void TMainForm::CreateMenus() {
     TournamentItem->addSeparator();
     DictItem = action(TournamentItem, "DictItem", QStringLiteral("Словарь..."), QString(), {},
                       &TMainForm::DictItemClick);
+    // The live results of the open tournament for the hall; it follows the tournament the desk opens.
+    TLiveBroadcast* live = AddLiveResultsItem(TournamentItem, this, Desk.Io, [this] {
+        const QString file = View->Base->CurrentFile;
+        if (file.isEmpty()) return TLiveTournament{};
+        const QString work =
+            WorkFile.FileName.isEmpty() ? QString() : QFileInfo(WorkFile.FileName).absoluteFilePath();
+        return TLiveTournament{QFileInfo(file).absoluteFilePath(), work, TournamentName()};
+    });
+    connect(&View->Events, &TTableEvents::CaptionChanged, live,
+            [live] { QTimer::singleShot(0, live, [live] { live->TournamentChanged(); }); });
 
     PrintItem = bar->addMenu(QStringLiteral("Печать"));
     PrintItem->setObjectName(QStringLiteral("PrintItem"));
