@@ -254,23 +254,19 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
     return out;
 }
 
-QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories) {
+QList<TMedalRow> MedalTable(const QList<TMedal>& medals) {
     QList<TMedalRow> table;
     QHash<QString, qsizetype> byTeam;
-    for (const TCategoryResults& c : categories) {
-        for (const TPlaceResult& p : c.Places) {
-            if (p.PlaceNumber < 1 || p.PlaceNumber > 3) continue;
-            const QString& team = p.Sportsman.Team;
-            auto it = byTeam.constFind(team);
-            if (it == byTeam.cend()) {
-                it = byTeam.insert(team, table.size());
-                table.append(TMedalRow{team});
-            }
-            TMedalRow& row = table[*it];
-            if (p.PlaceNumber == 1) ++row.Gold;
-            if (p.PlaceNumber == 2) ++row.Silver;
-            if (p.PlaceNumber == 3) ++row.Bronze;
+    for (const TMedal& m : medals) {
+        if (m.Place < 1 || m.Place > 3) continue;
+        const QString team = Text::Trim(m.Team);
+        auto it = byTeam.constFind(team);
+        if (it == byTeam.cend()) {
+            it = byTeam.insert(team, table.size());
+            table.append(TMedalRow{team});
         }
+        TMedalRow& row = table[*it];
+        (m.Place == 1 ? row.Gold : m.Place == 2 ? row.Silver : row.Bronze) += 1;
     }
     std::sort(table.begin(), table.end(), [](const TMedalRow& a, const TMedalRow& b) {
         if (a.Gold != b.Gold) return a.Gold > b.Gold;
@@ -280,6 +276,14 @@ QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories) {
         return c != 0 ? c < 0 : Text::CompareCp1251(a.Team, b.Team) < 0;
     });
     return table;
+}
+
+QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories) {
+    QList<TMedal> medals;
+    for (const TCategoryResults& c : categories)
+        for (const TPlaceResult& p : c.Places)
+            medals.append({p.Sportsman.Team, p.PlaceNumber});
+    return MedalTable(medals);
 }
 
 TTournamentResults CollectResults(const QList<QStringList>& rows, const TWorkFile& work) {

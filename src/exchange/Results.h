@@ -96,8 +96,16 @@ QStringList ResultCategories(const QList<QStringList>& rows);
 TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows,
                                  const TWorkFile& work);
 
-// The medal table of the categories: every team with a medal, by gold, silver and bronze, most first, then
-// by the team's name ignoring case.
+// One medal won: the team of the "Команда" column and the place 1, 2 or 3.
+struct TMedal {
+    QString Team;
+    int Place = 0;
+};
+
+// The medal table: one row per team that won a medal (places other than 1, 2 and 3 count nothing), by
+// gold, then silver, then bronze, most first, then by the team's name ignoring case.
+QList<TMedalRow> MedalTable(const QList<TMedal>& medals);
+// The medal table of the categories' places.
 QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories);
 
 // The whole tournament: every category of ResultCategories with its results, and the medal table.

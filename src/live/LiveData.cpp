@@ -40,30 +40,6 @@ QString CategoryStateKey(TCategoryState state) {
     return QString();
 }
 
-QList<TMedalRow> MedalTable(const QList<TMedal>& medals) {
-    QList<TMedalRow> rows;
-    QHash<QString, qsizetype> byTeam;
-    for (const TMedal& m : medals) {
-        if (m.Place < 1 || m.Place > 3) continue;
-        const QString team = Text::Trim(m.Team);
-        auto it = byTeam.constFind(team);
-        if (it == byTeam.cend()) {
-            it = byTeam.insert(team, rows.size());
-            rows.append(TMedalRow{team, 0, 0, 0});
-        }
-        TMedalRow& row = rows[*it];
-        (m.Place == 1 ? row.Gold : m.Place == 2 ? row.Silver : row.Bronze) += 1;
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const TMedalRow& a, const TMedalRow& b) {
-        if (a.Gold != b.Gold) return a.Gold > b.Gold;
-        if (a.Silver != b.Silver) return a.Silver > b.Silver;
-        if (a.Bronze != b.Bronze) return a.Bronze > b.Bronze;
-        const int byName = Text::CompareNoCase(a.Team, b.Team);
-        return byName != 0 ? byName < 0 : a.Team < b.Team;
-    });
-    return rows;
-}
-
 QList<TMedal> CategoryMedals(const TLiveCategory& category) {
     static constexpr int Places[4] = {1, 2, 3, 3};
     QList<TMedal> medals;

@@ -3,6 +3,8 @@
 // weight categories with their counts and state, each category's bracket with its two repechage groups and
 // its prize list, and the medal table by team. The brackets are restored by the bracket model itself, out of
 // sight (nothing is asked, told or saved).
+#include "exchange/Results.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -70,23 +72,7 @@ struct TLiveCategory {
     QString Problem;
 };
 
-// One team of the medal table.
-struct TMedalRow {
-    QString Team;
-    int Gold = 0;
-    int Silver = 0;
-    int Bronze = 0;
-};
-
-// One medal won: the team of the "Команда" column and the place 1, 2 or 3.
-struct TMedal {
-    QString Team;
-    int Place = 0;
-};
-
-// The medal table: one row per team that won a medal (places other than 1, 2 and 3 count nothing), by
-// gold, then silver, then bronze, descending, then by team name ignoring letter case.
-QList<TMedalRow> MedalTable(const QList<TMedal>& medals);
+// The medal table's rows and medals, and the table itself, are those of the results for spreadsheets.
 
 struct TLiveResults {
     QString Title;

@@ -279,7 +279,7 @@ QString ShortNameOf(const TLiveCategory& c, int s) {
     return s >= 0 && s < c.Sportsmen.size() ? c.Sportsmen[s].ShortName : QString();
 }
 
-TLiveResponse Answer(int status, const QByteArray& type, const QByteArray& body, bool cache = false) {
+TLiveResponse MakeResponse(int status, const QByteArray& type, const QByteArray& body, bool cache = false) {
     TLiveResponse r;
     r.Status = status;
     r.ContentType = type;
@@ -492,37 +492,37 @@ void TLiveSite::Render() {
     }
 
     QHash<QString, TLiveResponse> answers;
-    answers.insert(QStringLiteral("/"), Answer(200, HtmlType, IndexPage(Current, Number)));
-    answers.insert(QStringLiteral("/medals"), Answer(200, HtmlType, MedalsPage(Current, Number)));
-    answers.insert(QStringLiteral("/api/categories"), Answer(200, JsonType, CategoriesJson(Current, Number)));
-    answers.insert(QStringLiteral("/api/medals"), Answer(200, JsonType, MedalsJson(Current)));
+    answers.insert(QStringLiteral("/"), MakeResponse(200, HtmlType, IndexPage(Current, Number)));
+    answers.insert(QStringLiteral("/medals"), MakeResponse(200, HtmlType, MedalsPage(Current, Number)));
+    answers.insert(QStringLiteral("/api/categories"), MakeResponse(200, JsonType, CategoriesJson(Current, Number)));
+    answers.insert(QStringLiteral("/api/medals"), MakeResponse(200, JsonType, MedalsJson(Current)));
     answers.insert(QStringLiteral("/api/version"),
-                   Answer(200, JsonType,
+                   MakeResponse(200, JsonType,
                           QJsonDocument(QJsonObject{{QStringLiteral("version"), qint64(Number)}})
                               .toJson(QJsonDocument::Compact)));
     for (const TLiveCategory& c : Current.Categories) {
         answers.insert(QStringLiteral("/category/%1").arg(c.Index),
-                       Answer(200, HtmlType, CategoryPage(Current, c, Number)));
+                       MakeResponse(200, HtmlType, CategoryPage(Current, c, Number)));
         answers.insert(QStringLiteral("/api/categories/%1").arg(c.Index),
-                       Answer(200, JsonType, CategoryJson(c)));
+                       MakeResponse(200, JsonType, CategoryJson(c)));
     }
     answers.insert(QStringLiteral("/style.css"),
-                   Answer(200, "text/css; charset=utf-8", QByteArray(StyleSheet), true));
+                   MakeResponse(200, "text/css; charset=utf-8", QByteArray(StyleSheet), true));
     answers.insert(QStringLiteral("/live.js"),
-                   Answer(200, "text/javascript; charset=utf-8", QByteArray(Script), true));
+                   MakeResponse(200, "text/javascript; charset=utf-8", QByteArray(Script), true));
     Answers = std::move(answers);
 }
 
 TLiveResponse TLiveSite::Respond(const QByteArray& method, const QString& path) const {
     if (method != "GET" && method != "HEAD") {
         TLiveResponse r =
-            Answer(405, "text/plain; charset=utf-8", QByteArray("Только чтение: GET и HEAD.\n"));
+            MakeResponse(405, "text/plain; charset=utf-8", QByteArray("Только чтение: GET и HEAD.\n"));
         r.Headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET, HEAD")));
         return r;
     }
     const auto it = Answers.constFind(path);
     if (it != Answers.cend()) return *it;
-    return Answer(
+    return MakeResponse(
         404, HtmlType,
         Page(Current, QStringLiteral("Страница не найдена"),
              QStringLiteral("<h1>Страница не найдена</h1><p><a href=\"/\">К списку категорий</a></p>"),

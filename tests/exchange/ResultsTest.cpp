@@ -170,7 +170,7 @@ TEST(Results, MedalTableGoesByGoldSilverBronzeThenTeam) {
             r.Sportsman.Team = QString::fromUtf8(team);
             c.Places.append(r);
         }
-    EXPECT_EQ(MedalTable({c, c}), (QList<TMedalRow>{{"Омега", 2, 2, 0},
+    EXPECT_EQ(MedalTable(QList<TCategoryResults>{c, c}), (QList<TMedalRow>{{"Омега", 2, 2, 0},
                                                     {"Запад", 2, 0, 2},
                                                     {"Север", 2, 0, 2},
                                                     {"Альфа", 0, 4, 0},

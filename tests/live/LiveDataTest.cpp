@@ -160,7 +160,7 @@ TEST(LiveData, MedalTableOrdersByGoldSilverBronzeThenTeam) {
             order << r.Team;
         EXPECT_EQ(order, k.Order) << k.Name;
     }
-    const QList<TMedalRow> rows = MedalTable({{a, 1}, {a, 2}, {a, 3}, {a, 3}, {b, 2}});
+    const QList<TMedalRow> rows = MedalTable(QList<TMedal>{{a, 1}, {a, 2}, {a, 3}, {a, 3}, {b, 2}});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].Gold, 1);
     EXPECT_EQ(rows[0].Silver, 1);
