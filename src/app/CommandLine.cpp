@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ImportCommand.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,10 @@
 
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
-const QList<TCommand> CommandTable = {};
+const QList<TCommand> CommandTable = {
+    {"import", "TOURNAMENT_FILE ENTRIES_FILE [--sheet NAME]",
+     "добавить в турнир спортсменов из заявки (.xlsx или .csv)", RunImportCommand},
+};
 
 const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())

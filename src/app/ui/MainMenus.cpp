@@ -45,6 +45,9 @@ void TMainForm::CreateMenus() {
     AddFromFileItem =
         action(FileMenu, "AddFromFileItem", QStringLiteral("Добавить из файла..."),
                QStringLiteral("Добавить данные из указанного файла"), {}, &TMainForm::AddFromFileItemClick);
+    ImportEntriesItem = action(FileMenu, "ImportEntriesItem", QStringLiteral("Импорт заявок..."),
+                               QStringLiteral("Добавить спортсменов из заявки (.xlsx, .csv)"), {},
+                               &TMainForm::ImportEntriesItemClick);
     FileMenu->addSeparator();
     FileExitItem = action(FileMenu, "FileExitItem", QStringLiteral("Выход"),
                           QStringLiteral("Завершение работы"), {}, &TMainForm::FileExit);
