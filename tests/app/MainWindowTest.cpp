@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
     EXPECT_EQ(bar, (QStringList{"&Файл", "&Правка", "Турнир", "Печать", "Настройка"}));
     EXPECT_EQ(MenuTexts(Form.FileMenu),
               (QStringList{"Открыть...", "Сохранить", "Сохранить как...", "Добавить к файлу...",
-                           "Добавить из файла...", "-", "Выход"}));
+                           "Добавить из файла...", "Импорт заявок...", "-", "Выход"}));
     EXPECT_EQ(MenuTexts(Form.TournamentItem),
               (QStringList{"Менеджер турнира...", "Запрос...", "Отменить запрос", "Перевод", "Сортировать",
                            "Жеребьёвка", "\"Шахматка\"", "-", "Словарь..."}));
