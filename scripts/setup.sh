@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-          xvfb xauth poppler-utils fonts-dejavu fonts-liberation tango-icon-theme)
+          xvfb xauth poppler-utils fonts-dejavu fonts-liberation tango-icon-theme
+          libquazip1-qt6-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
