@@ -47,9 +47,6 @@ bool ReadEntriesFile(const QString& path, const QString& sheet, TEntriesSheet& o
 // booleans "ИСТИНА"/"ЛОЖЬ". False with the reason in `error`.
 bool ReadXlsxEntries(const QString& path, const QString& sheet, TEntriesSheet& out, QString& error);
 
-// The sheet names of a workbook in their order; empty when it cannot be read.
-QStringList XlsxSheetNames(const QString& path);
-
 // The text of CSV bytes: UTF-8 after a UTF-8 byte order mark or when the bytes are valid UTF-8, UTF-16 after
 // its byte order mark, code page 1251 otherwise.
 QString DecodeEntriesText(const QByteArray& bytes);

@@ -395,14 +395,6 @@ bool OpenZip(QuaZip& zip, QString& error) {
 
 } // namespace
 
-QStringList XlsxSheetNames(const QString& path) {
-    QuaZip zip(path);
-    QString error;
-    TWorkbook book;
-    if (!OpenZip(zip, error) || !ReadWorkbook(zip, book, error)) return {};
-    return book.Names;
-}
-
 bool ReadXlsxEntries(const QString& path, const QString& sheet, TEntriesSheet& out, QString& error) {
     out = TEntriesSheet();
     error.clear();

@@ -54,7 +54,6 @@ TEST(XlsxEntries, InlineStringsRichTextAndBareNumbers) {
 
 TEST(XlsxEntries, TheFirstSheetUnlessOneIsNamed) {
     const QString book = ExchangeFixture("entries.xlsx");
-    EXPECT_EQ(XlsxSheetNames(book), (QStringList{"Заявка", "Юниоры"}));
     for (const char* name : {"Юниоры", "юниоры"})
         EXPECT_EQ(RowLines(Read(book, QString::fromUtf8(name))),
                   (QStringList{"1: Фамилия|Имя|Весовая категория|Г.Р.", "2: Волков|Максим|50 кг|2008"}))
