@@ -27,7 +27,8 @@ struct Synonym {
     int Field;
 };
 
-// The headings' keys: the desk's own headings and the card's labels, and the usual other names.
+// The headings' keys: the desk's own headings and the card's labels, and the usual other names (a weight
+// with its unit, "Вес, кг").
 constexpr Synonym Synonyms[] = {
     {"фамилия", ColSurname},
     {"имя", ColName},
@@ -38,14 +39,19 @@ constexpr Synonym Synonyms[] = {
     {"весоваякатегория", ColWeight},
     {"вес", ColWeight},
     {"категория", ColWeight},
+    {"весоваякатегориякг", ColWeight},
+    {"вескг", ColWeight},
+    {"категориякг", ColWeight},
     {"гр", ColBirthYear},
     {"годрождения", ColBirthYear},
+    {"годрожд", ColBirthYear},
     {"датарождения", ColBirthYear},
     {"разряд", ColRank},
     {"звание", ColRank},
     {"тренер", ColCoach},
     {"фио", FullNameField},
     {"фамилияимя", FullNameField},
+    {"фамилияиимя", FullNameField},
     {"фамилияимяотчество", FullNameField},
 };
 
