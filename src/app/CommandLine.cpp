@@ -3,6 +3,7 @@
 #include "app/PdfCommand.h"
 #include "app/ResultsCommand.h"
 #include "app/ServeCommand.h"
+#include "app/ImportCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,8 @@ const QList<TCommand> CommandTable = {
      "места, схватки и медали турнира в книгу .xlsx или в файлы .csv", RunResultsCommand},
     {"serve", "TOURNAMENT_FILE [--port N] [--bind ADDRESS]",
      "трансляция результатов: веб-сервер только для чтения, до SIGINT или SIGTERM", RunServeCommand},
+    {"import", "TOURNAMENT_FILE ENTRIES_FILE [--sheet NAME]",
+     "добавить в турнир спортсменов из заявки (.xlsx или .csv)", RunImportCommand},
 };
 
 const TCommand* FindCommand(const QString& name) {

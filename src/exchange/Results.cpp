@@ -126,7 +126,8 @@ QList<QStringList> TableRows(const TKelGrid& table) {
 
 QList<QStringList> TournamentRows(const TKelStrGrid& view) {
     QList<QStringList> rows = view.Base->RowsOutsideView();
-    rows.append(TableRows(view));
+    for (int r = 1; r < view.RowCount(); ++r)
+        if (!view.IsRowEmpty(r)) rows.append(view.RowValues(r));
     return rows;
 }
 

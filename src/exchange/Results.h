@@ -81,8 +81,9 @@ struct TTournamentResults {
     QStringList Problems() const;
 };
 
-// The rows of a table (the heading row left out), and those of the tournament a desk's view has open: the
-// base table's rows outside the view, then the view's, edits not yet saved included.
+// The rows of a table (the heading row left out), and those of the tournament a desk's view has open as a
+// save would write them: the base table's rows outside the view, then the view's, edits not yet saved
+// included, empty rows left out.
 QList<QStringList> TableRows(const TKelGrid& table);
 QList<QStringList> TournamentRows(const TKelStrGrid& view);
 

@@ -73,6 +73,8 @@ public:
     void FileSaveAs();
     void AddBaseTo();
     void AddFromFileItemClick();
+    // "Импорт заявок...": entries from a spreadsheet or CSV into the open tournament (MainImport.cpp).
+    void ImportEntriesItemClick();
     void FileExit();
     void AddRecord();
     void InsertRecord();
@@ -130,6 +132,7 @@ public:
     QAction* AllProtocolsItem;
     QAction *PopupMenegerCallItem, *PopupDrawItem, *PopupShowChessItem, *PopupPreviewItem, *N11, *N13;
     QList<QAction*> SortItems;
+    QAction* ImportEntriesItem = nullptr;
     QWidget* SpeedBar;
     QToolButton *LoadSB, *SaveSB, *ResetSB, *ShowChessSB, *BeginDrawSB, *PreviewSB, *PrintSB, *FileExitSB;
 

@@ -57,6 +57,9 @@ void TMainForm::CreateMenus() {
     AddFromFileItem =
         action(FileMenu, "AddFromFileItem", QStringLiteral("Добавить из файла..."),
                QStringLiteral("Добавить данные из указанного файла"), {}, &TMainForm::AddFromFileItemClick);
+    ImportEntriesItem = action(FileMenu, "ImportEntriesItem", QStringLiteral("Импорт заявок..."),
+                               QStringLiteral("Добавить спортсменов из заявки (.xlsx, .csv)"), {},
+                               &TMainForm::ImportEntriesItemClick);
     ExportResultsItem = action(FileMenu, "ExportResultsItem", QStringLiteral("Экспорт результатов..."),
                                QStringLiteral("Места, схватки и медали турнира в таблицу .xlsx или .csv"), {},
                                &TMainForm::ExportResultsItemClick);

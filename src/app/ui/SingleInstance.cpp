@@ -19,6 +19,9 @@
 namespace {
 // The question of a new start, followed by its display; the answer is two lines, display and process id.
 constexpr char Request[] = "raise ";
+// The question of a command: which tournament file is open. The answer is three lines: display, process
+// id, the file (an empty line when none is open).
+constexpr char OpenFileRequest[] = "open-file";
 
 QStringList Lines(const QByteArray& bytes) {
     QStringList lines = QString::fromUtf8(bytes).split(u'\n');
@@ -122,6 +125,13 @@ bool TSingleInstance::Listen() {
                 const QString line = QString::fromUtf8(request->left(end));
                 request->clear();
                 c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
+                if (line == QLatin1String(OpenFileRequest)) {
+                    QString file = OpenFile ? OpenFile() : QString();
+                    file.replace(u'\n', u' ');
+                    c->write(file.toUtf8() + '\n');
+                    c->flush();
+                    return;
+                }
                 c->flush();
                 // A start on another display would raise a window nobody there sees.
                 const QString prefix = QString::fromLatin1(Request);
@@ -131,4 +141,37 @@ bool TSingleInstance::Listen() {
         }
     });
     return true;
+}
+
+TSingleInstance::TRunningDesk TSingleInstance::AskOpenFile(const QString& name, int timeoutMs) {
+    TRunningDesk desk;
+    QLocalSocket s;
+    s.connectToServer(name);
+    if (!s.waitForConnected(500)) return desk; // nobody listens, or a crashed program's socket is left
+    desk.Running = true;
+    s.write(QByteArray(OpenFileRequest) + '\n');
+    s.flush();
+
+    QByteArray reply;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::readyRead, &loop, [&] {
+        reply += s.readAll();
+        if (reply.count('\n') >= 3) loop.quit();
+    });
+    timer.start(timeoutMs);
+    if (s.state() == QLocalSocket::ConnectedState && reply.count('\n') < 3) loop.exec();
+    reply += s.readAll();
+    s.abort();
+
+    const QStringList answer = Lines(reply);
+    if (answer.size() < 3) return desk;
+    desk.Answered = true;
+    desk.Display = answer[0];
+    desk.Pid = answer[1];
+    desk.OpenFile = answer[2];
+    return desk;
 }

@@ -24,6 +24,21 @@ public:
     bool AnotherIsRunning();
     // Starts listening, for later starts to find this one. False when the socket cannot be created.
     bool Listen();
+    // The tournament file this instance has open (a full path; empty when none), told to a command that
+    // asks (AskOpenFile). None given: no tournament is open.
+    std::function<QString()> OpenFile;
+
+    // What a running desk told a command about itself.
+    struct TRunningDesk {
+        bool Running = false;  // a desk listens on the channel
+        bool Answered = false; // and it answered within the time
+        QString Display;
+        QString Pid;
+        QString OpenFile; // the tournament file it has open, as it names it; empty when none
+    };
+    // Asks the desk listening on `name`, if any, which tournament file it has open; it does not come to the
+    // front. The answer is awaited with the events going on, at most `timeoutMs`.
+    static TRunningDesk AskOpenFile(const QString& name = DefaultName(), int timeoutMs = 2000);
 
     // What this instance tells a later start (and compares with the display of the running one).
     QString Display = CurrentDisplay();

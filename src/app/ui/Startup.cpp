@@ -167,6 +167,8 @@ int RunValdor(int argc, char* argv[]) {
         main.raise();
         main.activateWindow();
     });
+    // A command asks before it writes a tournament file: the one open here is the desk's.
+    instance.OpenFile = [&main] { return main.TournamentOpen ? main.View->Base->CurrentFile : QString(); };
     // Without a window manager nothing maximises the window: it is given the whole screen itself.
     if (QScreen* s = QGuiApplication::primaryScreen()) main.setGeometry(s->availableGeometry());
     main.showMaximized();

@@ -1,0 +1,249 @@
+// Importing entry lists of 1,000 and 20,000 sportsmen into a tournament of 1,000, as `valdor import` does:
+// the list read (CSV in code page 1251, as Russian Excel saves it, or an .xlsx workbook with shared
+// strings), its columns mapped, every row checked and looked up in the tournament, the tournament file read,
+// the new rows added and the file written. The floor is reading and decoding the same bytes: the CSV file's
+// bytes decoded, the workbook's sheet and shared strings unpacked.
+#include "Generator.h"
+
+#include "base/Text.h"
+#include "base/TextFile.h"
+#include "exchange/EntriesImport.h"
+#include "exchange/EntriesReader.h"
+#include "sportsmen/SSGrids.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <unzip.h>
+#include <zip.h>
+
+namespace {
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void Rows(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+}
+
+// The entries of a generated tournament: surname, name, team, club, category, year, rank, coach.
+QList<QStringList> Entries(int rows) {
+    TournamentSetup setup;
+    setup.Rows = rows;
+    setup.Seed = 11;
+    QList<QStringList> entries;
+    for (const QString& line : GenerateTournamentLines(setup)) {
+        const QStringList cells = TKelGrid::SplitLine(line);
+        entries.append(cells.mid(1, 8));
+    }
+    return entries;
+}
+
+const QStringList Headings{"Фамилия",           "Имя",          "Команда", "Клуб",
+                           "Весовая категория", "Год рождения", "Разряд",  "Тренер"};
+
+QString CsvPath(int rows) {
+    static std::map<int, QString> paths;
+    if (auto it = paths.find(rows); it != paths.end()) return it->second;
+    QStringList lines{QStringLiteral("Заявки на турнир"), Headings.join(u';')};
+    for (QStringList cells : Entries(rows)) {
+        for (QString& c : cells)
+            if (c.contains(u',') || c.contains(u'"'))
+                c = u'"' + c.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        lines.append(cells.join(u';'));
+    }
+    const QString path = Folder().filePath(QStringLiteral("entries_%1.csv").arg(rows));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(Text::LinesCp1251(lines));
+    return paths[rows] = path;
+}
+
+QByteArray Escaped(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// A workbook as Excel writes one: texts in the shared strings, years and ranks that are numbers as numbers.
+QString XlsxPath(int rows) {
+    static std::map<int, QString> paths;
+    if (auto it = paths.find(rows); it != paths.end()) return it->second;
+    QList<QStringList> table{{QStringLiteral("Заявки на турнир")}, Headings};
+    table += Entries(rows);
+    QStringList shared;
+    QHash<QString, int> index;
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas."
+                       "openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 0; r < table.size(); ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (int c = 0; c < table[r].size(); ++c) {
+            const QString text = Text::Trim(table[r][c]);
+            if (text.isEmpty()) continue;
+            const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(r + 1);
+            bool number = false;
+            text.toInt(&number);
+            if (number) {
+                sheet += "<c r=\"" + ref + "\"><v>" + text.toUtf8() + "</v></c>";
+                continue;
+            }
+            auto it = index.constFind(text);
+            if (it == index.constEnd()) {
+                it = index.insert(text, int(shared.size()));
+                shared.append(text);
+            }
+            sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(*it) + "</v></c>";
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats."
+                     "org/spreadsheetml/2006/main\">";
+    for (const QString& s : shared)
+        sst += "<si><t>" + Escaped(s) + "</t></si>";
+    sst += "</sst>";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QList<QPair<QString, QByteArray>> parts = {
+        {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"" +
+                                rel +
+                                "\"><sheets><sheet name=\"Заявки\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId1\" Type=\"" +
+             rel +
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+             "Type=\"" +
+             rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+        {"xl/sharedStrings.xml", sst},
+    };
+    const QString path = Folder().filePath(QStringLiteral("entries_%1.xlsx").arg(rows));
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    for (const auto& [name, bytes] : parts) {
+        zipOpenNewFileInZip64(zip, name.toUtf8().constData(), nullptr, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0);
+        zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return paths[rows] = path;
+}
+
+void SetCounters(benchmark::State& state) {
+    state.SetComplexityN(state.range(0));
+    state.counters["entries"] = double(state.range(0));
+}
+
+// The floors.
+void BM_CsvReadAndDecode(benchmark::State& state) {
+    const QString path = CsvPath(int(state.range(0)));
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QString text = DecodeEntriesText(f.readAll());
+        benchmark::DoNotOptimize(text.data());
+    }
+    SetCounters(state);
+}
+BENCHMARK(BM_CsvReadAndDecode)->Apply(Rows);
+
+void BM_XlsxUnpackAndDecode(benchmark::State& state) {
+    const QString path = XlsxPath(int(state.range(0)));
+    for (auto _ : state) {
+        unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+        qsizetype size = 0;
+        for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+            unzLocateFile(zip, part, 0);
+            unzOpenCurrentFile(zip);
+            QByteArray bytes;
+            char chunk[65536];
+            for (int got; (got = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0;)
+                bytes.append(chunk, got);
+            unzCloseCurrentFile(zip);
+            QStringDecoder utf8(QStringConverter::Utf8);
+            const QString text = utf8.decode(bytes);
+            size += text.size();
+        }
+        unzClose(zip);
+        benchmark::DoNotOptimize(size);
+    }
+    SetCounters(state);
+}
+BENCHMARK(BM_XlsxUnpackAndDecode)->Apply(Rows);
+
+// Reading alone: the cells of the list.
+void ReadList(benchmark::State& state, const QString& path) {
+    for (auto _ : state) {
+        TEntriesSheet sheet;
+        QString error;
+        if (!ReadEntriesFile(path, QString(), sheet, error)) state.SkipWithError(error.toStdString().c_str());
+        benchmark::DoNotOptimize(sheet.Rows.size());
+    }
+    SetCounters(state);
+}
+void BM_ReadCsv(benchmark::State& state) {
+    ReadList(state, CsvPath(int(state.range(0))));
+}
+void BM_ReadXlsx(benchmark::State& state) {
+    ReadList(state, XlsxPath(int(state.range(0))));
+}
+BENCHMARK(BM_ReadCsv)->Apply(Rows);
+BENCHMARK(BM_ReadXlsx)->Apply(Rows);
+
+// The whole import, as the command does it, into a fresh copy of a tournament of 1,000 sportsmen.
+void Import(benchmark::State& state, const QString& list) {
+    const QString tournament = Folder().filePath(QStringLiteral("cup.trn"));
+    Text::TFileState files;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(tournament);
+        QFile::copy(GeneratedTournamentPath(1000), tournament);
+        state.ResumeTiming();
+        TEntriesSheet sheet;
+        QString error;
+        if (!ReadEntriesFile(list, QString(), sheet, error)) state.SkipWithError(error.toStdString().c_str());
+        TKelStrGrid view;
+        view.Files = &files;
+        TKelBaseGrid& base = *view.Base;
+        base.ReadFile(tournament);
+        QList<QStringList> rows;
+        for (int r = 1; r < base.RowCount(); ++r)
+            rows.append(base.RowValues(r));
+        TEntriesPlan plan;
+        if (!PlanEntries(sheet, rows, plan, error)) state.SkipWithError(error.toStdString().c_str());
+        base.BeginUpdate();
+        for (const QStringList& row : plan.NewRows())
+            base.AppendRow(row);
+        base.EndUpdate();
+        if (!base.SaveToTextFile(tournament)) state.SkipWithError("save failed");
+        added = plan.Added();
+    }
+    state.counters["added"] = added;
+    SetCounters(state);
+}
+void BM_ImportCsv(benchmark::State& state) {
+    Import(state, CsvPath(int(state.range(0))));
+}
+void BM_ImportXlsx(benchmark::State& state) {
+    Import(state, XlsxPath(int(state.range(0))));
+}
+BENCHMARK(BM_ImportCsv)->Apply(Rows);
+BENCHMARK(BM_ImportXlsx)->Apply(Rows);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

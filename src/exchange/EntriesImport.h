@@ -1,0 +1,65 @@
+#pragma once
+// Entries from a spreadsheet into a tournament: every row of the list below its headings passes the card's
+// checks and becomes a desk row with start number 0 and place "б/м"; a row that fails is refused, named by
+// its row number and the reason; a sportsman the tournament already holds (surname, name, year of birth and
+// weight category equal ignoring case) is skipped, and the tournament's row stays as it is. Teams and clubs
+// of the rows added go into the dictionaries.
+#include "base/DeskIo.h"
+#include "exchange/EntriesColumns.h"
+#include "exchange/EntriesReader.h"
+#include "exchange/Results.h" // TournamentRows
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class TKelStrGrid;
+
+// A row of the list that passed the checks.
+struct TEntry {
+    int Row = 0;          // as the spreadsheet numbers it
+    QStringList Fields;   // the ten cells of the desk row
+    bool Present = false; // the tournament holds the sportsman already: skipped
+};
+
+struct TEntryRefusal {
+    int Row = 0;
+    QString Reason; // one line
+};
+
+// What an import of a list into a tournament does, decided before anything is written.
+struct TEntriesPlan {
+    TEntriesColumns Columns;
+    int HeadingRow = 0; // the number of the heading row
+    QList<TEntry> Entries;
+    QList<TEntryRefusal> Refusals;
+
+    int Added() const;
+    int Skipped() const;
+    // The rows to add, in the list's order.
+    QList<QStringList> NewRows() const;
+    // "добавлено N, пропущено M, отклонено R"
+    QString Summary() const;
+    // "строка K: <причина>", one per refused row.
+    QStringList RefusalLines() const;
+};
+
+// The key under which a sportsman is the same sportsman for an import: surname, name, year of birth and
+// weight category, trimmed, case folded.
+QString EntryKey(const QStringList& row);
+
+// Plans the import of a sheet into a tournament holding `tournamentRows` (desk rows). False with the reason
+// in `error` when the sheet has no heading row.
+bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamentRows, TEntriesPlan& plan,
+                 QString& error);
+
+// Adds the teams and clubs of the rows to the dictionaries "Command.lst" and "Society.lst" in the program's
+// folder, as the card adds what is typed into it: a new team in its sorted place, a new club at the end. A
+// dictionary that exists but cannot be read is left alone. False when a dictionary could not be written.
+bool AddEntriesToDictionaries(TDeskIo& io, const QList<QStringList>& rows);
+
+// The desk's import: the view's edits go back into the base table, the new rows are added to it, the whole
+// tournament is shown and saved to its file at once, and the dictionaries learn the new teams and clubs.
+// True when the tournament file was written (nothing to add writes nothing and is true).
+bool ImportEntriesIntoView(TKelStrGrid& view, const TEntriesPlan& plan, TDeskIo& io);
