@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/ImportCommand.h"
 #include "app/PdfCommand.h"
 #include "app/ResultsCommand.h"
 #include "app/ServeCommand.h"
-#include "app/ImportCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,13 +13,13 @@
 namespace {
 // The commands. Each lives in a file of its own and adds one line here.
 const QList<TCommand> CommandTable = {
+    {"import", "TOURNAMENT_FILE ENTRIES_FILE [--sheet NAME]",
+     "добавить в турнир спортсменов из заявки (.xlsx или .csv)", RunImportCommand},
     {"pdf", "TOURNAMENT_FILE OUTDIR", "все протоколы турнира в PDF-файлы в папке OUTDIR", RunPdfCommand},
     {"results", "TOURNAMENT_FILE OUT.xlsx|OUT.csv",
      "места, схватки и медали турнира в книгу .xlsx или в файлы .csv", RunResultsCommand},
     {"serve", "TOURNAMENT_FILE [--port N] [--bind ADDRESS]",
      "трансляция результатов: веб-сервер только для чтения, до SIGINT или SIGTERM", RunServeCommand},
-    {"import", "TOURNAMENT_FILE ENTRIES_FILE [--sheet NAME]",
-     "добавить в турнир спортсменов из заявки (.xlsx или .csv)", RunImportCommand},
 };
 
 const TCommand* FindCommand(const QString& name) {

@@ -99,6 +99,7 @@ TEST(Screenshots, TheMainWindowTheDrawTaskTheBracketAndAProtocolPage) {
             preview);
         preview->ReportKindItemClick();
         preview->resize(1000, 800);
+        preview->FitWidthClick();
         pictures.Take(preview, "protocol");
         preview->CloseSBClick();
     });
