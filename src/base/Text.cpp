@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -159,6 +160,38 @@ int CompareNoCase(const QString& a, const QString& b) {
 
 bool SameNoCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+quint64 NoCaseHash(QStringView text) {
+    // SameNoCase compares the case folding of each UTF-16 unit; of a surrogate pair it folds the low half
+    // in the context of the high one, so the halves of a pair are left out of the hash.
+    quint64 h = 0xCBF29CE484222325ull ^ quint64(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.isSurrogate() ? 0xD800 : QChar::toCaseFolded(c.unicode());
+        h = (h ^ u) * 0x100000001B3ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
+std::vector<int> NoCaseOrder(const QStringList& texts) {
+    // The collator's keys compare as the collator compares the texts; where it finds two texts equal,
+    // CompareNoCase goes by the case folding.
+    QCollator& collator = NoCaseCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(collator.sortKey(t));
+    std::vector<int> order(size_t(texts.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+        if (r != 0) return r < 0;
+        return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
+    });
+    return order;
 }
 
 QStringList SplitLines(const QString& text) {

@@ -338,6 +338,16 @@ WriteFailureScope::~WriteFailureScope() {
 }
 
 bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes) {
+    bool given = false;
+    return WriteChunks(files, path, [&](QByteArray& chunk) {
+        if (given) return false;
+        given = true;
+        chunk = bytes;
+        return true;
+    });
+}
+
+bool WriteChunks(TFileState& files, const QString& path, const std::function<bool(QByteArray& chunk)>& next) {
     const QFileInfo info(path);
     Failure failure{path, QString(), info.isFile()};
     if (IsRefused(files, path)) {
@@ -350,9 +360,12 @@ bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes)
         errno = 0;
         bool ok = f.open(QIODevice::WriteOnly);
         int error = ok ? 0 : errno;
-        if (ok) {
+        QByteArray chunk;
+        while (ok) {
+            chunk.clear();
+            if (!next(chunk)) break;
             errno = 0;
-            ok = f.write(bytes) == bytes.size();
+            ok = f.write(chunk) == chunk.size();
             if (!ok) error = errno;
         }
         // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Text {
 
@@ -73,6 +74,9 @@ bool WriteLinesCp1251(TFileState& files, const QString& path, const QStringList&
 QByteArray LinesCp1251(const QStringList& lines);
 // Writes the bytes the same way: a temporary file, flushed and synced, then put in place of the old one.
 bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes);
+// The same, with the bytes made piece by piece while they are written: `next` fills the piece it is given
+// (cleared) and returns false when there is nothing more, so a large file is never whole in memory.
+bool WriteChunks(TFileState& files, const QString& path, const std::function<bool(QByteArray& chunk)>& next);
 
 // A command that writes several files: while one lives, write failures are collected and the outermost
 // scope shows them in one message when it ends (a file that fails twice is named once). Outside any scope a

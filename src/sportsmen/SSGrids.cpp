@@ -142,13 +142,19 @@ void TKelGrid::AutoSizeColumns() {
     ByPlace<int> recent;
     const auto stored = [&](const QString& t) { return byPlace.Get(t, measure); };
     const QList<QStringList>& rows = std::as_const(Rows);
-    for (int c = 0; c < ColumnCount; ++c) {
-        int widest = 0;
-        const bool asStored = DisplaysCellsAsStored(c);
-        for (int r = 0; r < RowCount(); ++r)
-            widest = std::max(widest, asStored ? recent.Get(rows[r][c], stored) : measure(DisplayCell(c, r)));
-        ColWidths[c] = widest + 10;
+    // Row by row: the cells of a row lie together, the rows of a column do not.
+    std::array<bool, ColumnCount> asStored{};
+    std::array<int, ColumnCount> widest{};
+    for (int c = 0; c < ColumnCount; ++c)
+        asStored[c] = DisplaysCellsAsStored(c);
+    for (int r = 0; r < RowCount(); ++r) {
+        const QStringList& row = rows[r];
+        for (int c = 0; c < ColumnCount; ++c)
+            widest[c] =
+                std::max(widest[c], asStored[c] ? recent.Get(row[c], stored) : measure(DisplayCell(c, r)));
     }
+    for (int c = 0; c < ColumnCount; ++c)
+        ColWidths[c] = widest[c] + 10;
     if (Listener) Listener->GridColumnsResized();
 }
 

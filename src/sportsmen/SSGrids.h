@@ -122,6 +122,8 @@ protected:
     // Sorts rows 1..last by keys, ascending, with the quicksort whose order of equal keys is part of the
     // result.
     template <typename Key> void QuickSortRows(std::vector<Key>& keys);
+    // Appends the file bytes of rows from..to-1 (code page 1251, CR LF) to `out`.
+    void AppendFileBytes(int from, int to, QByteArray& out) const;
 
     QList<QStringList> Rows;
     int UpdateDepth = 0;

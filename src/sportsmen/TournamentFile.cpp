@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,12 +57,8 @@ public:
         if (text.isEmpty()) return Blank; // an empty field reads as one blank
         const auto same = [&](int k) {
             const QString& t = Texts[k];
-            if (t.size() != text.size()) return false;
-            const QChar* a = t.constData();
-            const QChar* b = text.data();
-            for (qsizetype i = 0; i < text.size(); ++i)
-                if (a[i] != b[i]) return false;
-            return true;
+            return t.size() == text.size() &&
+                   std::memcmp(t.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0;
         };
         const int found = Index.FindOrAdd(HashText(text), int(Texts.size()), same);
         if (found >= 0) return Texts[found];
@@ -145,12 +142,51 @@ QStringList TKelGrid::FileLines() const {
     return lines;
 }
 
+void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
+    // Each row's cells are encoded straight into the bytes, each followed by ";", the line by CR LF; a row
+    // with a character the code page lacks is written as its line with the substitutes.
+    const QList<QStringList>& rows = std::as_const(Rows);
+    qsizetype size = out.size();
+    for (int r = from; r < to; ++r) {
+        size += ColumnCount + 2;
+        for (const QString& c : rows[r])
+            size += c.size();
+    }
+    out.reserve(size);
+    for (int r = from; r < to; ++r) {
+        const qsizetype start = out.size();
+        bool fits = true;
+        for (const QString& c : rows[r]) {
+            const qsizetype at = out.size();
+            out.resize(at + c.size() + 1);
+            fits = Text::EncodeCp1251(c, out.data() + at);
+            if (!fits) break;
+            out[at + c.size()] = ';';
+        }
+        if (!fits) {
+            out.truncate(start);
+            out += Text::ToCp1251(RowToLine(r));
+        }
+        out += "\r\n";
+    }
+}
+
 bool TKelGrid::SaveToTextFile(const QString& name) {
-    return Text::WriteLinesCp1251(FileState(), name, FileLines());
+    // Written in pieces of a few thousand rows.
+    int next = 1;
+    return Text::WriteChunks(FileState(), name, [&](QByteArray& chunk) {
+        if (next >= RowCount()) return false;
+        const int end = std::min(RowCount(), next + 4096);
+        AppendFileBytes(next, end, chunk);
+        next = end;
+        return true;
+    });
 }
 
 QByteArray TKelGrid::FileBytes() const {
-    return Text::LinesCp1251(FileLines());
+    QByteArray bytes;
+    AppendFileBytes(1, RowCount(), bytes);
+    return bytes;
 }
 
 bool TKelGrid::SameAsFile(const QString& name) const {
