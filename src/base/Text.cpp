@@ -17,6 +17,8 @@ namespace {
 struct Table {
     std::array<char16_t, 128> High{};
     std::array<unsigned char, 65536> Code{};
+    // Every byte decodes to one character of its own, so that a text can be decoded byte by byte.
+    bool OneToOne = false;
     Table() {
         QByteArray bytes(128, '\0');
         for (int i = 0; i < 128; ++i)
@@ -25,6 +27,7 @@ struct Table {
         const QString s = dec.decode(bytes);
         for (int i = 1; i < 128; ++i)
             Code[i] = static_cast<unsigned char>(i);
+        OneToOne = s.size() == 128;
         for (int i = 0; i < 128 && i < s.size(); ++i) {
             High[i] = s[i].unicode();
             if (s[i].unicode() >= 128 && !Code[s[i].unicode()])
@@ -43,6 +46,18 @@ const Table& Tab() {
 QString FromCp1251(QByteArrayView bytes) {
     QStringDecoder dec("windows-1251");
     return dec.decode(bytes);
+}
+
+QString FromCp1251Short(QByteArrayView bytes) {
+    const Table& t = Tab();
+    if (!t.OneToOne) return FromCp1251(bytes);
+    QString s(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 128 ? char16_t(b) : t.High[b - 128];
+    }
+    return s;
 }
 
 bool ToCp1251(const QString& text, QByteArray& out) {

@@ -11,6 +11,8 @@ namespace Text {
 // Decodes bytes of code page 1251. Every byte has a character (the undefined 0x98 becomes U+0098), so
 // decoding never fails and never grows beyond one character per byte.
 QString FromCp1251(QByteArrayView bytes);
+// The same text, decoded by a table of the 256 characters: for the many short texts of a file's cells.
+QString FromCp1251Short(QByteArrayView bytes);
 
 // Encodes to code page 1251. Returns false (and leaves `out` with substitutes) when the text holds a
 // character the code page cannot carry.

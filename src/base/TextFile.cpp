@@ -244,7 +244,15 @@ ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, boo
 }
 
 ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text) {
+    QByteArray bytes;
+    const ReadStatus st = ReadCp1251OrUtf8(files, path, bytes, text);
+    if (st == ReadStatus::Ok && !bytes.isEmpty()) text = FromCp1251(bytes);
+    return st;
+}
+
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& cp1251, QString& text) {
     text.clear();
+    cp1251.clear();
     QByteArray bytes;
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
@@ -253,7 +261,7 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& tex
     if (kind == FileKind::Cp1251) {
         files.Refused.remove(Key(path));
         DropNul(bytes);
-        text = FromCp1251(bytes);
+        cp1251 = std::move(bytes);
         return ReadStatus::Ok;
     }
     files.Refused.insert(Key(path));

@@ -62,6 +62,9 @@ ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, boo
 // refused when it holds characters that code page 1251 cannot carry, which are named with their rows.
 // Otherwise as ReadCp1251.
 ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text);
+// The same, leaving a code page 1251 file undecoded: its bytes (NUL dropped) in `cp1251` and `text` empty,
+// or a file read as UTF-8 in `text` and `cp1251` empty.
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& cp1251, QString& text);
 
 // True for a file a reader refused and that has not been read since.
 bool IsRefused(const TFileState& files, const QString& path);

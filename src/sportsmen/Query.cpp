@@ -161,8 +161,17 @@ void TKelBaseGrid::MergeView() {
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
-    for (int r = 1; r < v.RowCount(); ++r)
-        AppendRow(v.RowValues(r));
+    // AppendRow for each row of the view, told once: a row takes the place of an empty last row.
+    const QList<QStringList>& viewRows = std::as_const(v.Rows);
+    Rows.reserve(Rows.size() + viewRows.size());
+    bool lastEmpty = IsRowEmpty(RowCount() - 1);
+    for (qsizetype r = 1; r < viewRows.size(); ++r) {
+        if (lastEmpty)
+            Rows.last() = viewRows[r];
+        else
+            Rows.append(viewRows[r]);
+        lastEmpty = IsRowEmpty(RowCount() - 1);
+    }
     NotifyReset();
 }
 

@@ -224,25 +224,39 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
         const QStringView t = TrimmedView(cell);
         return Trimmed{HashText(t), t.isEmpty()};
     };
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QStringList& row = rows[r];
-        bool empty = true;
-        quint64 hash = 0;
-        for (int c = 0; c < ColumnCount; ++c) {
-            const Trimmed& t = trimmed.Get(row[c], trim);
-            empty = empty && t.Blank;
-            hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+    // The rows go in batches: the hashes of a batch first, then their look-ups in order, the set's memory
+    // fetched for all of them at once.
+    constexpr qsizetype Batch = 32;
+    std::array<quint64, Batch> hashes;
+    std::array<bool, Batch> empties;
+    for (qsizetype from = 1; from < rows.size(); from += Batch) {
+        const qsizetype to = std::min(rows.size(), from + Batch);
+        for (qsizetype r = from; r < to; ++r) {
+            const QStringList& row = rows[r];
+            bool empty = true;
+            quint64 hash = 0;
+            for (int c = 0; c < ColumnCount; ++c) {
+                const Trimmed& t = trimmed.Get(row[c], trim);
+                empty = empty && t.Blank;
+                hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+            }
+            hash ^= hash >> 31;
+            hashes[r - from] = hash;
+            empties[r - from] = empty;
+            if (!empty) seen.Prefetch(hash);
         }
-        if (empty) continue;
-        hash ^= hash >> 31;
-        const auto sameRow = [&](int k) {
-            const QStringList& other = std::as_const(kept)[k];
-            for (int c = 0; c < ColumnCount; ++c)
-                if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
-            return true;
-        };
-        if (seen.FindOrAdd(hash, int(kept.size()), sameRow) >= 0) continue;
-        kept.append(row);
+        for (qsizetype r = from; r < to; ++r) {
+            if (empties[r - from]) continue;
+            const QStringList& row = rows[r];
+            const auto sameRow = [&](int k) {
+                const QStringList& other = std::as_const(kept)[k];
+                for (int c = 0; c < ColumnCount; ++c)
+                    if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
+                return true;
+            };
+            if (seen.FindOrAdd(hashes[r - from], int(kept.size()), sameRow) >= 0) continue;
+            kept.append(row);
+        }
     }
     if (kept.size() != Rows.size()) {
         Rows = std::move(kept);

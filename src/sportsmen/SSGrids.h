@@ -82,6 +82,8 @@ public:
     void AppendLine(const QString& line);
     // AppendLine for every line of a text (lines end with CR LF, CR or LF); equal cells share one text.
     void AppendLines(QStringView text);
+    // The same for the bytes of a code page 1251 file.
+    void AppendCp1251Lines(QByteArrayView bytes);
     bool SaveToTextFile(const QString& name);
     // The lines and the bytes SaveToTextFile writes.
     QStringList FileLines() const;
