@@ -233,13 +233,21 @@ FileKind DetectFileKind(QByteArrayView bytes) {
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce) {
     text.clear();
     QByteArray bytes;
+    const ReadStatus st = ReadCp1251Bytes(files, path, bytes, tellOnce);
+    if (st == ReadStatus::Ok) text = FromCp1251(bytes);
+    return st;
+}
+
+ReadStatus ReadCp1251Bytes(TFileState& files, const QString& path, QByteArray& bytes, bool tellOnce) {
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
     const FileKind kind = DetectFileKind(bytes);
-    if (kind != FileKind::Cp1251) return Refuse(files, path, kind, tellOnce);
+    if (kind != FileKind::Cp1251) {
+        bytes.clear();
+        return Refuse(files, path, kind, tellOnce);
+    }
     files.Refused.remove(Key(path));
     DropNul(bytes);
-    text = FromCp1251(bytes);
     return ReadStatus::Ok;
 }
 

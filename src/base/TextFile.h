@@ -57,6 +57,8 @@ enum class ReadStatus { Ok, Missing, Failed, Refused };
 // naming the file (with `tellOnce` only when the file was not refused already), and until the file is read
 // again no write replaces it.
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce = false);
+// The same, leaving the text undecoded: its bytes with NUL dropped.
+ReadStatus ReadCp1251Bytes(TFileState& files, const QString& path, QByteArray& cp1251, bool tellOnce = false);
 
 // Reads a tournament file. A UTF-8 file asks whether to read it as UTF-8; "Нет" refuses it. Read so, it is
 // refused when it holds characters that code page 1251 cannot carry, which are named with their rows.

@@ -208,12 +208,13 @@ bool TKelGrid::AreAllRowsEmpty() const {
 void TKelGrid::RemoveEmptyAndDuplicateRows() {
     if (AreAllRowsEmpty()) return;
     // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
-    // the first occurrence stays in place and the order of the rest is unchanged. Rows are only read here
-    // (the view shares its rows with the base table; touching them would copy every one).
+    // the first occurrence stays in place and the order of the rest is unchanged. The cells are only read
+    // here (the view shares its rows with the base table; touching them would copy every one); the rows
+    // kept are then moved together in the table's own list.
     const QList<QStringList>& rows = std::as_const(Rows);
-    QList<QStringList> kept;
-    kept.reserve(rows.size());
-    kept.append(rows[0]);
+    std::vector<bool> keep(size_t(rows.size()), false);
+    keep[0] = true;
+    qsizetype kept = 1;
     HashIndex seen(rows.size());
     struct Trimmed {
         quint64 Hash;
@@ -249,17 +250,22 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
             if (empties[r - from]) continue;
             const QStringList& row = rows[r];
             const auto sameRow = [&](int k) {
-                const QStringList& other = std::as_const(kept)[k];
+                const QStringList& other = rows[k];
                 for (int c = 0; c < ColumnCount; ++c)
                     if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
                 return true;
             };
-            if (seen.FindOrAdd(hashes[r - from], int(kept.size()), sameRow) >= 0) continue;
-            kept.append(row);
+            if (seen.FindOrAdd(hashes[r - from], int(r), sameRow) >= 0) continue;
+            keep[size_t(r)] = true;
+            ++kept;
         }
     }
-    if (kept.size() != Rows.size()) {
-        Rows = std::move(kept);
+    if (kept != Rows.size()) {
+        QStringList* d = Rows.data();
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < Rows.size(); ++r)
+            if (keep[size_t(r)]) d[w++].swap(d[r]);
+        Rows.resize(w);
         if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
         NotifyReset();
     }

@@ -124,6 +124,7 @@ protected:
     // Sorts rows 1..last by keys, ascending, with the quicksort whose order of equal keys is part of the
     // result.
     template <typename Key> void QuickSortRows(std::vector<Key>& keys);
+    void ReserveForLines(qsizetype lineEnds);
     // Appends the file bytes of rows from..to-1 (code page 1251, CR LF) to `out`.
     void AppendFileBytes(int from, int to, QByteArray& out) const;
 

@@ -195,11 +195,19 @@ template <typename Char> void AppendLinesOf(TKelGrid& grid, const Char* p, qsize
 
 } // namespace
 
+// Room for the rows of a text made at once: a list grown step by step leaves the memory of its earlier
+// steps behind in the heap.
+void TKelGrid::ReserveForLines(qsizetype lineEnds) {
+    Rows.reserve(Rows.size() + lineEnds + 1);
+}
+
 void TKelGrid::AppendCp1251Lines(QByteArrayView bytes) {
+    ReserveForLines(bytes.count('\n'));
     AppendLinesOf(*this, bytes.data(), bytes.size());
 }
 
 void TKelGrid::AppendLines(QStringView text) {
+    ReserveForLines(text.count(u'\n'));
     AppendLinesOf(*this, text.utf16(), text.size());
 }
 
@@ -286,21 +294,47 @@ QByteArray TKelGrid::FileBytes() const {
 bool TKelGrid::SameAsFile(const QString& name) const {
     const QFileInfo info(name);
     if (!info.isFile()) return false;
-    const QByteArray bytes = FileBytes();
+    QByteArray bytes = FileBytes();
     if (info.size() == bytes.size()) {
         QFile f(name);
         if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return true;
     }
     // The bytes differ; the tables may not: an empty field reads back as a blank, blank lines and second
-    // copies are dropped, short lines are filled up. Both are read as a file is read and compared.
-    QString text;
-    if (Text::ReadCp1251(FileState(), name, text) != Text::ReadStatus::Ok) return false;
-    TKelGrid onDisk, saved;
-    onDisk.AppendLines(text);
-    text = QString();
-    onDisk.RemoveEmptyAndDuplicateRows();
-    saved.AppendLines(Text::FromCp1251(bytes));
+    // copies are dropped, short lines are filled up. Both are read as a file is read and compared, each
+    // from its bytes, which go as soon as they are read.
+    bytes = QByteArray();
+    TKelGrid saved;
+    // A row whose cells are not empty and hold only characters that are written and read back as they
+    // are (not NUL, ";", CR or LF) reads back as itself and is shared; any other row is read back from its
+    // bytes.
+    ByPlace<bool> asItself;
+    const auto readsBackAsItself = [](const QString& cell) {
+        if (cell.isEmpty()) return false;
+        for (QChar c : cell)
+            if (c == u';' || c == u'\r' || c == u'\n' || Text::Cp1251Code(c) <= 0) return false;
+        return true;
+    };
+    const QList<QStringList>& rows = std::as_const(Rows);
+    saved.ReserveForLines(rows.size());
+    QByteArray line;
+    for (int r = 1; r < RowCount(); ++r) {
+        bool same = true;
+        for (const QString& c : rows[r])
+            same = same && asItself.Get(c, readsBackAsItself);
+        if (same) {
+            saved.AppendRow(rows[r]);
+        } else {
+            line.clear();
+            AppendFileBytes(r, r + 1, line);
+            saved.AppendCp1251Lines(line);
+        }
+    }
     saved.RemoveEmptyAndDuplicateRows();
+    if (Text::ReadCp1251Bytes(FileState(), name, bytes) != Text::ReadStatus::Ok) return false;
+    TKelGrid onDisk;
+    onDisk.AppendCp1251Lines(bytes);
+    bytes = QByteArray();
+    onDisk.RemoveEmptyAndDuplicateRows();
     return onDisk.Rows == saved.Rows;
 }
 
