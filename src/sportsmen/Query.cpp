@@ -113,6 +113,8 @@ void TKelBaseGrid::ApplyQuery() {
     v.AutoSizeEnabled = false;
     const QueryTerms query(QueryValues, QueryConditions);
     const QList<QStringList>& rows = std::as_const(Rows);
+    // The whole tournament shown: its list is made at its size at once.
+    if (empty) v.Rows.reserve(rows.size());
     for (qsizetype r = 1; r < rows.size(); ++r)
         if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
     v.AutoSizeEnabled = autoSize;
