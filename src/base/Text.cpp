@@ -191,19 +191,20 @@ quint64 NoCaseHash(QStringView text) {
 }
 
 std::vector<int> NoCaseOrder(const QStringList& texts) {
-    // No two texts are equal ignoring case, so CompareNoCase is the collator's answer and, where it finds
-    // two texts equal, their case folding. The collator compares directly: its keys would cost as much
-    // time and hold a key of every text in memory.
+    // The collator's keys compare as the collator compares the texts; where it finds two texts equal,
+    // CompareNoCase goes by the case folding.
     QCollator& collator = NoCaseCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(collator.sortKey(t));
     std::vector<int> order(size_t(texts.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const QString& x = texts[a];
-        const QString& y = texts[b];
-        const int r = collator.compare(x, y);
+        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
         if (r != 0) return r < 0;
-        return x.compare(y, Qt::CaseInsensitive) < 0;
+        return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
     });
     return order;
 }

@@ -48,7 +48,8 @@ int CompareNoCase(const QString& a, const QString& b);
 bool SameNoCase(const QString& a, const QString& b);
 // A hash that texts equal under SameNoCase share.
 quint64 NoCaseHash(QStringView text);
-// The indexes of the texts in ascending CompareNoCase order, for texts of which no two are SameNoCase.
+// The indexes of the texts in ascending CompareNoCase order, for texts of which no two are SameNoCase. The
+// same order as sorting with CompareNoCase, at the cost of one collation key per text.
 std::vector<int> NoCaseOrder(const QStringList& texts);
 
 // Splits a byte buffer into lines at CR LF, CR or LF; the last line counts only when it is not empty.
