@@ -1,6 +1,7 @@
 // The tournament file as the desk uses it, on generated tournaments of 1,000, 20,000 and 100,000 rows:
 // opening (read, decode, dedupe, view built, columns sized), choosing a weight category, saving after one
-// row changed, appending another file of the same size. The floor is merely reading and decoding the file.
+// row changed, appending another file of the same size; the sync of a save's bytes alone, and loading work
+// files of 2,000 and 20,000 categories. The floor is merely reading and decoding the file.
 //
 //   bench_file                 all cases
 //   bench_file --memory [N]    opens an N-row tournament (100,000 by default) and prints the resident memory
@@ -8,6 +9,7 @@
 
 #include "base/Text.h"
 #include "base/TextFile.h"
+#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedPrompts.h"
 
@@ -20,6 +22,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,27 @@ void BM_SaveCategoryView(benchmark::State& state) {
 BENCHMARK(BM_SaveWholeView)->Apply(Rows)->Complexity();
 BENCHMARK(BM_SaveCategoryView)->Apply(Rows)->Complexity();
 
+// The part of a save that the disk takes: the bytes of the whole tournament, written to a file unsynced
+// outside the timing, and then the sync every save makes.
+void BM_SyncOnly(benchmark::State& state) {
+    QFile source(GeneratedTournamentPath(int(state.range(0))));
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QString file = Folder().filePath(QStringLiteral("sync.trn"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.flush();
+        state.ResumeTiming();
+        const int error = Text::SyncToDisk(f.handle());
+        if (error) state.SkipWithError("sync failed");
+    }
+    SetRowsCounter(state);
+}
+BENCHMARK(BM_SyncOnly)->Apply(Rows)->Complexity();
+
 // The check before "Выход", the close box and F3 whether anything is unsaved: with nothing changed since
 // opening (the file's bytes as a save would write them), with one weight category shown, and with the file
 // written by another program so that its bytes differ while it reads back alike (empty fields).
@@ -188,6 +212,42 @@ void BM_AddFromFile(benchmark::State& state) {
     SetRowsCounter(state);
 }
 BENCHMARK(BM_AddFromFile)->Apply(Rows)->Complexity();
+
+// A work file of `count` categories, each with a bracket of eight, its prize list and a draw task.
+QString WorkFileOf(int count) {
+    static std::map<int, QString> files;
+    auto it = files.find(count);
+    if (it != files.end()) return it->second;
+    TWorkFile w;
+    w.FileName = Folder().filePath(QStringLiteral("work_%1.wrk").arg(count));
+    const QStringList categories = GeneratedCategories(count);
+    for (const QString& c : categories) {
+        TWorkCategory& k = w.GetCategory(c);
+        for (int i = 0; i < 15; ++i)
+            k.Chess.append(i < 8 ? QStringLiteral("Кузнецов%1 А. ;5   /   3;").arg(i)
+                                 : QStringLiteral("nil;"));
+        k.Prize = QStringList{"1. Иванов И.   [Москва  Динамо]", "2.", "3.", "3.", "5.", "5."};
+        for (int i = 0; i < 4; ++i)
+            k.Task.append(QStringLiteral("\"Петров%1 П. \",\"Сидоров%1 С. \",3").arg(i));
+    }
+    w.Save();
+    return files[count] = w.FileName;
+}
+
+// Opening a tournament's work file of 2,000 and 20,000 categories.
+void BM_LoadWorkFile(benchmark::State& state) {
+    const QString path = WorkFileOf(int(state.range(0)));
+    TWorkFile w;
+    ScopedScriptedPrompts prompts{w.FileState()};
+    w.FileName = path;
+    for (auto _ : state) {
+        w.Load();
+        benchmark::DoNotOptimize(w.Categories.size());
+    }
+    state.counters["categories"] = double(w.Categories.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadWorkFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 long StatusKb(const char* field) {
     FILE* f = std::fopen("/proc/self/status", "r");

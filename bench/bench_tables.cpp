@@ -1,12 +1,22 @@
 // The table operations on generated tournaments of 1,000, 20,000 and 100,000 rows: removing empty and
-// repeated rows, and the sorts of "Сортировать". The floor is merely reading and decoding the same file.
+// repeated rows, the sorts of "Сортировать" and a click on a heading of the main window's view (offscreen),
+// and the tournament manager's lists, alone and filled into its dialog. The floor is merely reading and
+// decoding the same file.
 #include "Generator.h"
 
+#include "app/Desk.h"
+#include "app/ui/Main.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
+#include "sportsmen/InformLists.h"
 #include "sportsmen/SSGrids.h"
+#include "sportsmen/ui/Inform.h"
+#include "sportsmen/ui/SSGridView.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestSupport.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -139,11 +149,77 @@ BENCHMARK(BM_SortByWeightCategory)->Apply(Rows);
 BENCHMARK(BM_SortByBirthYear)->Apply(Rows);
 BENCHMARK(BM_SortByPlace)->Apply(Rows);
 
+// A click on the surname heading of the main window's view (offscreen), through the heading's own mouse
+// handlers, and until the window has dealt with what the click left to do. The view shows the opened
+// tournament in the order of its file before every click.
+void BM_HeadingClick(benchmark::State& state) {
+    TempAppDir dir;
+    ScopedScriptedPrompts prompts{dir.Io};
+    TDesk desk{dir.Io};
+    TMainForm form{desk};
+    form.resize(1000, 700);
+    form.show();
+    desk.View.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
+    QCoreApplication::processEvents();
+    QHeaderView* header = form.GridView->horizontalHeader();
+    for (auto _ : state) {
+        state.PauseTiming();
+        desk.View.Base->ShowAll();
+        QCoreApplication::processEvents();
+        const QPointF at(header->sectionViewportPosition(ColSurname) + header->sectionSize(ColSurname) / 2,
+                         header->height() / 2);
+        const QPointF global = header->viewport()->mapToGlobal(at);
+        state.ResumeTiming();
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &release);
+        QCoreApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HeadingClick)->Apply(Rows);
+
+// The manager's three lists built from the base table of an opened tournament.
+void BM_Manager(benchmark::State& state) {
+    TKelStrGrid grid;
+    ScopedScriptedPrompts prompts{grid.FileState()};
+    grid.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
+    TInformLists lists;
+    for (auto _ : state) {
+        lists.Build(*grid.Base);
+        benchmark::DoNotOptimize(lists.TeamNames.Count());
+    }
+    state.counters["participants"] = lists.ParticipantNames.Count();
+    state.counters["teams"] = lists.TeamNames.Count();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Manager)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+// The manager as the desk opens it, offscreen: a fresh dialog builds its lists and shows the weight
+// categories, then its participants and teams are shown, and it is freed.
+void BM_ManagerDialog(benchmark::State& state) {
+    TKelStrGrid grid;
+    ScopedScriptedPrompts prompts{grid.FileState()};
+    grid.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
+    for (auto _ : state) {
+        TInformDlg dialog;
+        dialog.Prepare(*grid.Base);
+        dialog.ButtClick(ModeParticipants);
+        dialog.ButtClick(ModeTeams);
+        benchmark::DoNotOptimize(dialog.InformList);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManagerDialog)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -16,6 +17,8 @@ namespace {
 struct Table {
     std::array<char16_t, 128> High{};
     std::array<unsigned char, 65536> Code{};
+    // Every byte decodes to one character of its own, so that a text can be decoded byte by byte.
+    bool OneToOne = false;
     Table() {
         QByteArray bytes(128, '\0');
         for (int i = 0; i < 128; ++i)
@@ -24,6 +27,7 @@ struct Table {
         const QString s = dec.decode(bytes);
         for (int i = 1; i < 128; ++i)
             Code[i] = static_cast<unsigned char>(i);
+        OneToOne = s.size() == 128;
         for (int i = 0; i < 128 && i < s.size(); ++i) {
             High[i] = s[i].unicode();
             if (s[i].unicode() >= 128 && !Code[s[i].unicode()])
@@ -42,6 +46,18 @@ const Table& Tab() {
 QString FromCp1251(QByteArrayView bytes) {
     QStringDecoder dec("windows-1251");
     return dec.decode(bytes);
+}
+
+QString FromCp1251Short(QByteArrayView bytes) {
+    const Table& t = Tab();
+    if (!t.OneToOne) return FromCp1251(bytes);
+    QString s(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] = b < 128 ? char16_t(b) : t.High[b - 128];
+    }
+    return s;
 }
 
 bool ToCp1251(const QString& text, QByteArray& out) {
@@ -159,6 +175,38 @@ int CompareNoCase(const QString& a, const QString& b) {
 
 bool SameNoCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+quint64 NoCaseHash(QStringView text) {
+    // SameNoCase compares the case folding of each UTF-16 unit; of a surrogate pair it folds the low half
+    // in the context of the high one, so the halves of a pair are left out of the hash.
+    quint64 h = 0xCBF29CE484222325ull ^ quint64(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.isSurrogate() ? 0xD800 : QChar::toCaseFolded(c.unicode());
+        h = (h ^ u) * 0x100000001B3ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
+std::vector<int> NoCaseOrder(const QStringList& texts) {
+    // The collator's keys compare as the collator compares the texts; where it finds two texts equal,
+    // CompareNoCase goes by the case folding.
+    QCollator& collator = NoCaseCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(collator.sortKey(t));
+    std::vector<int> order(size_t(texts.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+        if (r != 0) return r < 0;
+        return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
+    });
+    return order;
 }
 
 QStringList SplitLines(const QString& text) {

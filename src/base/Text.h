@@ -4,12 +4,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace Text {
 
 // Decodes bytes of code page 1251. Every byte has a character (the undefined 0x98 becomes U+0098), so
 // decoding never fails and never grows beyond one character per byte.
 QString FromCp1251(QByteArrayView bytes);
+// The same text, decoded by a table of the 256 characters: for the many short texts of a file's cells.
+QString FromCp1251Short(QByteArrayView bytes);
 
 // Encodes to code page 1251. Returns false (and leaves `out` with substitutes) when the text holds a
 // character the code page cannot carry.
@@ -43,6 +46,11 @@ int CompareCp1251(QStringView a, QStringView b);
 // Compares ignoring letter case in the user's locale (Cyrillic and Latin). <0, 0, >0.
 int CompareNoCase(const QString& a, const QString& b);
 bool SameNoCase(const QString& a, const QString& b);
+// A hash that texts equal under SameNoCase share.
+quint64 NoCaseHash(QStringView text);
+// The indexes of the texts in ascending CompareNoCase order, for texts of which no two are SameNoCase. The
+// same order as sorting with CompareNoCase, at the cost of one collation key per text.
+std::vector<int> NoCaseOrder(const QStringList& texts);
 
 // Splits a byte buffer into lines at CR LF, CR or LF; the last line counts only when it is not empty.
 QStringList SplitLines(const QString& text);

@@ -233,18 +233,34 @@ FileKind DetectFileKind(QByteArrayView bytes) {
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce) {
     text.clear();
     QByteArray bytes;
+    const ReadStatus st = ReadCp1251Bytes(files, path, bytes, tellOnce);
+    if (st == ReadStatus::Ok) text = FromCp1251(bytes);
+    return st;
+}
+
+ReadStatus ReadCp1251Bytes(TFileState& files, const QString& path, QByteArray& bytes, bool tellOnce) {
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
     const FileKind kind = DetectFileKind(bytes);
-    if (kind != FileKind::Cp1251) return Refuse(files, path, kind, tellOnce);
+    if (kind != FileKind::Cp1251) {
+        bytes.clear();
+        return Refuse(files, path, kind, tellOnce);
+    }
     files.Refused.remove(Key(path));
     DropNul(bytes);
-    text = FromCp1251(bytes);
     return ReadStatus::Ok;
 }
 
 ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text) {
+    QByteArray bytes;
+    const ReadStatus st = ReadCp1251OrUtf8(files, path, bytes, text);
+    if (st == ReadStatus::Ok && !bytes.isEmpty()) text = FromCp1251(bytes);
+    return st;
+}
+
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& cp1251, QString& text) {
     text.clear();
+    cp1251.clear();
     QByteArray bytes;
     const ReadStatus st = ReadBytes(path, bytes);
     if (st != ReadStatus::Ok) return st;
@@ -253,7 +269,7 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& tex
     if (kind == FileKind::Cp1251) {
         files.Refused.remove(Key(path));
         DropNul(bytes);
-        text = FromCp1251(bytes);
+        cp1251 = std::move(bytes);
         return ReadStatus::Ok;
     }
     files.Refused.insert(Key(path));
@@ -338,6 +354,16 @@ WriteFailureScope::~WriteFailureScope() {
 }
 
 bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes) {
+    bool given = false;
+    return WriteChunks(files, path, [&](QByteArray& chunk) {
+        if (given) return false;
+        given = true;
+        chunk = bytes;
+        return true;
+    });
+}
+
+bool WriteChunks(TFileState& files, const QString& path, const std::function<bool(QByteArray& chunk)>& next) {
     const QFileInfo info(path);
     Failure failure{path, QString(), info.isFile()};
     if (IsRefused(files, path)) {
@@ -350,9 +376,12 @@ bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes)
         errno = 0;
         bool ok = f.open(QIODevice::WriteOnly);
         int error = ok ? 0 : errno;
-        if (ok) {
+        QByteArray chunk;
+        while (ok) {
+            chunk.clear();
+            if (!next(chunk)) break;
             errno = 0;
-            ok = f.write(bytes) == bytes.size();
+            ok = f.write(chunk) == chunk.size();
             if (!ok) error = errno;
         }
         // The last buffered bytes are written here and not by commit(): commit() overlooks a failed final

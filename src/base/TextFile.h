@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Text {
 
@@ -56,11 +57,16 @@ enum class ReadStatus { Ok, Missing, Failed, Refused };
 // naming the file (with `tellOnce` only when the file was not refused already), and until the file is read
 // again no write replaces it.
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce = false);
+// The same, leaving the text undecoded: its bytes with NUL dropped.
+ReadStatus ReadCp1251Bytes(TFileState& files, const QString& path, QByteArray& cp1251, bool tellOnce = false);
 
 // Reads a tournament file. A UTF-8 file asks whether to read it as UTF-8; "Нет" refuses it. Read so, it is
 // refused when it holds characters that code page 1251 cannot carry, which are named with their rows.
 // Otherwise as ReadCp1251.
 ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& text);
+// The same, leaving a code page 1251 file undecoded: its bytes (NUL dropped) in `cp1251` and `text` empty,
+// or a file read as UTF-8 in `text` and `cp1251` empty.
+ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& cp1251, QString& text);
 
 // True for a file a reader refused and that has not been read since.
 bool IsRefused(const TFileState& files, const QString& path);
@@ -73,6 +79,9 @@ bool WriteLinesCp1251(TFileState& files, const QString& path, const QStringList&
 QByteArray LinesCp1251(const QStringList& lines);
 // Writes the bytes the same way: a temporary file, flushed and synced, then put in place of the old one.
 bool WriteBytes(TFileState& files, const QString& path, const QByteArray& bytes);
+// The same, with the bytes made piece by piece while they are written: `next` fills the piece it is given
+// (cleared) and returns false when there is nothing more, so a large file is never whole in memory.
+bool WriteChunks(TFileState& files, const QString& path, const std::function<bool(QByteArray& chunk)>& next);
 
 // A command that writes several files: while one lives, write failures are collected and the outermost
 // scope shows them in one message when it ends (a file that fails twice is named once). Outside any scope a

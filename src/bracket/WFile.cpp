@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 
 #include <QFileInfo>
+#include <QMultiHash>
 #include <algorithm>
 
 QString TWorkFile::NameFor(const QString& tournamentFile) {
@@ -69,6 +70,19 @@ QStringList TWorkFile::ToLines() const {
 
 void TWorkFile::FromLines(const QStringList& lines) {
     Categories.clear();
+    // The categories read so far by a hash of their case folding, so that a file of thousands of
+    // categories is read in one pass instead of a search of the categories for every section.
+    QMultiHash<quint64, TWorkCategory*> read;
+    const auto category = [&](const QString& name) -> TWorkCategory& {
+        const quint64 h = Text::NoCaseHash(name);
+        for (auto it = read.constFind(h); it != read.cend() && it.key() == h; ++it)
+            if (Text::SameNoCase(it.value()->Name, name)) return *it.value();
+        auto c = std::make_shared<TWorkCategory>();
+        c->Name = name;
+        Categories.append(c);
+        read.insert(h, c.get());
+        return *c;
+    };
     const qsizetype n = lines.size();
     qsizetype i = 0;
     while (i < n) {
@@ -94,7 +108,7 @@ void TWorkFile::FromLines(const QStringList& lines) {
                 if (l == end) break;
                 // The category comes into being with its first content line.
                 if (!dest) {
-                    TWorkCategory& c = GetCategory(name);
+                    TWorkCategory& c = category(name);
                     dest = end.startsWith(u'C') ? &c.Chess : end.startsWith(u'P') ? &c.Prize : &c.Task;
                 }
                 dest->append(l);

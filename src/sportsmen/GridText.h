@@ -50,6 +50,9 @@ public:
             capacity <<= 1;
         Slots.assign(capacity, Entry{0, -1});
     }
+    // Asks the processor to fetch the slot where a look-up of the hash begins, so that the look-ups of a
+    // batch of rows wait for the memory together rather than one after another.
+    void Prefetch(quint64 hash) const { __builtin_prefetch(&Slots[hash & (Slots.size() - 1)]); }
     // The index of an equal entry already held; otherwise `index` is added and -1 returned.
     template <typename Equal> int FindOrAdd(quint64 hash, int index, Equal&& equal) {
         if ((Count + 1) * 2 > Slots.size()) Grow();

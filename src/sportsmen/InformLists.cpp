@@ -1,27 +1,55 @@
 #include "sportsmen/InformLists.h"
 
 #include "base/Text.h"
+#include "sportsmen/GridText.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
 
 #include <algorithm>
 
+TDistinctList::TDistinctList() : Index(std::make_unique<GridText::HashIndex>(64)) {}
+
+TDistinctList::~TDistinctList() = default;
+
+void TDistinctList::Clear() {
+    Met.clear();
+    Order.clear();
+    Index = std::make_unique<GridText::HashIndex>(64);
+    Sorted = true;
+}
+
 bool TDistinctList::Add(const QString& text, const QString& first, const QString& second) {
     if (text.isEmpty()) return false;
-    const auto it =
-        std::lower_bound(Items.begin(), Items.end(), text, [](const TInformEntry& e, const QString& t) {
-            return Text::CompareNoCase(e.Text, t) < 0;
-        });
-    if (it != Items.end() && Text::CompareNoCase(it->Text, text) == 0) return false;
-    Items.insert(it, TInformEntry{text, first, second});
+    // Equal ignoring case is what CompareNoCase calls equal.
+    const int found = Index->FindOrAdd(Text::NoCaseHash(text), int(Met.size()),
+                                       [&](int k) { return Text::SameNoCase(Met[size_t(k)].Text, text); });
+    if (found >= 0) return false;
+    Met.push_back(TInformEntry{text, first, second});
+    Sorted = false;
     return true;
 }
 
+void TDistinctList::Sort() const {
+    if (Sorted) return;
+    QStringList texts;
+    texts.reserve(qsizetype(Met.size()));
+    for (const TInformEntry& e : Met)
+        texts.append(e.Text);
+    Order = Text::NoCaseOrder(texts);
+    Sorted = true;
+}
+
+const TInformEntry& TDistinctList::Item(int i) const {
+    Sort();
+    return Met[size_t(Order[size_t(i)])];
+}
+
 QStringList TDistinctList::Texts() const {
+    Sort();
     QStringList t;
-    t.reserve(Items.size());
-    for (const TInformEntry& e : Items)
-        t.append(e.Text);
+    t.reserve(qsizetype(Met.size()));
+    for (int k : Order)
+        t.append(Met[size_t(k)].Text);
     return t;
 }
 

@@ -4,9 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class TKelGrid;
 class TKelBaseGrid;
+namespace GridText {
+class HashIndex;
+}
 
 // One entry of a manager list, with the two values the first row that formed it had (surname and name, or
 // team and club); a weight category entry uses its text alone.
@@ -18,16 +23,28 @@ struct TInformEntry {
 
 // A list of distinct entries in ascending order, both ignoring letter case in the user's locale. A duplicate
 // is dropped and the entry keeps the form first met; an empty entry is not added.
+// The entries are kept in the order met, found again by a hash of their case folding, and put in order once
+// when they are next read: a tournament's tens of thousands of teams cost one sort, not an insertion each.
 class TDistinctList {
 public:
+    TDistinctList();
+    ~TDistinctList();
+    TDistinctList(const TDistinctList&) = delete;
+    TDistinctList& operator=(const TDistinctList&) = delete;
+
     bool Add(const QString& text, const QString& first = QString(), const QString& second = QString());
-    void Clear() { Items.clear(); }
-    int Count() const { return int(Items.size()); }
-    const TInformEntry& Item(int i) const { return Items[i]; }
+    void Clear();
+    int Count() const { return int(Met.size()); }
+    const TInformEntry& Item(int i) const;
     QStringList Texts() const;
 
 private:
-    QList<TInformEntry> Items;
+    void Sort() const;
+    std::vector<TInformEntry> Met;
+    std::unique_ptr<GridText::HashIndex> Index;
+    // Met's indexes in ascending order, valid while Sorted.
+    mutable std::vector<int> Order;
+    mutable bool Sorted = true;
 };
 
 // The list modes of the manager.

@@ -113,6 +113,8 @@ void TKelBaseGrid::ApplyQuery() {
     v.AutoSizeEnabled = false;
     const QueryTerms query(QueryValues, QueryConditions);
     const QList<QStringList>& rows = std::as_const(Rows);
+    // The whole tournament shown: its list is made at its size at once.
+    if (empty) v.Rows.reserve(rows.size());
     for (qsizetype r = 1; r < rows.size(); ++r)
         if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
     v.AutoSizeEnabled = autoSize;
@@ -161,8 +163,17 @@ void TKelBaseGrid::MergeView() {
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
-    for (int r = 1; r < v.RowCount(); ++r)
-        AppendRow(v.RowValues(r));
+    // AppendRow for each row of the view, told once: a row takes the place of an empty last row.
+    const QList<QStringList>& viewRows = std::as_const(v.Rows);
+    Rows.reserve(Rows.size() + viewRows.size());
+    bool lastEmpty = IsRowEmpty(RowCount() - 1);
+    for (qsizetype r = 1; r < viewRows.size(); ++r) {
+        if (lastEmpty)
+            Rows.last() = viewRows[r];
+        else
+            Rows.append(viewRows[r]);
+        lastEmpty = IsRowEmpty(RowCount() - 1);
+    }
     NotifyReset();
 }
 

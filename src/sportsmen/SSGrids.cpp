@@ -142,13 +142,19 @@ void TKelGrid::AutoSizeColumns() {
     ByPlace<int> recent;
     const auto stored = [&](const QString& t) { return byPlace.Get(t, measure); };
     const QList<QStringList>& rows = std::as_const(Rows);
-    for (int c = 0; c < ColumnCount; ++c) {
-        int widest = 0;
-        const bool asStored = DisplaysCellsAsStored(c);
-        for (int r = 0; r < RowCount(); ++r)
-            widest = std::max(widest, asStored ? recent.Get(rows[r][c], stored) : measure(DisplayCell(c, r)));
-        ColWidths[c] = widest + 10;
+    // Row by row: the cells of a row lie together, the rows of a column do not.
+    std::array<bool, ColumnCount> asStored{};
+    std::array<int, ColumnCount> widest{};
+    for (int c = 0; c < ColumnCount; ++c)
+        asStored[c] = DisplaysCellsAsStored(c);
+    for (int r = 0; r < RowCount(); ++r) {
+        const QStringList& row = rows[r];
+        for (int c = 0; c < ColumnCount; ++c)
+            widest[c] =
+                std::max(widest[c], asStored[c] ? recent.Get(row[c], stored) : measure(DisplayCell(c, r)));
     }
+    for (int c = 0; c < ColumnCount; ++c)
+        ColWidths[c] = widest[c] + 10;
     if (Listener) Listener->GridColumnsResized();
 }
 
@@ -202,12 +208,13 @@ bool TKelGrid::AreAllRowsEmpty() const {
 void TKelGrid::RemoveEmptyAndDuplicateRows() {
     if (AreAllRowsEmpty()) return;
     // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
-    // the first occurrence stays in place and the order of the rest is unchanged. Rows are only read here
-    // (the view shares its rows with the base table; touching them would copy every one).
+    // the first occurrence stays in place and the order of the rest is unchanged. The cells are only read
+    // here (the view shares its rows with the base table; touching them would copy every one); the rows
+    // kept are then moved together in the table's own list.
     const QList<QStringList>& rows = std::as_const(Rows);
-    QList<QStringList> kept;
-    kept.reserve(rows.size());
-    kept.append(rows[0]);
+    std::vector<bool> keep(size_t(rows.size()), false);
+    keep[0] = true;
+    qsizetype kept = 1;
     HashIndex seen(rows.size());
     struct Trimmed {
         quint64 Hash;
@@ -218,28 +225,47 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
         const QStringView t = TrimmedView(cell);
         return Trimmed{HashText(t), t.isEmpty()};
     };
-    for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QStringList& row = rows[r];
-        bool empty = true;
-        quint64 hash = 0;
-        for (int c = 0; c < ColumnCount; ++c) {
-            const Trimmed& t = trimmed.Get(row[c], trim);
-            empty = empty && t.Blank;
-            hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+    // The rows go in batches: the hashes of a batch first, then their look-ups in order, the set's memory
+    // fetched for all of them at once.
+    constexpr qsizetype Batch = 32;
+    std::array<quint64, Batch> hashes;
+    std::array<bool, Batch> empties;
+    for (qsizetype from = 1; from < rows.size(); from += Batch) {
+        const qsizetype to = std::min(rows.size(), from + Batch);
+        for (qsizetype r = from; r < to; ++r) {
+            const QStringList& row = rows[r];
+            bool empty = true;
+            quint64 hash = 0;
+            for (int c = 0; c < ColumnCount; ++c) {
+                const Trimmed& t = trimmed.Get(row[c], trim);
+                empty = empty && t.Blank;
+                hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+            }
+            hash ^= hash >> 31;
+            hashes[r - from] = hash;
+            empties[r - from] = empty;
+            if (!empty) seen.Prefetch(hash);
         }
-        if (empty) continue;
-        hash ^= hash >> 31;
-        const auto sameRow = [&](int k) {
-            const QStringList& other = std::as_const(kept)[k];
-            for (int c = 0; c < ColumnCount; ++c)
-                if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
-            return true;
-        };
-        if (seen.FindOrAdd(hash, int(kept.size()), sameRow) >= 0) continue;
-        kept.append(row);
+        for (qsizetype r = from; r < to; ++r) {
+            if (empties[r - from]) continue;
+            const QStringList& row = rows[r];
+            const auto sameRow = [&](int k) {
+                const QStringList& other = rows[k];
+                for (int c = 0; c < ColumnCount; ++c)
+                    if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
+                return true;
+            };
+            if (seen.FindOrAdd(hashes[r - from], int(r), sameRow) >= 0) continue;
+            keep[size_t(r)] = true;
+            ++kept;
+        }
     }
-    if (kept.size() != Rows.size()) {
-        Rows = std::move(kept);
+    if (kept != Rows.size()) {
+        QStringList* d = Rows.data();
+        qsizetype w = 0;
+        for (qsizetype r = 0; r < Rows.size(); ++r)
+            if (keep[size_t(r)]) d[w++].swap(d[r]);
+        Rows.resize(w);
         if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
         NotifyReset();
     }

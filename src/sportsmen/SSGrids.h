@@ -81,6 +81,8 @@ public:
     void AppendLine(const QString& line);
     // AppendLine for every line of a text (lines end with CR LF, CR or LF); equal cells share one text.
     void AppendLines(QStringView text);
+    // The same for the bytes of a code page 1251 file.
+    void AppendCp1251Lines(QByteArrayView bytes);
     bool SaveToTextFile(const QString& name);
     // The lines and the bytes SaveToTextFile writes.
     QStringList FileLines() const;
@@ -121,6 +123,9 @@ protected:
     // Sorts rows 1..last by keys, ascending, with the quicksort whose order of equal keys is part of the
     // result.
     template <typename Key> void QuickSortRows(std::vector<Key>& keys);
+    void ReserveForLines(qsizetype lineEnds);
+    // Appends the file bytes of rows from..to-1 (code page 1251, CR LF) to `out`.
+    void AppendFileBytes(int from, int to, QByteArray& out) const;
 
     QList<QStringList> Rows;
     int UpdateDepth = 0;

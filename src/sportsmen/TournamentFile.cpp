@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,33 +47,76 @@ template <typename Field> void SplitFields(QStringView line, Field&& field) {
     }
 }
 
-// The texts of the cells read from one file. Teams, clubs, categories, ranks, coaches, places, years and
-// most names repeat from row to row; each text is kept once and shared by every cell that holds it, which
-// keeps a large tournament small in memory.
-class CellTexts {
+// A quick hash of the bytes of a text (of either width).
+inline quint64 HashBytes(const char* p, size_t n) {
+    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    if (i < n) {
+        quint64 w = 0;
+        for (size_t k = 0; i + k < n; ++k)
+            w |= quint64(static_cast<unsigned char>(p[i + k])) << (8 * k);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return h;
+}
+
+// The texts of the cells read from one file, given as characters of the decoded text or as bytes of code
+// page 1251. Teams, clubs, categories, ranks, coaches, places, years and most names repeat from row to row;
+// each text is kept once and shared by every cell that holds it, which keeps a large tournament small in
+// memory; from bytes, only these texts are decoded.
+template <typename Char> class CellTexts {
 public:
     explicit CellTexts(qsizetype expected) : Index(expected) {}
-    QString Get(QStringView text) {
-        if (text.isEmpty()) return Blank; // an empty field reads as one blank
+    QString Get(const Char* text, qsizetype size) {
+        if (size == 0) return Blank; // an empty field reads as one blank
+        const char* bytes = reinterpret_cast<const char*>(text);
+        const size_t n = size_t(size) * sizeof(Char);
         const auto same = [&](int k) {
-            const QString& t = Texts[k];
-            if (t.size() != text.size()) return false;
-            const QChar* a = t.constData();
-            const QChar* b = text.data();
-            for (qsizetype i = 0; i < text.size(); ++i)
-                if (a[i] != b[i]) return false;
+            const Known& t = Texts[size_t(k)];
+            if (t.Size != n) return false;
+            // Eight bytes at a time: the cells are short, and a library call would cost more.
+            const char* a = t.Bytes;
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                quint64 x, y;
+                std::memcpy(&x, a + i, 8);
+                std::memcpy(&y, bytes + i, 8);
+                if (x != y) return false;
+            }
+            for (; i < n; ++i)
+                if (a[i] != bytes[i]) return false;
             return true;
         };
-        const int found = Index.FindOrAdd(HashText(text), int(Texts.size()), same);
-        if (found >= 0) return Texts[found];
-        Texts.push_back(text.toString());
-        return Texts.back();
+        const int found = Index.FindOrAdd(HashBytes(bytes, n), int(Texts.size()), same);
+        if (found >= 0) return Texts[size_t(found)].Text;
+        QString t;
+        if constexpr (sizeof(Char) == 1)
+            t = Text::FromCp1251Short(QByteArrayView(bytes, size));
+        else
+            t = QStringView(text, size).toString();
+        // The bytes looked at are those of the file being read, which outlives this table.
+        Texts.push_back(Known{t, bytes, n});
+        return t;
     }
 
 private:
+    struct Known {
+        QString Text;
+        const char* Bytes;
+        size_t Size;
+    };
     const QString Blank = QStringLiteral(" ");
     HashIndex Index;
-    std::vector<QString> Texts;
+    std::vector<Known> Texts;
 };
 
 } // namespace
@@ -109,32 +153,62 @@ qsizetype NextBreak(const char16_t* p, qsizetype i, qsizetype n) {
     return n;
 }
 
-} // namespace
+qsizetype NextBreak(const char* p, qsizetype i, qsizetype n) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i semicolon = _mm_set1_epi8(';'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, cr)),
+                                         _mm_cmpeq_epi8(v, lf));
+        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        if (mask) return i + __builtin_ctz(mask);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == ';' || p[i] == '\r' || p[i] == '\n') return i;
+    return n;
+}
 
-void TKelGrid::AppendLines(QStringView text) {
-    // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
-    // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one
-    // a single blank. Lines and fields are found in one pass over the text.
-    CellTexts texts(1024);
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
+// Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
+// takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one a
+// single blank. Lines and fields are found in one pass over the text.
+template <typename Char> void AppendLinesOf(TKelGrid& grid, const Char* p, qsizetype n) {
+    CellTexts<Char> texts(1024);
     qsizetype i = 0;
     while (i < n) {
         QStringList cells;
         cells.reserve(ColumnCount);
         for (;;) {
             const qsizetype end = NextBreak(p, i, n);
-            if (cells.size() < ColumnCount) cells.append(texts.Get(QStringView(p + i, end - i)));
+            if (cells.size() < ColumnCount) cells.append(texts.Get(p + i, end - i));
             i = end;
-            if (i == n || p[i] != u';') break; // the line ends
+            if (i == n || p[i] != Char(';')) break; // the line ends
             ++i;
         }
         while (cells.size() < ColumnCount)
-            cells.append(texts.Get({}));
-        AppendRow(cells);
-        if (i < n && p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+            cells.append(texts.Get(p, 0));
+        grid.AppendRow(cells);
+        if (i < n && p[i] == Char('\r') && i + 1 < n && p[i + 1] == Char('\n')) ++i;
         ++i;
     }
+}
+
+} // namespace
+
+// Room for the rows of a text made at once: a list grown step by step leaves the memory of its earlier
+// steps behind in the heap.
+void TKelGrid::ReserveForLines(qsizetype lineEnds) {
+    Rows.reserve(Rows.size() + lineEnds + 1);
+}
+
+void TKelGrid::AppendCp1251Lines(QByteArrayView bytes) {
+    ReserveForLines(bytes.count('\n'));
+    AppendLinesOf(*this, bytes.data(), bytes.size());
+}
+
+void TKelGrid::AppendLines(QStringView text) {
+    ReserveForLines(text.count(u'\n'));
+    AppendLinesOf(*this, text.utf16(), text.size());
 }
 
 QStringList TKelGrid::FileLines() const {
@@ -145,32 +219,122 @@ QStringList TKelGrid::FileLines() const {
     return lines;
 }
 
+void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
+    // Each row's cells are encoded straight into the bytes, each followed by ";", the line by CR LF; a row
+    // with a character the code page lacks is written as its line with the substitutes. The cells of one
+    // text read from a file share it: each text is encoded once and its bytes copied for the others.
+    const QList<QStringList>& rows = std::as_const(Rows);
+    qsizetype size = 0;
+    for (int r = from; r < to; ++r) {
+        size += ColumnCount + 2;
+        for (const QString& c : rows[r])
+            size += c.size();
+    }
+    // A character takes at most one byte, also as a substitute: the size is enough for every row.
+    const qsizetype begin = out.size();
+    out.resize(begin + size);
+    char* const base = out.data();
+    char* p = base + begin;
+    struct Encoded {
+        qsizetype At = 0;
+        qsizetype Size = -1; // -1: the text has a character the code page lacks
+    };
+    QByteArray texts;
+    ByPlace<Encoded> encoded;
+    const auto encode = [&](const QString& c) {
+        Encoded e{texts.size(), c.size()};
+        texts.resize(e.At + c.size());
+        if (!Text::EncodeCp1251(c, texts.data() + e.At)) {
+            texts.truncate(e.At);
+            e.Size = -1;
+        }
+        return e;
+    };
+    for (int r = from; r < to; ++r) {
+        char* const line = p;
+        bool fits = true;
+        for (const QString& c : rows[r]) {
+            const Encoded& e = encoded.Get(c, encode);
+            if (e.Size < 0) {
+                fits = false;
+                break;
+            }
+            std::memcpy(p, texts.constData() + e.At, size_t(e.Size));
+            p += e.Size;
+            *p++ = ';';
+        }
+        if (!fits) {
+            const QByteArray substituted = Text::ToCp1251(RowToLine(r));
+            p = std::copy(substituted.cbegin(), substituted.cend(), line);
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    out.truncate(p - base);
+}
+
 bool TKelGrid::SaveToTextFile(const QString& name) {
-    return Text::WriteLinesCp1251(FileState(), name, FileLines());
+    // Written in pieces of some thousands of rows.
+    int next = 1;
+    return Text::WriteChunks(FileState(), name, [&](QByteArray& chunk) {
+        if (next >= RowCount()) return false;
+        const int end = std::min(RowCount(), next + 16384);
+        AppendFileBytes(next, end, chunk);
+        next = end;
+        return true;
+    });
 }
 
 QByteArray TKelGrid::FileBytes() const {
-    return Text::LinesCp1251(FileLines());
+    QByteArray bytes;
+    AppendFileBytes(1, RowCount(), bytes);
+    return bytes;
 }
 
 bool TKelGrid::SameAsFile(const QString& name) const {
     const QFileInfo info(name);
     if (!info.isFile()) return false;
-    const QByteArray bytes = FileBytes();
+    QByteArray bytes = FileBytes();
     if (info.size() == bytes.size()) {
         QFile f(name);
         if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return true;
     }
     // The bytes differ; the tables may not: an empty field reads back as a blank, blank lines and second
-    // copies are dropped, short lines are filled up. Both are read as a file is read and compared.
-    QString text;
-    if (Text::ReadCp1251(FileState(), name, text) != Text::ReadStatus::Ok) return false;
-    TKelGrid onDisk, saved;
-    onDisk.AppendLines(text);
-    text = QString();
-    onDisk.RemoveEmptyAndDuplicateRows();
-    saved.AppendLines(Text::FromCp1251(bytes));
+    // copies are dropped, short lines are filled up. Both are read as a file is read and compared, each
+    // from its bytes, which go as soon as they are read.
+    bytes = QByteArray();
+    TKelGrid saved;
+    // A row whose cells are not empty and hold only characters that are written and read back as they
+    // are (not NUL, ";", CR or LF) reads back as itself and is shared; any other row is read back from its
+    // bytes.
+    ByPlace<bool> asItself;
+    const auto readsBackAsItself = [](const QString& cell) {
+        if (cell.isEmpty()) return false;
+        for (QChar c : cell)
+            if (c == u';' || c == u'\r' || c == u'\n' || Text::Cp1251Code(c) <= 0) return false;
+        return true;
+    };
+    const QList<QStringList>& rows = std::as_const(Rows);
+    saved.ReserveForLines(rows.size());
+    QByteArray line;
+    for (int r = 1; r < RowCount(); ++r) {
+        bool same = true;
+        for (const QString& c : rows[r])
+            same = same && asItself.Get(c, readsBackAsItself);
+        if (same) {
+            saved.AppendRow(rows[r]);
+        } else {
+            line.clear();
+            AppendFileBytes(r, r + 1, line);
+            saved.AppendCp1251Lines(line);
+        }
+    }
     saved.RemoveEmptyAndDuplicateRows();
+    if (Text::ReadCp1251Bytes(FileState(), name, bytes) != Text::ReadStatus::Ok) return false;
+    TKelGrid onDisk;
+    onDisk.AppendCp1251Lines(bytes);
+    bytes = QByteArray();
+    onDisk.RemoveEmptyAndDuplicateRows();
     return onDisk.Rows == saved.Rows;
 }
 
@@ -181,10 +345,17 @@ Text::TFileState& TKelBaseGrid::FileState() const {
 }
 
 bool TKelBaseGrid::ReadFile(const QString& name) {
+    QByteArray bytes;
     QString text;
-    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(FileState(), name, text);
+    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(FileState(), name, bytes, text);
     BeginUpdate();
-    if (st == Text::ReadStatus::Ok) AppendLines(text);
+    if (st == Text::ReadStatus::Ok) {
+        if (!bytes.isEmpty())
+            AppendCp1251Lines(bytes);
+        else
+            AppendLines(text);
+    }
+    bytes = QByteArray();
     text = QString();
     RemoveEmptyAndDuplicateRows();
     EndUpdate();

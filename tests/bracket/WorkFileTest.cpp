@@ -193,6 +193,44 @@ TEST(WorkFile, CategoryNamesAreTrimmedAndFoundWhateverTheirCase) {
     EXPECT_EQ(Names(w), (QStringList{U("60 кг"), U("Абсолютная")}));
 }
 
+TEST(WorkFile, ManyCategoriesReadBackInTheirOrderAndBlocksOfOneCategoryMeetWhateverTheCase) {
+    // Two thousand categories, and blocks further on naming earlier ones in other letter case (Ё apart from
+    // Е): their lines join the category first read, under its first name.
+    QStringList lines;
+    const auto block = [&](const QString& name, const QString& chess, const QString& task) {
+        lines << "WEIGHT BEGIN" << name << "  CHESS BEGIN"
+              << "    " + chess << "  CHESS END"
+              << "  PRIZE BEGIN"
+              << "  PRIZE END"
+              << "  TASK BEGIN"
+              << "    " + task << "  TASK END"
+              << "WEIGHT END";
+    };
+    for (int i = 0; i < 2000; ++i)
+        block(U("%1 кг юноши").arg(i), QStringLiteral("nil;%1").arg(i), QStringLiteral("t%1").arg(i));
+    block(U("Ёлка"), "nil;", "t");
+    block(U("1999 КГ ЮНОШИ"), U("Иванов П. ;3   /   1;"), "again");
+    block(U(" 7 кг Юноши "), "nil;7", "t7b");
+    block(U("ёлка"), "nil;2", "t2");
+    block(U("Елка"), "nil;3", "t3");
+    TWorkFile w;
+    w.FromLines(lines);
+    ASSERT_EQ(w.Categories.size(), 2002);
+    for (int i = 0; i < 2000; i += 97)
+        EXPECT_EQ(w.Categories[i]->Name, U("%1 кг юноши").arg(i));
+    EXPECT_EQ(w.Categories[2000]->Name, U("Ёлка"));
+    EXPECT_EQ(w.Categories[2001]->Name, U("Елка"));
+    EXPECT_EQ(w.GetChessLines(U("1999 кг юноши")), (QStringList{"nil;1999", U("Иванов П. ;3   /   1;")}));
+    EXPECT_EQ(w.GetTaskLines(U("7 КГ ЮНОШИ")), (QStringList{"t7", "t7b"}));
+    EXPECT_EQ(w.GetTaskLines(U("ЁЛКА")), (QStringList{"t", "t2"}));
+    EXPECT_EQ(w.GetTaskLines(U("елка")), QStringList{"t3"});
+    EXPECT_EQ(w.Categories.size(), 2002);
+    // What is read is written back as read.
+    TWorkFile again;
+    again.FromLines(w.ToLines());
+    EXPECT_EQ(again.ToLines(), w.ToLines());
+}
+
 TEST(WorkFile, SwitchingFilesReloadsOnlyForAnotherName) {
     TempAppDir dir;
     dir.Write("a.wrk", Cp(CupFile));

@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "sportsmen/InformLists.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Inform.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,83 @@ protected:
     }
     int Index(int mode, const char* text) const { return Lists.List(mode).Texts().indexOf(U(text)); }
 };
+
+// The lists as they were kept before: each entry put at its place by a binary search under CompareNoCase,
+// a duplicate dropped.
+QStringList InsertedOneByOne(const QStringList& texts) {
+    QStringList sorted;
+    for (const QString& t : texts) {
+        if (t.isEmpty()) continue;
+        const auto it =
+            std::lower_bound(sorted.begin(), sorted.end(), t, [](const QString& e, const QString& x) {
+                return Text::CompareNoCase(e, x) < 0;
+            });
+        if (it != sorted.end() && Text::CompareNoCase(*it, t) == 0) continue;
+        sorted.insert(it, t);
+    }
+    return sorted;
+}
+
+TEST(DistinctList, CaseVariantsAndYoAreKeptInTheFirstFormMetAndInOrder) {
+    struct Case {
+        const char* Name;
+        QStringList Added;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"case variants are one entry, the first met",
+         {U("МОСКВА"), U("москва"), U("Москва")},
+         {U("МОСКВА")}},
+        {"Ё and Е are different letters, sorted together",
+         {U("Ёлкин"), U("елкин"), U("ёлкин"), U("ЕЛКИН"), U("Ежов"), U("Ёж")},
+         {U("Ёж"), U("Ежов"), U("елкин"), U("Ёлкин")}},
+        {"blanks and punctuation sort before letters",
+         {U("Тула-31  Динамо"), U("Тула  Динамо"), U("Тула 2"), U("ТУЛА  динамо")},
+         {U("Тула  Динамо"), U("Тула 2"), U("Тула-31  Динамо")}},
+        {"Latin and Cyrillic, digits",
+         {"Zenit", U("Зенит"), "zenit", "10", "9", U("ЗЕНИТ")},
+         {"10", "9", U("Зенит"), "Zenit"}},
+        {"an empty entry is not added", {"", U("Юг"), ""}, {U("Юг")}},
+    };
+    for (const Case& c : cases) {
+        TDistinctList list;
+        for (const QString& t : c.Added)
+            list.Add(t, t + u'1', t + u'2');
+        EXPECT_EQ(list.Texts(), c.Expected) << c.Name;
+        EXPECT_EQ(list.Texts(), InsertedOneByOne(c.Added)) << c.Name;
+        ASSERT_EQ(list.Count(), c.Expected.size()) << c.Name;
+        for (int i = 0; i < list.Count(); ++i)
+            EXPECT_EQ(list.Item(i).First, c.Expected[i] + u'1') << c.Name;
+    }
+}
+
+TEST(DistinctList, ManyEntriesComeOutAsInsertingThemOneByOne) {
+    // Teams, clubs and names of mixed case, with Ё, blanks, hyphens and digits, many of them repeated; and
+    // entries added after the list was read, which must still find their place.
+    const QStringList parts{U("Ёлка"),   U("елка"), U("Орёл"),  U("ОРЕЛ"),   U("Тула"),
+                            U("тула-2"), "Zenit",   U("Зенит"), "a b",       U("Я"),
+                            U("я "),     "1",       "10",       U("Динамо"), U("ДИНАМО 2")};
+    QStringList texts;
+    unsigned x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        x = x * 1103515245u + 12345u;
+        texts.append(parts[(x >> 8) % parts.size()] + QStringLiteral("  ") + parts[(x >> 20) % parts.size()]);
+    }
+    TDistinctList list;
+    for (int i = 0; i < 2000; ++i)
+        list.Add(texts[i]);
+    EXPECT_EQ(list.Texts(), InsertedOneByOne(texts.mid(0, 2000)));
+    for (int i = 2000; i < texts.size(); ++i)
+        list.Add(texts[i].toUpper());
+    QStringList all = texts.mid(0, 2000);
+    for (int i = 2000; i < texts.size(); ++i)
+        all.append(texts[i].toUpper());
+    EXPECT_EQ(list.Texts(), InsertedOneByOne(all));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.Add(texts[0]));
+    EXPECT_EQ(list.Texts(), QStringList{texts[0]});
+}
 
 TEST_F(ManagerTest, WeightCategoriesDifferingInCaseAreOneEntryButCountAndSelectExactly) {
     Tournament({"Иванов;Пётр;Север;Старт;60 кг", "Петров;Иван;Юг;;60 КГ", "Сидоров;Олег;Север;Старт; 60 кг ",

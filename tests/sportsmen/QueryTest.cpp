@@ -6,6 +6,7 @@
 #include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +212,42 @@ TEST(Query, ChangesInTheViewAreLostByTheNextRebuild) {
     EXPECT_TRUE(d.View.ResetQuery());
     EXPECT_EQ(answers.Texts(), QStringList{"Изменения в таблице не сохранены. Отменить их?"});
     EXPECT_EQ(RowsOf(d.View), Years);
+}
+
+TEST(Query, EditsInTheViewStayOutOfTheBaseTableUntilMerged) {
+    // The view's rows share their texts with the base table's (read from one file); no edit of the view
+    // may reach the base table before the merge, and the merge takes each of them.
+    struct Case {
+        const char* Name;
+        std::function<void(TKelStrGrid&)> Edit;
+        bool Edited; // the order of the rows is no edit
+    };
+    const Case cases[] = {
+        {"a cell", [](TKelStrGrid& v) { v.SetCell(ColPlace, 1, "1"); }, true},
+        {"a whole row",
+         [](TKelStrGrid& v) { v.SetRowValues(2, Cells("9|Новиков|Иван|Юг|СКА|60 кг|2001|1|Белов|б/м")); },
+         true},
+        {"a sort", [](TKelStrGrid& v) { v.SortByColumn(ColSurname); }, false},
+        {"a deleted row", [](TKelStrGrid& v) { v.DeleteRow(1); }, true},
+        {"an added row",
+         [](TKelStrGrid& v) { v.AppendRow(Cells("8|Орлов|Ян|Юг|СКА|60 кг|2002|1|Белов|б/м")); }, true},
+    };
+    QString text;
+    for (const QStringList& r : Years)
+        text += r.join(u';') + QStringLiteral(";\r\n");
+    for (const Case& c : cases) {
+        TKelStrGrid view;
+        view.Base->AppendLines(text);
+        view.Base->ShowAll();
+        const QList<QStringList> before = RowsOf(*view.Base);
+        c.Edit(view);
+        EXPECT_EQ(RowsOf(*view.Base), before) << c.Name;
+        EXPECT_EQ(view.Base->ViewEdited(), c.Edited) << c.Name;
+        const QList<QStringList> edited = RowsOf(view);
+        view.Base->MergeView();
+        EXPECT_EQ(RowsOf(*view.Base), edited) << c.Name;
+        EXPECT_FALSE(view.Base->ViewEdited()) << c.Name;
+    }
 }
 
 TEST(Query, MergeViewReplacesOnlyTheRowsInsideTheQuery) {

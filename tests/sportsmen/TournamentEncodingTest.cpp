@@ -103,3 +103,27 @@ TEST_F(EncodingDesk, AddingAUtf8FileAsksToo) {
     EXPECT_EQ(View.Cell(ColSurname, 2), U("Ким"));
     EXPECT_EQ(Dir.Read("other.trn"), other);
 }
+
+TEST(TournamentBytes, EveryByteReadsAsTheDecodedTextReadsAndWritesBackAsItWas) {
+    // Every byte of the code page apart from NUL and the separators, in cells of every length (none empty:
+    // an empty field reads as a blank), repeated so that cells share their texts: read from the bytes, the
+    // table is what reading the decoded text gives, and its file bytes are the bytes read.
+    QByteArray bytes;
+    for (int row = 0; row < 40; ++row) {
+        for (int col = 0; col < ColumnCount; ++col) {
+            for (int k = 0; k <= (row * 7 + col) % 19; ++k) {
+                const int b = 1 + (row * 31 + col * 17 + k * 5) % 255;
+                bytes += b == ';' || b == '\r' || b == '\n' ? 'x' : char(b);
+            }
+            bytes += ';';
+        }
+        bytes += "\r\n";
+    }
+    TKelGrid fromBytes, fromText;
+    fromBytes.AppendCp1251Lines(bytes);
+    fromText.AppendLines(Text::FromCp1251(bytes));
+    ASSERT_EQ(fromBytes.RowCount(), fromText.RowCount());
+    for (int r = 0; r < fromText.RowCount(); ++r)
+        EXPECT_EQ(fromBytes.RowValues(r), fromText.RowValues(r)) << r;
+    EXPECT_EQ(fromBytes.FileBytes(), bytes);
+}

@@ -283,6 +283,16 @@ TEST(TournamentFile, UnsavedMeansASaveWouldChangeWhatTheFileReadsAs) {
              ASSERT_TRUE(d.View.Save());
          },
          false},
+        {"a separator, a line break and a character the code page lacks in cells, saved, and the file "
+         "rewritten alike by another program",
+         [](Desk& d) {
+             d.View.SetCell(ColCoach, 1, U("Ли;李"));
+             d.View.SetCell(ColRank, 2, "x\r\ny");
+             d.View.SetCell(ColPlace, 2, "");
+             ASSERT_TRUE(d.View.Save());
+             d.Dir.Write("cup.trn", d.Dir.Read("cup.trn").replace(";;", "; ;") + "\r\n\r\n");
+         },
+         false},
         {"a cell edited", [](Desk& d) { d.View.SetCell(ColPlace, 2, "1"); }, true},
         {"a cell edited in a category",
          [](Desk& d) {

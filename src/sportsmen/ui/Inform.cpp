@@ -17,6 +17,8 @@ TInformDlg::TInformDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(490, 289);
 
     InformList = new QListWidget(this);
+    // One line of text each: the list lays out tens of thousands of teams without measuring every one.
+    InformList->setUniformItemSizes(true);
     SpButt = new QPushButton(QStringLiteral("Турнир"), this);
     WtButt = new QPushButton(QStringLiteral("Весовые категории"), this);
     CmButt = new QPushButton(QStringLiteral("Команды"), this);
