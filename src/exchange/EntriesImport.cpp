@@ -20,7 +20,7 @@ QString OneLine(const QString& text) {
     return s.simplified();
 }
 
-bool AllBlank(const QStringList& fields) {
+bool CardFieldsBlank(const QStringList& fields) {
     for (int c = ColSurname; c <= ColCoach; ++c)
         if (!Text::IsBlank(fields[c])) return false;
     return true;
@@ -94,7 +94,7 @@ bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamen
         TEntry entry;
         entry.Row = row.Number;
         entry.Fields = EntryFields(row, plan.Columns, sheet.Date1904);
-        if (AllBlank(entry.Fields)) continue; // nothing in the columns of the table
+        if (CardFieldsBlank(entry.Fields)) continue; // nothing in the columns of the table
         const QString why = CheckCardFields(entry.Fields, nullptr, true);
         if (!why.isEmpty()) {
             plan.Refusals.append({row.Number, OneLine(why)});
