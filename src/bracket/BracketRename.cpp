@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
+#include "sportsmen/CategoryRows.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
@@ -29,20 +30,8 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
     if (!saved) return result;
 
     // The category over rows of its own: the view and its places stay untouched.
-    TKelGrid grid;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i == 0)
-            grid.SetRowValues(1, rows[i]);
-        else
-            grid.InsertRow(grid.RowCount(), rows[i]);
-    }
-    TSportsmenList list(&grid);
-    for (int r = 1; r < grid.RowCount(); ++r)
-        list.AddNew(r);
-    struct TFree {
-        TSportsmenList& List;
-        ~TFree() { List.FreeAll(); }
-    } freeList{list};
+    TCategoryRows own(rows);
+    TSportsmenList& list = own.List;
     TSp* sp = list.Items(edited);
     const QString oldShort = sp->GetShortName();
     const QString oldCaption = sp->GetPlainCaption();

@@ -5,6 +5,7 @@
 #include "bracket/BracketHistory.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
+#include "sportsmen/CategoryRows.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
 
@@ -81,11 +82,6 @@ QList<const TSpR*> BoutOrder(const TChessPanel& panel) {
 }
 
 // Frees the sportsmen of a list made for one category when it goes.
-struct TFreeList {
-    TSportsmenList& List;
-    ~TFreeList() { List.FreeAll(); }
-};
-
 } // namespace
 
 QString TResultSportsman::FullName() const {
@@ -161,17 +157,8 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
     if (saved && !own.isEmpty() && own.size() <= TChessPanel::MaxSportsmen) {
         // The bracket restored out of sight over rows of its own: it writes places into them, never into
         // the tournament, and with a work file of its own nothing is saved anywhere.
-        TKelGrid grid;
-        for (qsizetype i = 0; i < own.size(); ++i) {
-            if (i == 0)
-                grid.SetRowValues(1, own[i]);
-            else
-                grid.InsertRow(grid.RowCount(), own[i]);
-        }
-        TSportsmenList list(&grid);
-        for (int r = 1; r < grid.RowCount(); ++r)
-            list.AddNew(r);
-        const TFreeList freeList{list};
+        TCategoryRows ownRows(own);
+        TSportsmenList& list = ownRows.List;
 
         TWorkFile store;
         store.FileName = work.FileName;

@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
+#include "sportsmen/CategoryRows.h"
 #include "sportsmen/InformLists.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
@@ -85,20 +86,8 @@ bool StartNumbersComplete(const QList<TLiveSportsman>& sportsmen) {
 
 // The category's bracket, restored out of sight from the work file: its cells, prize lines and state.
 void ReadBracket(TLiveCategory& category, const QList<QStringList>& rows, TWorkFile& work) {
-    TKelGrid grid;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i == 0)
-            grid.SetRowValues(1, rows[i]);
-        else
-            grid.InsertRow(grid.RowCount(), rows[i]);
-    }
-    TSportsmenList list(&grid);
-    for (int r = 1; r < grid.RowCount(); ++r)
-        list.AddNew(r);
-    struct TFree {
-        TSportsmenList& List;
-        ~TFree() { List.FreeAll(); }
-    } freeList{list};
+    TCategoryRows own(rows);
+    TSportsmenList& list = own.List;
     QHash<const TSp*, int> index;
     for (int i = 0; i < list.Count(); ++i)
         index.insert(list.Items(i), i);
