@@ -93,8 +93,8 @@ QString TResultSportsman::FullName() const {
 TResultSportsman TResultSportsman::FromRow(const QStringList& row) {
     TResultSportsman s;
     bool ok = false;
-    s.StartNumber = ParseStartNumber(CellOf(row, ColStartNumber), &ok);
-    if (!ok) s.StartNumber = 0;
+    const int number = ParseStartNumber(CellOf(row, ColStartNumber), &ok);
+    s.StartNumber = ok && number > 0 ? number : 0;
     s.Surname = CellOf(row, ColSurname);
     s.Name = CellOf(row, ColName);
     s.Team = CellOf(row, ColTeam);

@@ -17,7 +17,7 @@ class TWorkFile;
 
 // A sportsman as the results name him: the cells of his row, trimmed.
 struct TResultSportsman {
-    int StartNumber = 0; // 0 when the cell holds no number
+    int StartNumber = 0; // 0 when the cell holds no start number (none, or not above 0)
     QString Surname;
     QString Name;
     QString Team;

@@ -59,16 +59,7 @@ QString Cell(const QStringList& row, int column) {
 
 TLiveSportsman SportsmanOf(const QStringList& row) {
     TLiveSportsman s;
-    bool ok = false;
-    const int number = ParseStartNumber(Cell(row, ColStartNumber), &ok);
-    s.StartNumber = ok && number > 0 ? number : 0;
-    s.Surname = Cell(row, ColSurname);
-    s.Name = Cell(row, ColName);
-    s.Team = Cell(row, ColTeam);
-    s.Society = Cell(row, ColSociety);
-    s.BirthYear = Cell(row, ColBirthYear);
-    s.Rank = Cell(row, ColRank);
-    s.Coach = Cell(row, ColCoach);
+    static_cast<TResultSportsman&>(s) = TResultSportsman::FromRow(row);
     s.Place = Cell(row, ColPlace);
     s.ShortName = Text::Trim(MakeShortName(row.value(ColSurname), row.value(ColName)));
     return s;

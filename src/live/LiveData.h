@@ -22,15 +22,8 @@ enum class TCategoryState {
 QString CategoryStateText(TCategoryState state);
 QString CategoryStateKey(TCategoryState state);
 
-struct TLiveSportsman {
-    int StartNumber = 0; // 0: none
-    QString Surname;
-    QString Name;
-    QString Team;
-    QString Society;
-    QString BirthYear;
-    QString Rank;
-    QString Coach;
+// A sportsman as the results name him, with his place cell and his short name as the bracket shows it.
+struct TLiveSportsman : TResultSportsman {
     QString Place;
     QString ShortName;
 };
