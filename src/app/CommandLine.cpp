@@ -4,10 +4,12 @@
 #include "app/PdfCommand.h"
 #include "app/ResultsCommand.h"
 #include "app/ServeCommand.h"
+#include "app/ui/Startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -142,6 +144,9 @@ int RunCommandLine(int argc, char* argv[]) {
         arguments << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Valdor 97"));
+    // The reasons Qt gives (a port taken, a damaged workbook) in Russian, as in the desk.
+    QTranslator qtTexts;
+    InstallQtTranslation(qtTexts);
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -84,6 +84,15 @@ TEST_F(MainWindowTest, StartsWithCaptionMenusAndEveryTournamentCommandDisabled) 
     EXPECT_TRUE(Form.View->AutoSave);
 }
 
+TEST_F(MainWindowTest, AddingToAFileWithoutATournamentSaysSoAndTouchesNoFile) {
+    Dir.Write("other.trn", Cp("0;Петров;Иван;Юг;Динамо;60 кг;1981;2;Сидоров;б/м;\r\n"));
+    Prompts.FileNames = {Dir.Path("other.trn")};
+    Form.AddToFileItem->trigger();
+    EXPECT_EQ(Prompts.Texts(), QStringList{"Откройте турнир, спортсменов которого добавить к файлу."});
+    EXPECT_EQ(Prompts.FileNames.size(), 1u); // no file dialog
+    EXPECT_EQ(Dir.Read("other.trn"), Cp("0;Петров;Иван;Юг;Динамо;60 кг;1981;2;Сидоров;б/м;\r\n"));
+}
+
 TEST_F(MainWindowTest, EnablingFollowsTheTwoStates) {
     struct Case {
         bool open, chosen;

@@ -354,7 +354,13 @@ TEST(ServeCommand, BusyPortMissingFileAndBadArguments) {
         serve.Start(c.Arguments, t.Dir.Dir.path());
         EXPECT_EQ(serve.Finish(), c.Status) << c.Arguments.join(u' ').toStdString();
         EXPECT_TRUE(serve.Program.readAllStandardOutput().isEmpty()) << c.Arguments.join(u' ').toStdString();
-        EXPECT_FALSE(serve.Program.readAllStandardError().isEmpty()) << c.Arguments.join(u' ').toStdString();
+        const QString err = QString::fromUtf8(serve.Program.readAllStandardError());
+        EXPECT_FALSE(err.isEmpty()) << c.Arguments.join(u' ').toStdString();
+        // Russian to the end, Qt's own reason included ("Адрес уже используется").
+        if (c.Arguments.contains(busy)) {
+            EXPECT_FALSE(err.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                << err.toStdString();
+        }
     }
 }
 

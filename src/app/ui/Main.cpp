@@ -151,6 +151,12 @@ void TMainForm::FileSaveAs() {
     View->SaveAs();
 }
 void TMainForm::AddBaseTo() {
+    // Without a tournament there are no sportsmen to add: said, rather than a file dialog that does nothing.
+    if (!TournamentOpen) {
+        ShowPlainMessage(Desk.Io.Prompts(),
+                         QStringLiteral("Откройте турнир, спортсменов которого добавить к файлу."));
+        return;
+    }
     // The other file gets the tournament as saved, and the tournament is read again afterwards.
     if (!ConfirmUnsaved()) return;
     View->AddToFile();
