@@ -125,8 +125,8 @@ bool InstallQtTranslation(QTranslator& translator) {
 
 int RunValdor(int argc, char* argv[]) {
     if (!HaveDisplay()) {
-        std::fprintf(stderr, "Valdor: нет дисплея (DISPLAY не задан); без экрана запускайте так: "
-                             "xvfb-run -a bash scripts/run.sh\n");
+        std::fprintf(stderr, "Valdor: нет дисплея (DISPLAY не задан). Окно программы можно открыть под "
+                             "Xvfb: xvfb-run -a valdor; команды без окна: valdor --help\n");
         return 1;
     }
     TValdorApplication app(argc, argv);
