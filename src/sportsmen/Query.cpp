@@ -69,6 +69,21 @@ private:
 };
 } // namespace
 
+namespace {
+// Whether rows are empty (every cell blank), their cells found by where their texts are stored.
+class EmptyRows {
+public:
+    bool operator()(const QStringList& row) {
+        for (const QString& c : row)
+            if (!Blank.Get(c, [](const QString& t) { return Text::IsBlank(t); })) return false;
+        return true;
+    }
+
+private:
+    ByPlace<bool> Blank;
+};
+} // namespace
+
 static bool AllBlank(const QStringList& values) {
     for (const QString& v : values)
         if (!Text::IsBlank(v)) return false;
@@ -115,8 +130,27 @@ void TKelBaseGrid::ApplyQuery() {
     const QList<QStringList>& rows = std::as_const(Rows);
     // The whole tournament shown: its list is made at its size at once.
     if (empty) v.Rows.reserve(rows.size());
-    for (qsizetype r = 1; r < rows.size(); ++r)
-        if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
+    // AppendRow for each row that passes, told once: a row takes the place of an empty last row.
+    EmptyRows isEmpty;
+    bool lastEmpty = v.IsRowEmpty(v.RowCount() - 1);
+    bool appended = false, asStored = true;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        if (!empty && !query.Passes(rows[r])) continue;
+        const QStringList& row = rows[r];
+        if (row.size() != ColumnCount) {
+            v.AppendRow(row);
+            asStored = false;
+        } else if (lastEmpty) {
+            v.Rows.last() = row;
+        } else {
+            v.Rows.append(row);
+        }
+        lastEmpty = isEmpty(v.Rows.last());
+        appended = true;
+    }
+    // Rows of a table without empty or repeated rows, in its order: neither has the view.
+    v.RowsDistinct = RowsDistinct && asStored;
+    if (appended) v.NotifyReset();
     v.AutoSizeEnabled = autoSize;
     v.AutoSizeColumns();
     v.EndUpdate();
@@ -166,14 +200,17 @@ void TKelBaseGrid::MergeView() {
     // AppendRow for each row of the view, told once: a row takes the place of an empty last row.
     const QList<QStringList>& viewRows = std::as_const(v.Rows);
     Rows.reserve(Rows.size() + viewRows.size());
+    EmptyRows isEmpty;
     bool lastEmpty = IsRowEmpty(RowCount() - 1);
     for (qsizetype r = 1; r < viewRows.size(); ++r) {
         if (lastEmpty)
             Rows.last() = viewRows[r];
         else
             Rows.append(viewRows[r]);
-        lastEmpty = IsRowEmpty(RowCount() - 1);
+        lastEmpty = isEmpty(viewRows[r]);
     }
+    // The whole view put back: the rows of the view, which has no empty or repeated row now.
+    RowsDistinct = all;
     NotifyReset();
 }
 
