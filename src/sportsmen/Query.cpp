@@ -84,6 +84,19 @@ private:
 };
 } // namespace
 
+// For the rows of a table (row 0 its headings) that RemoveEmptyAndDuplicateRows would leave as they are
+// (`distinct`): true when appending rows 1.. as AppendRow appends them to a cleared table headed `heading`
+// gives these rows themselves, which is so when none of them is empty (or there is only one) and the
+// headings are alike.
+static bool SameWhenAppended(const QList<QStringList>& rows, bool distinct, const QStringList& heading) {
+    if (!distinct || rows.size() < 2 || rows[0] != heading) return false;
+    if (rows.size() == 2) return rows[1].size() == ColumnCount;
+    // Not every row is empty, so none is.
+    for (const QString& c : rows[1])
+        if (!Text::IsBlank(c)) return true;
+    return false;
+}
+
 static bool AllBlank(const QStringList& values) {
     for (const QString& v : values)
         if (!Text::IsBlank(v)) return false;
@@ -128,13 +141,19 @@ void TKelBaseGrid::ApplyQuery() {
     v.AutoSizeEnabled = false;
     const QueryTerms query(QueryValues, QueryConditions);
     const QList<QStringList>& rows = std::as_const(Rows);
-    // The whole tournament shown: its list is made at its size at once.
-    if (empty) v.Rows.reserve(rows.size());
     // AppendRow for each row that passes, told once: a row takes the place of an empty last row.
     EmptyRows isEmpty;
     bool lastEmpty = v.IsRowEmpty(v.RowCount() - 1);
     bool appended = false, asStored = true;
-    for (qsizetype r = 1; r < rows.size(); ++r) {
+    if (empty && SameWhenAppended(rows, RowsDistinct, v.Rows[0])) {
+        // Every row shown, none of them empty or repeated, gives the base table's list as it is: the view
+        // shares it, and an edit of either table copies it for that table alone.
+        v.Rows = rows;
+        appended = true;
+    } else if (empty) {
+        v.Rows.reserve(rows.size()); // the whole tournament shown: its list is made at its size at once
+    }
+    for (qsizetype r = appended ? rows.size() : 1; r < rows.size(); ++r) {
         if (!empty && !query.Passes(rows[r])) continue;
         const QStringList& row = rows[r];
         if (row.size() != ColumnCount) {
@@ -187,6 +206,16 @@ void TKelBaseGrid::MergeView() {
     TKelStrGrid& v = *View;
     // Rows inside the query the view was built with are replaced by the view's rows.
     const bool all = AllBlank(AppliedValues);
+    if (all) {
+        // The whole view put back, as it is without empty and repeated rows: the base table shares its list.
+        v.RemoveEmptyAndDuplicateRows();
+        if (SameWhenAppended(v.Rows, true, Rows[0])) {
+            Rows = v.Rows;
+            RowsDistinct = true;
+            NotifyReset();
+            return;
+        }
+    }
     QList<QStringList> kept;
     kept.reserve(Rows.size() + v.RowCount());
     kept.append(Rows[0]);

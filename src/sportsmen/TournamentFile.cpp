@@ -101,9 +101,9 @@ public:
         if (size == 0) return Blank; // an empty field reads as one blank
         const char* bytes = reinterpret_cast<const char*>(text);
         const quint32 n = quint32(size_t(size) * sizeof(Char));
-        const quint64 hash = HashBytes(bytes, n);
+        const quint32 hash = quint32(HashBytes(bytes, n) >> 32);
         // A slot tells where the bytes of its text are kept, so that a look-up reads the slot and those bytes
-        // and nothing else.
+        // and nothing else; the slots are small, so that most of them stay near the processor.
         const size_t mask = Slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = Slots[i];
@@ -129,7 +129,7 @@ public:
 
 private:
     struct Slot {
-        quint64 Hash = 0;
+        quint32 Hash = 0;
         int Index = -1; // -1: free
         quint32 At = 0; // where the text's bytes start in Stored
         quint32 Size = 0;
@@ -404,22 +404,25 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
         for (const QString& c : rows[r])
             size += c.size();
     }
-    // A character takes at most one byte, also as a substitute: the size is enough for every row.
+    // A character takes at most one byte, also as a substitute: the size is enough for every row. Both the
+    // bytes and the encoded texts have Pad bytes to spare at their ends, so that a short text is copied as
+    // Pad bytes at once.
+    constexpr qsizetype Pad = 16;
     const qsizetype begin = out.size();
-    out.resize(begin + size);
+    out.resize(begin + size + Pad);
     char* const base = out.data();
     char* p = base + begin;
     struct Encoded {
         qsizetype At = 0;
         qsizetype Size = -1; // -1: the text has a character the code page lacks
     };
-    QByteArray texts;
+    QByteArray texts(Pad, '\0');
     ByPlace<Encoded> encoded;
     const auto encode = [&](const QString& c) {
-        Encoded e{texts.size(), c.size()};
-        texts.resize(e.At + c.size());
+        Encoded e{texts.size() - Pad, c.size()};
+        texts.resize(e.At + c.size() + Pad);
         if (!Text::EncodeCp1251(c, texts.data() + e.At)) {
-            texts.truncate(e.At);
+            texts.resize(e.At + Pad);
             e.Size = -1;
         }
         return e;
@@ -433,7 +436,10 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
                 fits = false;
                 break;
             }
-            std::memcpy(p, texts.constData() + e.At, size_t(e.Size));
+            if (e.Size <= Pad)
+                std::memcpy(p, texts.constData() + e.At, size_t(Pad));
+            else
+                std::memcpy(p, texts.constData() + e.At, size_t(e.Size));
             p += e.Size;
             *p++ = ';';
         }
