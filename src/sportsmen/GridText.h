@@ -2,7 +2,9 @@
 // The tables' own helpers for cell texts: a cell without its outer blanks, a quick hash of a text, a set of
 // indexes kept by hash, and facts about texts found by where they are stored. Only the sources of the
 // sportsmen tables include it.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstring>
 #include <vector>
@@ -39,6 +41,15 @@ inline quint64 HashText(QStringView s, quint64 seed = 0) {
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
     return h;
+}
+
+// The hash of a row for the removal of repeated rows, made from the hashes of its trimmed cells in column
+// order: RowHashStep for each cell, then RowHashEnd.
+inline quint64 RowHashStep(quint64 h, quint64 cell, int column) {
+    return (h ^ cell) * 0x9E3779B97F4A7C15ull + quint64(column);
+}
+inline quint64 RowHashEnd(quint64 h) {
+    return h ^ (h >> 31);
 }
 
 // A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal.
@@ -111,5 +122,12 @@ private:
     static constexpr size_t Size = 8192;
     std::vector<Slot> Slots = std::vector<Slot>(Size);
 };
+
+// The first step of RemoveEmptyAndDuplicateRows: marks in `keep` the rows 0..end-1 of `rows` (row 0, the
+// headings, always) that are not empty after trimming and repeat no row before them, each added to `seen`
+// by RowHashStep / RowHashEnd over the HashText of its trimmed cells. Returns the number of such rows
+// (without row 0).
+qsizetype MarkFirstCopies(const QList<QStringList>& rows, qsizetype end, HashIndex& seen,
+                          std::vector<bool>& keep);
 
 } // namespace GridText

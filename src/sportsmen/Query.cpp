@@ -69,6 +69,34 @@ private:
 };
 } // namespace
 
+namespace {
+// Whether rows are empty (every cell blank), their cells found by where their texts are stored.
+class EmptyRows {
+public:
+    bool operator()(const QStringList& row) {
+        for (const QString& c : row)
+            if (!Blank.Get(c, [](const QString& t) { return Text::IsBlank(t); })) return false;
+        return true;
+    }
+
+private:
+    ByPlace<bool> Blank;
+};
+} // namespace
+
+// For the rows of a table (row 0 its headings) that RemoveEmptyAndDuplicateRows would leave as they are
+// (`distinct`): true when appending rows 1.. as AppendRow appends them to a cleared table headed `heading`
+// gives these rows themselves, which is so when none of them is empty (or there is only one) and the
+// headings are alike.
+static bool SameWhenAppended(const QList<QStringList>& rows, bool distinct, const QStringList& heading) {
+    if (!distinct || rows.size() < 2 || rows[0] != heading) return false;
+    if (rows.size() == 2) return rows[1].size() == ColumnCount;
+    // Not every row is empty, so none is.
+    for (const QString& c : rows[1])
+        if (!Text::IsBlank(c)) return true;
+    return false;
+}
+
 static bool AllBlank(const QStringList& values) {
     for (const QString& v : values)
         if (!Text::IsBlank(v)) return false;
@@ -113,10 +141,35 @@ void TKelBaseGrid::ApplyQuery() {
     v.AutoSizeEnabled = false;
     const QueryTerms query(QueryValues, QueryConditions);
     const QList<QStringList>& rows = std::as_const(Rows);
-    // The whole tournament shown: its list is made at its size at once.
-    if (empty) v.Rows.reserve(rows.size());
-    for (qsizetype r = 1; r < rows.size(); ++r)
-        if (empty || query.Passes(rows[r])) v.AppendRow(rows[r]);
+    // AppendRow for each row that passes, told once: a row takes the place of an empty last row.
+    EmptyRows isEmpty;
+    bool lastEmpty = v.IsRowEmpty(v.RowCount() - 1);
+    bool appended = false, asStored = true;
+    if (empty && SameWhenAppended(rows, RowsDistinct, v.Rows[0])) {
+        // Every row shown, none of them empty or repeated, gives the base table's list as it is: the view
+        // shares it, and an edit of either table copies it for that table alone.
+        v.Rows = rows;
+        appended = true;
+    } else if (empty) {
+        v.Rows.reserve(rows.size()); // the whole tournament shown: its list is made at its size at once
+    }
+    for (qsizetype r = appended ? rows.size() : 1; r < rows.size(); ++r) {
+        if (!empty && !query.Passes(rows[r])) continue;
+        const QStringList& row = rows[r];
+        if (row.size() != ColumnCount) {
+            v.AppendRow(row);
+            asStored = false;
+        } else if (lastEmpty) {
+            v.Rows.last() = row;
+        } else {
+            v.Rows.append(row);
+        }
+        lastEmpty = isEmpty(v.Rows.last());
+        appended = true;
+    }
+    // Rows of a table without empty or repeated rows, in its order: neither has the view.
+    v.RowsDistinct = RowsDistinct && asStored;
+    if (appended) v.NotifyReset();
     v.AutoSizeEnabled = autoSize;
     v.AutoSizeColumns();
     v.EndUpdate();
@@ -153,6 +206,16 @@ void TKelBaseGrid::MergeView() {
     TKelStrGrid& v = *View;
     // Rows inside the query the view was built with are replaced by the view's rows.
     const bool all = AllBlank(AppliedValues);
+    if (all) {
+        // The whole view put back, as it is without empty and repeated rows: the base table shares its list.
+        v.RemoveEmptyAndDuplicateRows();
+        if (SameWhenAppended(v.Rows, true, Rows[0])) {
+            Rows = v.Rows;
+            RowsDistinct = true;
+            NotifyReset();
+            return;
+        }
+    }
     QList<QStringList> kept;
     kept.reserve(Rows.size() + v.RowCount());
     kept.append(Rows[0]);
@@ -166,14 +229,17 @@ void TKelBaseGrid::MergeView() {
     // AppendRow for each row of the view, told once: a row takes the place of an empty last row.
     const QList<QStringList>& viewRows = std::as_const(v.Rows);
     Rows.reserve(Rows.size() + viewRows.size());
+    EmptyRows isEmpty;
     bool lastEmpty = IsRowEmpty(RowCount() - 1);
     for (qsizetype r = 1; r < viewRows.size(); ++r) {
         if (lastEmpty)
             Rows.last() = viewRows[r];
         else
             Rows.append(viewRows[r]);
-        lastEmpty = IsRowEmpty(RowCount() - 1);
+        lastEmpty = isEmpty(viewRows[r]);
     }
+    // The whole view put back: the rows of the view, which has no empty or repeated row now.
+    RowsDistinct = all;
     NotifyReset();
 }
 

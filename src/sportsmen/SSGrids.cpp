@@ -32,6 +32,7 @@ void TKelGrid::SetCell(int col, int row, const QString& value) {
     CheckRow(row, 0, RowCount() - 1);
     if (col < 0 || col >= ColumnCount) return;
     Rows[row][col] = value;
+    RowsDistinct = false;
     NotifyCell(row, col);
 }
 
@@ -50,6 +51,7 @@ static QStringList TenValues(const QStringList& values) {
 void TKelGrid::SetRowValues(int row, const QStringList& values) {
     CheckRow(row, 0, RowCount() - 1);
     Rows[row] = TenValues(values);
+    RowsDistinct = false;
     NotifyReset();
 }
 
@@ -161,12 +163,14 @@ void TKelGrid::AutoSizeColumns() {
 void TKelGrid::InsertRow(int index, const QStringList& values) {
     CheckRow(index, 0, RowCount());
     Rows.insert(index, TenValues(values));
+    RowsDistinct = false;
     NotifyReset();
 }
 
 void TKelGrid::AppendRow(const QStringList& values) {
     if (IsRowEmpty(RowCount() - 1)) {
         Rows.last() = TenValues(values);
+        RowsDistinct = false;
         NotifyReset();
     } else {
         InsertRow(RowCount(), values);
@@ -181,6 +185,7 @@ void TKelGrid::DeleteRow(int index) {
         Rows.removeAt(index);
         if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
     }
+    RowsDistinct = false;
     NotifyReset();
 }
 
@@ -205,17 +210,11 @@ bool TKelGrid::AreAllRowsEmpty() const {
     return true;
 }
 
-void TKelGrid::RemoveEmptyAndDuplicateRows() {
-    if (AreAllRowsEmpty()) return;
-    // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
-    // the first occurrence stays in place and the order of the rest is unchanged. The cells are only read
-    // here (the view shares its rows with the base table; touching them would copy every one); the rows
-    // kept are then moved together in the table's own list.
-    const QList<QStringList>& rows = std::as_const(Rows);
-    std::vector<bool> keep(size_t(rows.size()), false);
+qsizetype GridText::MarkFirstCopies(const QList<QStringList>& rows, qsizetype end, HashIndex& seen,
+                                    std::vector<bool>& keep) {
+    keep.assign(size_t(end), false);
     keep[0] = true;
-    qsizetype kept = 1;
-    HashIndex seen(rows.size());
+    qsizetype kept = 0;
     struct Trimmed {
         quint64 Hash;
         bool Blank;
@@ -230,8 +229,8 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
     constexpr qsizetype Batch = 32;
     std::array<quint64, Batch> hashes;
     std::array<bool, Batch> empties;
-    for (qsizetype from = 1; from < rows.size(); from += Batch) {
-        const qsizetype to = std::min(rows.size(), from + Batch);
+    for (qsizetype from = 1; from < end; from += Batch) {
+        const qsizetype to = std::min(end, from + Batch);
         for (qsizetype r = from; r < to; ++r) {
             const QStringList& row = rows[r];
             bool empty = true;
@@ -239,9 +238,9 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
             for (int c = 0; c < ColumnCount; ++c) {
                 const Trimmed& t = trimmed.Get(row[c], trim);
                 empty = empty && t.Blank;
-                hash = (hash ^ t.Hash) * 0x9E3779B97F4A7C15ull + quint64(c);
+                hash = RowHashStep(hash, t.Hash, c);
             }
-            hash ^= hash >> 31;
+            hash = RowHashEnd(hash);
             hashes[r - from] = hash;
             empties[r - from] = empty;
             if (!empty) seen.Prefetch(hash);
@@ -260,13 +259,32 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
             ++kept;
         }
     }
+    return kept;
+}
+
+void TKelGrid::KeepRows(const std::vector<bool>& keep) {
+    QStringList* d = Rows.data();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < Rows.size(); ++r)
+        if (keep[size_t(r)]) d[w++].swap(d[r]);
+    Rows.resize(w);
+    if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
+}
+
+void TKelGrid::RemoveEmptyAndDuplicateRows() {
+    if (RowsDistinct) return;
+    RowsDistinct = true;
+    if (AreAllRowsEmpty()) return;
+    // One pass with a set of the rows already kept gives what deleting every later copy of each row gives:
+    // the first occurrence stays in place and the order of the rest is unchanged. The cells are only read
+    // here (the view shares its rows with the base table; touching them would copy every one); the rows
+    // kept are then moved together in the table's own list.
+    const QList<QStringList>& rows = std::as_const(Rows);
+    HashIndex seen(rows.size());
+    std::vector<bool> keep;
+    const qsizetype kept = 1 + MarkFirstCopies(rows, rows.size(), seen, keep);
     if (kept != Rows.size()) {
-        QStringList* d = Rows.data();
-        qsizetype w = 0;
-        for (qsizetype r = 0; r < Rows.size(); ++r)
-            if (keep[size_t(r)]) d[w++].swap(d[r]);
-        Rows.resize(w);
-        if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
+        KeepRows(keep);
         NotifyReset();
     }
 }
@@ -275,6 +293,7 @@ void TKelGrid::ClearRows() {
     Rows.resize(1);
     Rows.append(QStringList(QList<QString>(ColumnCount)));
     CursorRow = 1;
+    RowsDistinct = true; // one empty row
     NotifyReset();
 }
 

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <vector>
 
 class ICard;
 class TKelBaseGrid;
@@ -83,6 +85,12 @@ public:
     void AppendLines(QStringView text);
     // The same for the bytes of a code page 1251 file.
     void AppendCp1251Lines(QByteArrayView bytes);
+    // AppendLines and then RemoveEmptyAndDuplicateRows over the whole table, in one pass: a line that is
+    // empty or repeats a row already held is never stored.
+    void AppendDistinctLines(QStringView text);
+    void AppendDistinctCp1251Lines(QByteArrayView bytes);
+    // The same, the bytes released once split.
+    void AppendDistinctCp1251Lines(QByteArray&& bytes);
     bool SaveToTextFile(const QString& name);
     // The lines and the bytes SaveToTextFile writes.
     QStringList FileLines() const;
@@ -124,10 +132,17 @@ protected:
     // result.
     template <typename Key> void QuickSortRows(std::vector<Key>& keys);
     void ReserveForLines(qsizetype lineEnds);
+    // Keeps the rows whose flag is set, in their order (RemoveEmptyAndDuplicateRows' last step).
+    void KeepRows(const std::vector<bool>& keep);
+    template <typename Char>
+    void AppendDistinctLinesOf(const Char* text, qsizetype size, const std::function<void()>& split);
     // Appends the file bytes of rows from..to-1 (code page 1251, CR LF) to `out`.
     void AppendFileBytes(int from, int to, QByteArray& out) const;
 
     QList<QStringList> Rows;
+    // True while RemoveEmptyAndDuplicateRows would change nothing: set by it and by the operations that
+    // leave no empty or repeated row behind, kept by sorting, cleared by every other change of the rows.
+    bool RowsDistinct = true;
     int UpdateDepth = 0;
     bool ChangedWhileUpdating = false;
 

@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,50 +76,94 @@ inline quint64 HashBytes(const char* p, size_t n) {
 // page 1251. Teams, clubs, categories, ranks, coaches, places, years and most names repeat from row to row;
 // each text is kept once and shared by every cell that holds it, which keeps a large tournament small in
 // memory; from bytes, only these texts are decoded.
+// A cell text read from a file, with what the removal of empty and repeated rows asks of it.
+struct CellText {
+    QString Text;
+    quint64 TrimmedHash = 0; // HashText of the text trimmed
+    bool Blank = false;      // empty when trimmed
+};
+
+CellText MakeCellText(const QString& t) {
+    const QStringView trimmed = TrimmedView(t);
+    return CellText{t, HashText(trimmed), trimmed.isEmpty()};
+}
+
 template <typename Char> class CellTexts {
 public:
-    explicit CellTexts(qsizetype expected) : Index(expected) {}
-    QString Get(const Char* text, qsizetype size) {
+    explicit CellTexts(qsizetype expected) {
+        size_t capacity = 16;
+        while (capacity < size_t(expected) * 2)
+            capacity <<= 1;
+        Slots.assign(capacity, Slot{});
+    }
+    // The text of a field; valid until the next call.
+    const CellText& Get(const Char* text, qsizetype size) {
         if (size == 0) return Blank; // an empty field reads as one blank
         const char* bytes = reinterpret_cast<const char*>(text);
-        const size_t n = size_t(size) * sizeof(Char);
-        const auto same = [&](int k) {
-            const Known& t = Texts[size_t(k)];
-            if (t.Size != n) return false;
-            // Eight bytes at a time: the cells are short, and a library call would cost more.
-            const char* a = t.Bytes;
-            size_t i = 0;
-            for (; i + 8 <= n; i += 8) {
-                quint64 x, y;
-                std::memcpy(&x, a + i, 8);
-                std::memcpy(&y, bytes + i, 8);
-                if (x != y) return false;
-            }
-            for (; i < n; ++i)
-                if (a[i] != bytes[i]) return false;
-            return true;
-        };
-        const int found = Index.FindOrAdd(HashBytes(bytes, n), int(Texts.size()), same);
-        if (found >= 0) return Texts[size_t(found)].Text;
+        const quint32 n = quint32(size_t(size) * sizeof(Char));
+        const quint32 hash = quint32(HashBytes(bytes, n) >> 32);
+        // A slot tells where the bytes of its text are kept, so that a look-up reads the slot and those bytes
+        // and nothing else; the slots are small, so that most of them stay near the processor.
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = Slots[i];
+            if (s.Index < 0) break;
+            if (s.Hash == hash && s.Size == n && SameBytes(Stored.data() + s.At, bytes, n))
+                return Texts[size_t(s.Index)];
+        }
         QString t;
         if constexpr (sizeof(Char) == 1)
             t = Text::FromCp1251Short(QByteArrayView(bytes, size));
         else
             t = QStringView(text, size).toString();
-        // The bytes looked at are those of the file being read, which outlives this table.
-        Texts.push_back(Known{t, bytes, n});
-        return t;
+        if (Stored.size() + n > std::numeric_limits<quint32>::max()) {
+            Texts.push_back(MakeCellText(t)); // beyond what the table keeps: not looked up again
+            return Texts.back();
+        }
+        if ((Texts.size() + 1) * 2 > Slots.size()) Grow();
+        Place(Slot{hash, int(Texts.size()), quint32(Stored.size()), n});
+        Stored.insert(Stored.end(), bytes, bytes + n);
+        Texts.push_back(MakeCellText(t));
+        return Texts.back();
     }
 
 private:
-    struct Known {
-        QString Text;
-        const char* Bytes;
-        size_t Size;
+    struct Slot {
+        quint32 Hash = 0;
+        int Index = -1; // -1: free
+        quint32 At = 0; // where the text's bytes start in Stored
+        quint32 Size = 0;
     };
-    const QString Blank = QStringLiteral(" ");
-    HashIndex Index;
-    std::vector<Known> Texts;
+    static bool SameBytes(const char* a, const char* b, size_t n) {
+        // Eight bytes at a time: the cells are short, and a library call would cost more.
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    void Place(const Slot& slot) {
+        const size_t mask = Slots.size() - 1;
+        size_t i = slot.Hash & mask;
+        while (Slots[i].Index >= 0)
+            i = (i + 1) & mask;
+        Slots[i] = slot;
+    }
+    void Grow() {
+        std::vector<Slot> old(Slots.size() * 2, Slot{});
+        old.swap(Slots);
+        for (const Slot& s : old)
+            if (s.Index >= 0) Place(s);
+    }
+    const CellText Blank = MakeCellText(QStringLiteral(" "));
+    std::vector<Slot> Slots;
+    std::vector<char> Stored; // the bytes of the distinct texts, one after another
+    std::vector<CellText> Texts;
 };
 
 } // namespace
@@ -169,6 +216,31 @@ qsizetype NextBreak(const char* p, qsizetype i, qsizetype n) {
     return n;
 }
 
+// The number of line feeds in a text, sixteen bytes looked at in one step where the processor allows it.
+qsizetype CountLineFeeds(const char* p, qsizetype n) {
+    qsizetype count = 0, i = 0;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        // Up to 255 steps counted in the sixteen bytes of one register, then added up.
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= n; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; i < n; ++i)
+        count += p[i] == '\n';
+    return count;
+}
+
+qsizetype CountLineFeeds(const char16_t* p, qsizetype n) {
+    return QStringView(p, n).count(u'\n');
+}
+
 // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
 // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one a
 // single blank. Lines and fields are found in one pass over the text.
@@ -180,13 +252,13 @@ template <typename Char> void AppendLinesOf(TKelGrid& grid, const Char* p, qsize
         cells.reserve(ColumnCount);
         for (;;) {
             const qsizetype end = NextBreak(p, i, n);
-            if (cells.size() < ColumnCount) cells.append(texts.Get(p + i, end - i));
+            if (cells.size() < ColumnCount) cells.append(texts.Get(p + i, end - i).Text);
             i = end;
             if (i == n || p[i] != Char(';')) break; // the line ends
             ++i;
         }
         while (cells.size() < ColumnCount)
-            cells.append(texts.Get(p, 0));
+            cells.append(texts.Get(p, 0).Text);
         grid.AppendRow(cells);
         if (i < n && p[i] == Char('\r') && i + 1 < n && p[i + 1] == Char('\n')) ++i;
         ++i;
@@ -202,13 +274,115 @@ void TKelGrid::ReserveForLines(qsizetype lineEnds) {
 }
 
 void TKelGrid::AppendCp1251Lines(QByteArrayView bytes) {
-    ReserveForLines(bytes.count('\n'));
+    ReserveForLines(CountLineFeeds(bytes.data(), bytes.size()));
     AppendLinesOf(*this, bytes.data(), bytes.size());
 }
 
 void TKelGrid::AppendLines(QStringView text) {
     ReserveForLines(text.count(u'\n'));
     AppendLinesOf(*this, text.utf16(), text.size());
+}
+
+template <typename Char>
+void TKelGrid::AppendDistinctLinesOf(const Char* p, qsizetype n, const std::function<void()>& split) {
+    // The lines are split as AppendLinesOf splits them, and the rows that are not empty stored with the
+    // hashes of their trimmed cells; `split` is told when the text is no longer looked at. Then the rows held
+    // before and the rows read are marked as RemoveEmptyAndDuplicateRows marks them, and those not marked
+    // go: what stays is what appending every line and then removing the empty and repeated rows keeps, in
+    // the same order, each row in its first copy.
+    const qsizetype lineEnds = CountLineFeeds(p, n);
+    const qsizetype held = Rows.size();
+    ReserveForLines(lineEnds);
+    std::vector<quint64> hashes; // of the rows read and stored, from row `held` on
+    hashes.reserve(size_t(lineEnds) + 1);
+    QStringList lastEmpty;
+    bool anyLine = false;
+    {
+        CellTexts<Char> texts(1024);
+        qsizetype i = 0;
+        while (i < n) {
+            QStringList cells;
+            cells.reserve(ColumnCount);
+            quint64 hash = 0;
+            bool empty = true;
+            const auto add = [&](const CellText& t) {
+                hash = RowHashStep(hash, t.TrimmedHash, int(cells.size()));
+                empty = empty && t.Blank;
+                cells.append(t.Text);
+            };
+            for (;;) {
+                const qsizetype end = NextBreak(p, i, n);
+                if (cells.size() < ColumnCount) add(texts.Get(p + i, end - i));
+                i = end;
+                if (i == n || p[i] != Char(';')) break; // the line ends
+                ++i;
+            }
+            while (cells.size() < ColumnCount)
+                add(texts.Get(p, 0));
+            anyLine = true;
+            if (empty) {
+                lastEmpty = std::move(cells);
+            } else {
+                Rows.append(std::move(cells));
+                hashes.push_back(RowHashEnd(hash));
+            }
+            if (i < n && p[i] == Char('\r') && i + 1 < n && p[i + 1] == Char('\n')) ++i;
+            ++i;
+        }
+    }
+    if (split) split();
+    RowsDistinct = true;
+    const QList<QStringList>& rows = std::as_const(Rows);
+    HashIndex seen(rows.size());
+    std::vector<bool> keep;
+    qsizetype kept = MarkFirstCopies(rows, held, seen, keep);
+    keep.resize(size_t(rows.size()), false);
+    // The rows read in batches: their look-ups in order, the set's memory fetched for a batch at once.
+    constexpr qsizetype Batch = 32;
+    for (qsizetype from = held; from < rows.size(); from += Batch) {
+        const qsizetype to = std::min(rows.size(), from + Batch);
+        for (qsizetype r = from; r < to; ++r)
+            seen.Prefetch(hashes[size_t(r - held)]);
+        for (qsizetype r = from; r < to; ++r) {
+            const QStringList& row = rows[r];
+            const auto sameRow = [&](int k) {
+                const QStringList& other = rows[k];
+                for (int c = 0; c < ColumnCount; ++c)
+                    if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
+                return true;
+            };
+            if (seen.FindOrAdd(hashes[size_t(r - held)], int(r), sameRow) >= 0) continue;
+            keep[size_t(r)] = true;
+            ++kept;
+        }
+    }
+    if (kept == 0) {
+        // Every row is empty, and nothing is removed: each line read took the place of the empty last row.
+        if (!anyLine) return;
+        if (Rows.size() > 1)
+            Rows.last() = lastEmpty;
+        else
+            Rows.append(lastEmpty);
+    } else if (kept + 1 != Rows.size()) {
+        KeepRows(keep);
+    } else if (!anyLine) {
+        return;
+    }
+    NotifyReset();
+}
+
+void TKelGrid::AppendDistinctCp1251Lines(QByteArrayView bytes) {
+    AppendDistinctLinesOf(bytes.data(), bytes.size(), {});
+}
+
+void TKelGrid::AppendDistinctCp1251Lines(QByteArray&& bytes) {
+    // The bytes go as soon as the lines are split: the memory of a large file is free again for the
+    // set of rows.
+    AppendDistinctLinesOf(bytes.constData(), bytes.size(), [&] { bytes = QByteArray(); });
+}
+
+void TKelGrid::AppendDistinctLines(QStringView text) {
+    AppendDistinctLinesOf(text.utf16(), text.size(), {});
 }
 
 QStringList TKelGrid::FileLines() const {
@@ -230,22 +404,25 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
         for (const QString& c : rows[r])
             size += c.size();
     }
-    // A character takes at most one byte, also as a substitute: the size is enough for every row.
+    // A character takes at most one byte, also as a substitute: the size is enough for every row. Both the
+    // bytes and the encoded texts have Pad bytes to spare at their ends, so that a short text is copied as
+    // Pad bytes at once.
+    constexpr qsizetype Pad = 16;
     const qsizetype begin = out.size();
-    out.resize(begin + size);
+    out.resize(begin + size + Pad);
     char* const base = out.data();
     char* p = base + begin;
     struct Encoded {
         qsizetype At = 0;
         qsizetype Size = -1; // -1: the text has a character the code page lacks
     };
-    QByteArray texts;
+    QByteArray texts(Pad, '\0');
     ByPlace<Encoded> encoded;
     const auto encode = [&](const QString& c) {
-        Encoded e{texts.size(), c.size()};
-        texts.resize(e.At + c.size());
+        Encoded e{texts.size() - Pad, c.size()};
+        texts.resize(e.At + c.size() + Pad);
         if (!Text::EncodeCp1251(c, texts.data() + e.At)) {
-            texts.truncate(e.At);
+            texts.resize(e.At + Pad);
             e.Size = -1;
         }
         return e;
@@ -259,7 +436,10 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
                 fits = false;
                 break;
             }
-            std::memcpy(p, texts.constData() + e.At, size_t(e.Size));
+            if (e.Size <= Pad)
+                std::memcpy(p, texts.constData() + e.At, size_t(Pad));
+            else
+                std::memcpy(p, texts.constData() + e.At, size_t(e.Size));
             p += e.Size;
             *p++ = ';';
         }
@@ -332,9 +512,8 @@ bool TKelGrid::SameAsFile(const QString& name) const {
     saved.RemoveEmptyAndDuplicateRows();
     if (Text::ReadCp1251Bytes(FileState(), name, bytes) != Text::ReadStatus::Ok) return false;
     TKelGrid onDisk;
-    onDisk.AppendCp1251Lines(bytes);
+    onDisk.AppendDistinctCp1251Lines(bytes);
     bytes = QByteArray();
-    onDisk.RemoveEmptyAndDuplicateRows();
     return onDisk.Rows == saved.Rows;
 }
 
@@ -351,13 +530,14 @@ bool TKelBaseGrid::ReadFile(const QString& name) {
     BeginUpdate();
     if (st == Text::ReadStatus::Ok) {
         if (!bytes.isEmpty())
-            AppendCp1251Lines(bytes);
+            AppendDistinctCp1251Lines(std::move(bytes));
         else
-            AppendLines(text);
+            AppendDistinctLines(text);
+    } else {
+        RemoveEmptyAndDuplicateRows();
     }
     bytes = QByteArray();
     text = QString();
-    RemoveEmptyAndDuplicateRows();
     EndUpdate();
     if (st == Text::ReadStatus::Refused) return false; // the reader has said why
     if (st != Text::ReadStatus::Ok) {
@@ -400,6 +580,7 @@ bool TKelBaseGrid::AddToFile(const QString& name) {
     const QString file = CurrentFile;
     ClearAll();
     Rows = std::move(source.Rows);
+    RowsDistinct = source.RowsDistinct;
     NotifyReset();
     SetCurrentFile(file);
     ShowAll();

@@ -235,18 +235,28 @@ TEST(Query, EditsInTheViewStayOutOfTheBaseTableUntilMerged) {
     QString text;
     for (const QStringList& r : Years)
         text += r.join(u';') + QStringLiteral(";\r\n");
-    for (const Case& c : cases) {
-        TKelStrGrid view;
-        view.Base->AppendLines(text);
-        view.Base->ShowAll();
-        const QList<QStringList> before = RowsOf(*view.Base);
-        c.Edit(view);
-        EXPECT_EQ(RowsOf(*view.Base), before) << c.Name;
-        EXPECT_EQ(view.Base->ViewEdited(), c.Edited) << c.Name;
-        const QList<QStringList> edited = RowsOf(view);
-        view.Base->MergeView();
-        EXPECT_EQ(RowsOf(*view.Base), edited) << c.Name;
-        EXPECT_FALSE(view.Base->ViewEdited()) << c.Name;
+    // Read as a file is read (no empty or repeated rows: the view of them all shares the base table's list
+    // until one of them changes) and appended line by line.
+    for (const bool asRead : {true, false}) {
+        for (const Case& c : cases) {
+            TKelStrGrid view;
+            if (asRead)
+                view.Base->AppendDistinctLines(text);
+            else
+                view.Base->AppendLines(text);
+            view.Base->ShowAll();
+            const QList<QStringList> before = RowsOf(*view.Base);
+            c.Edit(view);
+            EXPECT_EQ(RowsOf(*view.Base), before) << c.Name << asRead;
+            EXPECT_EQ(view.Base->ViewEdited(), c.Edited) << c.Name << asRead;
+            const QList<QStringList> edited = RowsOf(view);
+            view.Base->MergeView();
+            EXPECT_EQ(RowsOf(*view.Base), edited) << c.Name << asRead;
+            EXPECT_FALSE(view.Base->ViewEdited()) << c.Name << asRead;
+            // An edit of the base table after the merge stays out of the view.
+            view.Base->SetCell(ColPlace, 1, "7");
+            EXPECT_EQ(RowsOf(view), edited) << c.Name << asRead;
+        }
     }
 }
 

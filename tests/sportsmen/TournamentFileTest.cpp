@@ -93,6 +93,105 @@ TEST(TournamentFile, ReadingAWholeTextGivesWhatReadingItLineByLineGives) {
     }
 }
 
+TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingRepeatsKeeps) {
+    // Random files of blank lines, lines of separators, rows repeated as they are, with other blanks
+    // around their cells or in other letter case, trailing separators or none, CR LF, LF, CR and CR CR LF,
+    // overlong and damaged lines; read in one pass from the bytes and from the decoded text, onto an empty
+    // table and onto one that already holds rows (with repeats and empty rows of its own), against
+    // appending line by line and then removing the empty and repeated rows.
+    std::mt19937 random(1451);
+    const char* const fields[] = {"",       " ", "\t", "Иванов", "ИВАНОВ", " Иванов", "Иванов ",
+                                  "Петров", "1", "01", "б/м",    "60",     "\x01",    "Ёж"};
+    const char* const ends[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
+    const auto randomLine = [&] {
+        QString line;
+        const int count = int(random() % 13);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) line += u';';
+            line += U(fields[random() % std::size(fields)]);
+        }
+        if (random() % 3) line += u';';
+        if (random() % 17 == 0) line += QString(300, QChar(0x98)) + QString(40, u';'); // damaged
+        return line;
+    };
+    const auto randomText = [&](int lines) {
+        QStringList made;
+        QString text;
+        for (int k = 0; k < lines; ++k) {
+            QString line;
+            const unsigned pick = random() % 6;
+            if (made.isEmpty() || pick >= 3)
+                line = randomLine();
+            else if (pick == 0)
+                line = made[int(random() % made.size())]; // the same row again
+            else if (pick == 1)
+                line = made[int(random() % made.size())].toUpper(); // in other letter case
+            else
+                line = QString(int(random() % 11), u';'); // separators only
+            made.append(line);
+            text += line + U(ends[random() % std::size(ends)]);
+        }
+        if (random() % 4 == 0) text += randomLine(); // a last line without its line end
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const QString held = round % 2 ? randomText(int(random() % 12)) : QString();
+        const QString text = randomText(int(random() % 40));
+        TKelGrid plain, fromText, fromBytes;
+        for (TKelGrid* g : {&plain, &fromText, &fromBytes})
+            for (const QString& line : Text::SplitLines(held))
+                g->AppendLine(line);
+        for (const QString& line : Text::SplitLines(text))
+            plain.AppendLine(line);
+        plain.RemoveEmptyAndDuplicateRows();
+        fromText.AppendDistinctLines(text);
+        fromBytes.AppendDistinctCp1251Lines(Text::ToCp1251(text));
+        ASSERT_EQ(RowsOf(fromText), RowsOf(plain)) << "round " << round;
+        ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
+        // Removing again changes nothing, and neither does a save and a reading back.
+        fromBytes.RemoveEmptyAndDuplicateRows();
+        ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
+        TKelGrid again;
+        again.AppendDistinctCp1251Lines(fromBytes.FileBytes());
+        ASSERT_EQ(again.FileBytes(), plain.FileBytes()) << "round " << round;
+    }
+}
+
+TEST(TournamentFile, RowsMadeEqualOrEmptyInTheViewAreSavedOnce) {
+    // An opened tournament has no repeated rows; each kind of change of the view can make one, and the
+    // save still writes every row once and no empty row.
+    const QByteArray file = Cp("1;Петров;Иван;Юг;\r\n2;Сидоров;Пётр;Юг;\r\n3;Ким;Олег;Север;\r\n");
+    const std::function<void(TKelStrGrid&)> changes[] = {
+        [](TKelStrGrid& v) { // a cell changed
+            v.SetCell(ColStartNumber, 2, U("1"));
+            v.SetCell(ColSurname, 2, U("Петров"));
+            v.SetCell(ColName, 2, U("Иван"));
+        },
+        [](TKelStrGrid& v) { v.SetRowValues(3, v.RowValues(1)); },
+        [](TKelStrGrid& v) { v.InsertRow(1, v.RowValues(2)); },
+        [](TKelStrGrid& v) { v.AppendRow(v.RowValues(1)); },
+        [](TKelStrGrid& v) { v.InsertRow(2, QStringList(ColumnCount, QString())); },
+        [](TKelStrGrid& v) { // a row deleted and typed in again
+            const QStringList row = v.RowValues(3);
+            v.DeleteRow(3);
+            v.AppendRow(row);
+            v.AppendRow(row);
+        },
+    };
+    for (size_t k = 0; k < std::size(changes); ++k) {
+        Desk d;
+        ASSERT_TRUE(d.Open("t.trn", file));
+        changes[k](d.View);
+        ASSERT_TRUE(d.View.Save()) << k;
+        TKelGrid saved;
+        saved.AppendLines(Text::FromCp1251(d.Dir.Read("t.trn")));
+        TKelGrid expected;
+        expected.AppendLines(Text::FromCp1251(d.Dir.Read("t.trn")));
+        expected.RemoveEmptyAndDuplicateRows();
+        EXPECT_EQ(RowsOf(saved), RowsOf(expected)) << k;
+    }
+}
+
 TEST(TournamentFile, OpeningDropsBlankLinesAndSecondCopiesAndSavesTheRestExactly) {
     Desk d;
     ASSERT_TRUE(d.Open("cup.trn", DataFile("cup.trn")));
