@@ -22,6 +22,14 @@ inline QStringView TrimmedView(QStringView s) {
     return s.sliced(b, e - b);
 }
 
+// Two rows that hold the same texts in their first `columns` cells, the outer blanks aside: one sportsman
+// twice, for the removal of repeated rows.
+inline bool SameTrimmedCells(const QStringList& a, const QStringList& b, int columns) {
+    for (int c = 0; c < columns; ++c)
+        if (TrimmedView(a[c]) != TrimmedView(b[c])) return false;
+    return true;
+}
+
 // A quick hash of a text for the sets of rows and cells of the tables. A tournament has tens of thousands of
 // rows of short texts; Qt's keyed string hash would be most of the cost of opening one.
 inline quint64 HashText(QStringView s, quint64 seed = 0) {

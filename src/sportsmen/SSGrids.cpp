@@ -197,11 +197,7 @@ bool TKelGrid::IsRowEmpty(int index) const {
 }
 
 bool TKelGrid::RowsEqual(int a, int b) const {
-    const QStringList& x = RowValues(a);
-    const QStringList& y = RowValues(b);
-    for (int c = 0; c < ColumnCount; ++c)
-        if (Text::Trim(x[c]) != Text::Trim(y[c])) return false;
-    return true;
+    return SameTrimmedCells(RowValues(a), RowValues(b), ColumnCount);
 }
 
 bool TKelGrid::AreAllRowsEmpty() const {
@@ -248,12 +244,7 @@ qsizetype GridText::MarkFirstCopies(const QList<QStringList>& rows, qsizetype en
         for (qsizetype r = from; r < to; ++r) {
             if (empties[r - from]) continue;
             const QStringList& row = rows[r];
-            const auto sameRow = [&](int k) {
-                const QStringList& other = rows[k];
-                for (int c = 0; c < ColumnCount; ++c)
-                    if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
-                return true;
-            };
+            const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], row, ColumnCount); };
             if (seen.FindOrAdd(hashes[r - from], int(r), sameRow) >= 0) continue;
             keep[size_t(r)] = true;
             ++kept;

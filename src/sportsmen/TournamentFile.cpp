@@ -345,12 +345,7 @@ void TKelGrid::AppendDistinctLinesOf(const Char* p, qsizetype n, const std::func
             seen.Prefetch(hashes[size_t(r - held)]);
         for (qsizetype r = from; r < to; ++r) {
             const QStringList& row = rows[r];
-            const auto sameRow = [&](int k) {
-                const QStringList& other = rows[k];
-                for (int c = 0; c < ColumnCount; ++c)
-                    if (TrimmedView(other[c]) != TrimmedView(row[c])) return false;
-                return true;
-            };
+            const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], row, ColumnCount); };
             if (seen.FindOrAdd(hashes[size_t(r - held)], int(r), sameRow) >= 0) continue;
             keep[size_t(r)] = true;
             ++kept;

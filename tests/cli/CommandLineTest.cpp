@@ -1,26 +1,12 @@
 // The command line's contract: the usage, the exit status of wrong arguments, no window and no display.
 #include "app/CommandLine.h"
+#include "cli/CliSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-namespace {
-struct TRun {
-    QString Out, Err;
-    int Status = -1;
-};
-
-TRun RunIn(const QStringList& arguments) {
-    TRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    TCommandContext context(out, err);
-    r.Status = RunCommand(context, arguments);
-    out.flush();
-    err.flush();
-    return r;
-}
-} // namespace
+namespace {} // namespace
 
 TEST(CommandLine, HelpListsEveryCommandOnStdout) {
     for (const char* help : {"--help", "-h", "help"}) {

@@ -2,6 +2,7 @@
 // tournament that a running desk has open, asked over the desk's single-instance channel.
 #include "app/CommandLine.h"
 #include "app/ui/SingleInstance.h"
+#include "cli/CliSupport.h"
 #include "exchange/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun {
-    QString Out, Err;
-    int Status = -1;
-};
 
 const QByteArray Tournament = Cp("1;Иванов;Пётр;Север;Старт;60 кг;1990;КМС;Сидоров А.И.;1;\r\n"
                                  "2;Петров;Иван;Юг;Динамо;60 кг;1991;1;Сидоров А.И.;2;\r\n");
@@ -41,14 +37,7 @@ struct ImportCommandTest : ::testing::Test {
     }
 
     TRun Run(const QStringList& arguments) {
-        TRun r;
-        QTextStream out(&r.Out), err(&r.Err);
-        TCommandContext context(out, err);
-        context.Io.Folder = Dir.Dir.path();
-        r.Status = RunCommand(context, QStringList{QStringLiteral("import")} + arguments);
-        out.flush();
-        err.flush();
-        return r;
+        return RunIn(QStringList{QStringLiteral("import")} + arguments, Dir.Dir.path());
     }
 };
 

@@ -1,6 +1,7 @@
 // `valdor pdf TOURNAMENT_FILE OUTDIR` on a small tournament: "60 кг" drawn and decided, its bracket saved,
 // "70 кг" not drawn. The PDFs are read back with pdftotext.
 #include "app/CommandLine.h"
+#include "cli/CliSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -34,20 +35,8 @@ struct TTournamentDir : TempAppDir {
     }
 };
 
-struct TRun {
-    QString Out, Err;
-    int Status = -1;
-};
-
-TRun RunIn(TDeskIo& io, const QStringList& arguments) {
-    TRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    TCommandContext context(out, err);
-    context.Io.Folder = io.Folder;
-    r.Status = RunCommand(context, arguments);
-    out.flush();
-    err.flush();
-    return r;
+TRun RunIn(const TDeskIo& io, const QStringList& arguments) {
+    return ::RunIn(arguments, io.Folder);
 }
 
 QStringList OutLines(const QString& out) {

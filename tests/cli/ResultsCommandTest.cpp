@@ -1,6 +1,7 @@
 // `valdor results`: the tournament of a day, decided, to spreadsheets; the statuses of its errors, in the
 // process and as the real program.
 #include "app/CommandLine.h"
+#include "cli/CliSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,20 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct TRun {
-    QString Out, Err;
-    int Status = -1;
-};
-
-TRun RunIn(const QStringList& arguments) {
-    TRun r;
-    QTextStream out(&r.Out), err(&r.Err);
-    TCommandContext context(out, err);
-    r.Status = RunCommand(context, arguments);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 struct ResultsCommandTest : ::testing::Test {
     QTemporaryDir Dir;
