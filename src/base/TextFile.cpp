@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -20,10 +21,16 @@ QString Key(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool ValidUtf8WithMultiByte(QByteArrayView bytes) {
+// Whether bytes are valid UTF-8, and whether they hold a character of more than one byte.
+struct Utf8Facts {
+    bool Valid = true;
+    bool MultiByte = false;
+};
+
+Utf8Facts ScanUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    bool multi = false;
+    Utf8Facts facts;
     qsizetype i = 0;
     while (i < n) {
         const unsigned char c = p[i];
@@ -44,15 +51,15 @@ bool ValidUtf8WithMultiByte(QByteArrayView bytes) {
             if (c == 0xF0) lo = 0x90;
             if (c == 0xF4) hi = 0x8F;
         } else
-            return false;
-        if (i + len > n) return false;
-        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+            return Utf8Facts{false, facts.MultiByte};
+        if (i + len > n) return Utf8Facts{false, facts.MultiByte};
+        if (p[i + 1] < lo || p[i + 1] > hi) return Utf8Facts{false, facts.MultiByte};
         for (int k = 2; k < len; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        multi = true;
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return Utf8Facts{false, facts.MultiByte};
+        facts.MultiByte = true;
         i += len;
     }
-    return multi;
+    return facts;
 }
 
 void DropNul(QByteArray& bytes) {
@@ -201,7 +208,10 @@ QString Reason(int error, const QFileDevice& f, const QFileInfo& info) {
 
 } // namespace
 
-FileKind DetectFileKind(QByteArrayView bytes) {
+namespace {
+// What the first kilobytes of a file tell of its kind: UTF-16, binary, or UTF-8 by its byte order mark;
+// Cp1251 when they tell none of these.
+FileKind KindByBeginning(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) return FileKind::Utf16;
@@ -226,8 +236,15 @@ FileKind DetectFileKind(QByteArrayView bytes) {
         if ((p[i] < 32 && p[i] != '\r' && p[i] != '\n' && p[i] != '\t') || p[i] == 127) ++controls;
     if (controls * 100 > m) return FileKind::Binary;
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return FileKind::Utf8;
-    if (ValidUtf8WithMultiByte(bytes)) return FileKind::Utf8;
     return FileKind::Cp1251;
+}
+} // namespace
+
+FileKind DetectFileKind(QByteArrayView bytes) {
+    const FileKind kind = KindByBeginning(bytes);
+    if (kind != FileKind::Cp1251) return kind;
+    const Utf8Facts utf8 = ScanUtf8(bytes);
+    return utf8.Valid && utf8.MultiByte ? FileKind::Utf8 : FileKind::Cp1251;
 }
 
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce) {
@@ -294,6 +311,73 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& 
     files.Refused.remove(Key(path));
     text = std::move(decoded);
     return ReadStatus::Ok;
+}
+
+ReadStatus ReadCp1251OrUtf8InPieces(TFileState& files, const QString& path, const PieceFunction& piece,
+                                    QString& text, bool& whole, qsizetype pieceSize) {
+    text.clear();
+    whole = false;
+    if (!QFileInfo(path).isFile()) return ReadStatus::Missing;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
+    const qint64 size = f.size();
+    // The buffer holds what is left of the last line of a piece and the bytes read after it, NUL dropped.
+    // The first read takes at least the bytes that tell the kind of the file.
+    pieceSize = std::max<qsizetype>(pieceSize, 1);
+    QByteArray buffer;
+    qsizetype filled = 0;
+    bool begun = false, end = false;
+    Utf8Facts facts;
+    while (!end) {
+        const qsizetype want = begun ? pieceSize : std::max<qsizetype>(pieceSize, 4096);
+        if (buffer.size() < filled + want) buffer.resize(filled + want);
+        char* const b = buffer.data();
+        const qint64 got = f.read(b + filled, want);
+        if (got < 0) return ReadStatus::Failed;
+        end = got == 0;
+        if (!begun) {
+            begun = true;
+            const FileKind kind = KindByBeginning(QByteArrayView(b, qsizetype(got)));
+            if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(files, path, kind, false);
+            if (kind == FileKind::Utf8) break;
+        }
+        const qsizetype before = filled;
+        const char* const nul = static_cast<const char*>(std::memchr(b + filled, '\0', size_t(got)));
+        filled = nul ? std::remove(b + (nul - b), b + filled + got, '\0') - b : filled + qsizetype(got);
+        // A piece ends after the last line end, a CR only where the byte after it is known: only the bytes
+        // just read are looked at, and the one before them, a CR whose next byte was not known then. At the
+        // end of the file all that is left is the last piece.
+        qsizetype cut = end ? filled : 0;
+        for (qsizetype k = filled - 1; !end && k >= std::max<qsizetype>(before - 1, 0); --k) {
+            if (b[k] == '\n' || (b[k] == '\r' && k + 1 < filled)) {
+                cut = k + 1;
+                break;
+            }
+        }
+        if (cut == 0 && !end) continue;
+        if (facts.Valid) {
+            // A piece ends at a line end, so no character of more than one byte is split between pieces.
+            const Utf8Facts more = ScanUtf8(QByteArrayView(b, cut));
+            facts.Valid = more.Valid;
+            facts.MultiByte = facts.MultiByte || more.MultiByte;
+        }
+        piece(QByteArrayView(b, cut), size);
+        std::memmove(b, b + cut, size_t(filled - cut));
+        filled -= cut;
+    }
+    if (end && !(facts.Valid && facts.MultiByte)) {
+        files.Refused.remove(Key(path));
+        return ReadStatus::Ok;
+    }
+    // UTF-8, known by the byte order mark or at the end: read whole and decided as ReadCp1251OrUtf8 decides
+    // (a NUL inside a character makes the file code page 1251 after all).
+    buffer = QByteArray();
+    f.close();
+    QByteArray cp1251;
+    const ReadStatus st = ReadCp1251OrUtf8(files, path, cp1251, text);
+    if (st == ReadStatus::Ok && !cp1251.isEmpty()) text = FromCp1251(cp1251);
+    whole = st == ReadStatus::Ok;
+    return st;
 }
 
 bool IsRefused(const TFileState& files, const QString& path) {
@@ -378,7 +462,7 @@ bool WriteChunks(TFileState& files, const QString& path, const std::function<boo
         int error = ok ? 0 : errno;
         QByteArray chunk;
         while (ok) {
-            chunk.clear();
+            chunk.resize(0); // its memory kept for the next piece
             if (!next(chunk)) break;
             errno = 0;
             ok = f.write(chunk) == chunk.size();

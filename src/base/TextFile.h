@@ -68,6 +68,15 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QString& tex
 // or a file read as UTF-8 in `text` and `cp1251` empty.
 ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& cp1251, QString& text);
 
+// Reads a tournament file as ReadCp1251OrUtf8 does, except that a code page 1251 file is never whole in
+// memory: its bytes (NUL dropped) are given to `piece` in pieces, each ending after a line end (the last
+// where the file ends), with the file's size; `pieceSize` is the bytes read at a time. A file read as UTF-8
+// (or found to be UTF-8 only at its end) comes whole in `text` instead, decoded, and `whole` is set: the
+// pieces given before, like those given before a failure, are to be dropped.
+using PieceFunction = std::function<void(QByteArrayView piece, qint64 fileSize)>;
+ReadStatus ReadCp1251OrUtf8InPieces(TFileState& files, const QString& path, const PieceFunction& piece,
+                                    QString& text, bool& whole, qsizetype pieceSize = qsizetype(1) << 18);
+
 // True for a file a reader refused and that has not been read since.
 bool IsRefused(const TFileState& files, const QString& path);
 

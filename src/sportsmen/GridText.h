@@ -60,7 +60,9 @@ inline quint64 RowHashEnd(quint64 h) {
     return h ^ (h >> 31);
 }
 
-// A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal.
+// A set of indexes (of rows, of cells) kept by their hashes; the caller tells whether two are equal. A slot
+// keeps 32 bits of the hash, which is eight bytes a slot: the set of a large table's rows stays small and
+// more of it near the processor.
 class HashIndex {
 public:
     explicit HashIndex(qsizetype expected) {
@@ -71,27 +73,34 @@ public:
     }
     // Asks the processor to fetch the slot where a look-up of the hash begins, so that the look-ups of a
     // batch of rows wait for the memory together rather than one after another.
-    void Prefetch(quint64 hash) const { __builtin_prefetch(&Slots[hash & (Slots.size() - 1)]); }
+    void Prefetch(quint64 hash) const { __builtin_prefetch(&Slots[Folded(hash) & (Slots.size() - 1)]); }
     // The index of an equal entry already held; otherwise `index` is added and -1 returned.
     template <typename Equal> int FindOrAdd(quint64 hash, int index, Equal&& equal) {
         if ((Count + 1) * 2 > Slots.size()) Grow();
         const size_t mask = Slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 h = Folded(hash);
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
             Entry& e = Slots[i];
             if (e.Index < 0) {
-                e = Entry{hash, index};
+                e = Entry{h, index};
                 ++Count;
                 return -1;
             }
-            if (e.Hash == hash && equal(e.Index)) return e.Index;
+            if (e.Hash == h && equal(e.Index)) return e.Index;
         }
     }
 
 private:
     struct Entry {
-        quint64 Hash;
+        quint32 Hash;
         int Index;
     };
+
+public:
+    // The 32 bits of a hash a slot keeps; a folded hash given again folds to itself.
+    static quint32 Folded(quint64 hash) { return quint32(hash ^ (hash >> 32)); }
+
+private:
     void Grow() {
         std::vector<Entry> old(Slots.size() * 2, Entry{0, -1});
         old.swap(Slots);

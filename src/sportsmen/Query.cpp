@@ -171,7 +171,8 @@ void TKelBaseGrid::ApplyQuery() {
     v.RowsDistinct = RowsDistinct && asStored;
     if (appended) v.NotifyReset();
     v.AutoSizeEnabled = autoSize;
-    v.AutoSizeColumns();
+    // The widths found while this table was read stand for a view of all its rows, as they were read.
+    if (!(autoSize && v.TakeReadWidths(RowsRead))) v.AutoSizeColumns();
     v.EndUpdate();
     AppliedValues = QueryValues;
     AppliedConditions = QueryConditions;
@@ -210,6 +211,9 @@ void TKelBaseGrid::MergeView() {
         // The whole view put back, as it is without empty and repeated rows: the base table shares its list.
         v.RemoveEmptyAndDuplicateRows();
         if (SameWhenAppended(v.Rows, true, Rows[0])) {
+            // The widths read stand for the rows read, not for the view's (whose list may come to lie where
+            // the list read lay).
+            if (v.Rows.constData() != Rows.constData()) RowsRead.reset();
             Rows = v.Rows;
             RowsDistinct = true;
             NotifyReset();
@@ -224,6 +228,7 @@ void TKelBaseGrid::MergeView() {
     for (qsizetype r = 1; r < rows.size(); ++r)
         if (!all && !applied.Passes(rows[r])) kept.append(rows[r]);
     if (kept.size() == 1) kept.append(QStringList(QList<QString>(ColumnCount)));
+    RowsRead.reset();
     Rows = std::move(kept);
     v.RemoveEmptyAndDuplicateRows();
     // AppendRow for each row of the view, told once: a row takes the place of an empty last row.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,7 @@ void TKelGrid::SetCell(int col, int row, const QString& value) {
     CheckRow(row, 0, RowCount() - 1);
     if (col < 0 || col >= ColumnCount) return;
     Rows[row][col] = value;
-    RowsDistinct = false;
+    RowsChanged();
     NotifyCell(row, col);
 }
 
@@ -51,7 +52,7 @@ static QStringList TenValues(const QStringList& values) {
 void TKelGrid::SetRowValues(int row, const QStringList& values) {
     CheckRow(row, 0, RowCount() - 1);
     Rows[row] = TenValues(values);
-    RowsDistinct = false;
+    RowsChanged();
     NotifyReset();
 }
 
@@ -119,27 +120,39 @@ private:
 
 } // namespace
 
-void TKelGrid::AutoSizeColumns() {
-    if (!AutoSizeEnabled) return;
+std::function<int(const QString&)> TKelGrid::TextMeasure() {
     const bool haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    QFontMetrics fm(Font);
     // Texts repeat a great deal (teams, categories, places): each distinct text is measured once, and the
     // widths are kept for the next rebuild of the table in the same font. A monstrous cell of a damaged file
     // is measured by its first characters only.
-    QHash<QString, int>& byText = MeasuredWidths;
-    if (MeasuredFont != Font || MeasuredWithFonts != haveFonts || byText.size() > 50000) {
-        byText.clear();
+    if (MeasuredFont != Font || MeasuredWithFonts != haveFonts || MeasuredWidths.size() > 50000) {
+        MeasuredWidths.clear();
         MeasuredFont = Font;
         MeasuredWithFonts = haveFonts;
     }
-    const auto measure = [&](const QString& text) {
+    return [this, haveFonts, fm = QFontMetrics(Font)](const QString& text) {
         const QString t = text.size() > 512 ? text.first(512) : text;
-        auto it = byText.constFind(t);
-        if (it != byText.constEnd()) return it.value();
+        auto it = MeasuredWidths.constFind(t);
+        if (it != MeasuredWidths.constEnd()) return it.value();
         const int w = haveFonts ? fm.horizontalAdvance(t) : int(t.size()) * 7;
-        byText.insert(t, w);
+        MeasuredWidths.insert(t, w);
         return w;
     };
+}
+
+bool TKelGrid::TakeReadWidths(const std::optional<ReadRows>& read) {
+    if (!read || !read->Widest || !read->For(Rows) || read->Font != Font) return false;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (!DisplaysCellsAsStored(c)) return false;
+    for (int c = 0; c < ColumnCount; ++c)
+        ColWidths[c] = (*read->Widest)[c] + 10;
+    if (Listener) Listener->GridColumnsResized();
+    return true;
+}
+
+void TKelGrid::AutoSizeColumns() {
+    if (!AutoSizeEnabled) return;
+    const std::function<int(const QString&)> measure = TextMeasure();
     WidthsByPlace byPlace(1024);
     ByPlace<int> recent;
     const auto stored = [&](const QString& t) { return byPlace.Get(t, measure); };
@@ -163,14 +176,14 @@ void TKelGrid::AutoSizeColumns() {
 void TKelGrid::InsertRow(int index, const QStringList& values) {
     CheckRow(index, 0, RowCount());
     Rows.insert(index, TenValues(values));
-    RowsDistinct = false;
+    RowsChanged();
     NotifyReset();
 }
 
 void TKelGrid::AppendRow(const QStringList& values) {
     if (IsRowEmpty(RowCount() - 1)) {
         Rows.last() = TenValues(values);
-        RowsDistinct = false;
+        RowsChanged();
         NotifyReset();
     } else {
         InsertRow(RowCount(), values);
@@ -185,7 +198,7 @@ void TKelGrid::DeleteRow(int index) {
         Rows.removeAt(index);
         if (CursorRow >= RowCount()) CursorRow = RowCount() - 1;
     }
-    RowsDistinct = false;
+    RowsChanged();
     NotifyReset();
 }
 
@@ -276,11 +289,13 @@ void TKelGrid::RemoveEmptyAndDuplicateRows() {
     const qsizetype kept = 1 + MarkFirstCopies(rows, rows.size(), seen, keep);
     if (kept != Rows.size()) {
         KeepRows(keep);
+        RowsRead.reset();
         NotifyReset();
     }
 }
 
 void TKelGrid::ClearRows() {
+    RowsRead.reset();
     Rows.resize(1);
     Rows.append(QStringList(QList<QString>(ColumnCount)));
     CursorRow = 1;
@@ -291,6 +306,7 @@ void TKelGrid::ClearRows() {
 template <typename Key> void TKelGrid::QuickSortRows(std::vector<Key>& keys) {
     // keys[i] belongs to row i + 1 and travels with it.
     if (RowCount() - 1 < 2) return;
+    RowsRead.reset(); // the hashes go by the rows' places
     QStringList* rows = Rows.data();
     DeskQuickSort(keys, std::less<Key>(), [rows](int i, int j) { rows[i + 1].swap(rows[j + 1]); });
     NotifyReset();

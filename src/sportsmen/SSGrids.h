@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ICard;
@@ -59,6 +60,9 @@ public:
 
     // Row operations.
     void AutoSizeColumns();
+    // Measures a text as AutoSizeColumns does, in the table's font (a text once; the widths are kept for
+    // the next measuring in the same font). Valid while the table and its font stay.
+    std::function<int(const QString&)> TextMeasure();
     void InsertRow(int index, const QStringList& values);
     void InsertRowAtCursor(const QStringList& values) { InsertRow(CursorRow, values); }
     void AppendRow(const QStringList& values);
@@ -134,8 +138,38 @@ protected:
     void ReserveForLines(qsizetype lineEnds);
     // Keeps the rows whose flag is set, in their order (RemoveEmptyAndDuplicateRows' last step).
     void KeepRows(const std::vector<bool>& keep);
+    // The lines of a text that `pieces` gives to `feed` piece by piece, each piece ending where a line ends
+    // (the last where the text ends), with the size of the whole text; appended as AppendDistinctLines
+    // appends them. When `pieces` returns false the table is left as it was, and false is returned.
+    // What the reading learns of the rows it leaves is kept in RowsRead. With `widthsFor`, that includes
+    // the widths its AutoSizeColumns would find for this table, unless rows held before stay whose widths
+    // are not known, or a row that goes holds other texts than the row it repeats.
     template <typename Char>
-    void AppendDistinctLinesOf(const Char* text, qsizetype size, const std::function<void()>& split);
+    using Feed = std::function<void(const Char* piece, qsizetype size, qsizetype whole)>;
+    template <typename Char>
+    bool AppendDistinctLinesOf(const std::function<bool(const Feed<Char>&)>& pieces,
+                               TKelGrid* widthsFor = nullptr);
+    // What a reading found out about the rows it left, none of them empty or repeated, for the list of
+    // rows it left; dropped by every change of the rows. The hash of row r, folded to 32 bits, is at r - 1;
+    // the widest text of each column, when there is one, was measured in Font.
+    struct ReadRows {
+        const QStringList* List = nullptr;
+        qsizetype Size = 0;
+        std::vector<quint32> Hashes;
+        std::optional<std::array<int, ColumnCount>> Widest;
+        QFont Font;
+        bool For(const QList<QStringList>& rows) const {
+            return List == rows.constData() && Size == rows.size();
+        }
+    };
+    std::optional<ReadRows> RowsRead;
+    // Takes widths made while reading as the column widths, when they were made for this table's rows as
+    // they are and in its font; false otherwise.
+    bool TakeReadWidths(const std::optional<ReadRows>& read);
+    void RowsChanged() {
+        RowsDistinct = false;
+        RowsRead.reset();
+    }
     // Appends the file bytes of rows from..to-1 (code page 1251, CR LF) to `out`.
     void AppendFileBytes(int from, int to, QByteArray& out) const;
 

@@ -176,8 +176,13 @@ bool TKelStrGrid::AddToFile() {
 bool TKelStrGrid::AddFromFile() {
     const QString name = FileState().Ask().OpenFileName(OpenDialog);
     if (name.isEmpty()) return false;
+    // The view is made anew from the base table in any case: let go of its rows first, so that the base
+    // table, whose rows it shares, appends to its own list instead of copying it.
+    BeginUpdate();
+    ClearRows();
     const bool ok = Base->ReadFile(name);
     Base->ShowAll();
+    EndUpdate();
     if (AutoSave) Save();
     return ok;
 }

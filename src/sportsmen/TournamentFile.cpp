@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -81,16 +83,20 @@ struct CellText {
     QString Text;
     quint64 TrimmedHash = 0; // HashText of the text trimmed
     bool Blank = false;      // empty when trimmed
+    int Width = 0;           // as the table measures it, when the reading measures
 };
 
-CellText MakeCellText(const QString& t) {
+using Measure = std::function<int(const QString&)>;
+
+CellText MakeCellText(const QString& t, const Measure& measure) {
     const QStringView trimmed = TrimmedView(t);
-    return CellText{t, HashText(trimmed), trimmed.isEmpty()};
+    return CellText{t, HashText(trimmed), trimmed.isEmpty(), measure ? measure(t) : 0};
 }
 
 template <typename Char> class CellTexts {
 public:
-    explicit CellTexts(qsizetype expected) {
+    explicit CellTexts(qsizetype expected, const Measure& measure = {})
+        : TextWidth(measure), Blank(MakeCellText(QStringLiteral(" "), measure)) {
         size_t capacity = 16;
         while (capacity < size_t(expected) * 2)
             capacity <<= 1;
@@ -117,17 +123,62 @@ public:
         else
             t = QStringView(text, size).toString();
         if (Stored.size() + n > std::numeric_limits<quint32>::max()) {
-            Texts.push_back(MakeCellText(t)); // beyond what the table keeps: not looked up again
+            Texts.push_back(MakeCellText(t, TextWidth)); // beyond what the table keeps: not looked up again
             return Texts.back();
         }
         if ((Texts.size() + 1) * 2 > Slots.size()) Grow();
         Place(Slot{hash, int(Texts.size()), quint32(Stored.size()), n});
         Stored.insert(Stored.end(), bytes, bytes + n);
-        Texts.push_back(MakeCellText(t));
+        Texts.push_back(MakeCellText(t, TextWidth));
         return Texts.back();
     }
 
+#if defined(__SSE2__) && defined(__GNUC__)
+    // The text of a field of fewer than sixteen bytes, given as those bytes in a register with the bytes
+    // past the field cleared: found by two words compared at once, without a pass over its bytes.
+    const CellText& GetShort(__m128i field, const char* text, quint32 size) {
+        if (size == 0) return Blank;
+        const quint64 lo = quint64(_mm_cvtsi128_si64(field));
+        const quint64 hi = quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(field, field)));
+        quint64 h = (lo ^ (hi * 0x9E3779B97F4A7C15ull) ^ size) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+        const size_t mask = Short.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const ShortSlot& s = Short[i];
+            if (s.Index < 0) break;
+            if (s.Lo == lo && s.Hi == hi && s.Size == size) return Texts[size_t(s.Index)];
+        }
+        const CellText& t = Get(text, qsizetype(size));
+        if ((ShortCount + 1) * 2 > Short.size()) GrowShort();
+        PlaceShort(ShortSlot{lo, hi, int(&t - Texts.data()), size, quint32(h)});
+        ++ShortCount;
+        return t;
+    }
+#endif
+
 private:
+    struct ShortSlot {
+        quint64 Lo = 0, Hi = 0;
+        int Index = -1; // -1: free
+        quint32 Size = 0;
+        quint32 Hash = 0;
+    };
+    void PlaceShort(const ShortSlot& slot) {
+        const size_t mask = Short.size() - 1;
+        size_t i = slot.Hash & mask;
+        while (Short[i].Index >= 0)
+            i = (i + 1) & mask;
+        Short[i] = slot;
+    }
+    void GrowShort() {
+        std::vector<ShortSlot> old(Short.size() * 2, ShortSlot{});
+        old.swap(Short);
+        for (const ShortSlot& s : old)
+            if (s.Index >= 0) PlaceShort(s);
+    }
+    std::vector<ShortSlot> Short = std::vector<ShortSlot>(1024);
+    size_t ShortCount = 0;
+
     struct Slot {
         quint32 Hash = 0;
         int Index = -1; // -1: free
@@ -160,7 +211,8 @@ private:
         for (const Slot& s : old)
             if (s.Index >= 0) Place(s);
     }
-    const CellText Blank = MakeCellText(QStringLiteral(" "));
+    Measure TextWidth;
+    const CellText Blank;
     std::vector<Slot> Slots;
     std::vector<char> Stored; // the bytes of the distinct texts, one after another
     std::vector<CellText> Texts;
@@ -241,6 +293,39 @@ qsizetype CountLineFeeds(const char16_t* p, qsizetype n) {
     return QStringView(p, n).count(u'\n');
 }
 
+// The text of the field that starts at `i`, and `i` moved to the ";", CR or LF that ends it (or `n`).
+template <typename Char>
+const CellText& NextField(CellTexts<Char>& texts, const Char* p, qsizetype& i, qsizetype n) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    if constexpr (sizeof(Char) == 1) {
+        // Most fields are short: their bytes and their end are found in one load of sixteen bytes.
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i hit = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+            if (mask) {
+                // Sixteen set bytes and sixteen clear ones: read from 16 - size on, the first `size` bytes
+                // set.
+                alignas(16) static constexpr unsigned char Keep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                       0xFF, 0xFF, 0xFF, 0xFF};
+                const unsigned size = unsigned(__builtin_ctz(mask));
+                const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - size));
+                const CellText& t = texts.GetShort(_mm_and_si128(v, keep), p + i, size);
+                i += size;
+                return t;
+            }
+        }
+    }
+#endif
+    const qsizetype end = NextBreak(p, i, n);
+    const CellText& t = texts.Get(p + i, end - i);
+    i = end;
+    return t;
+}
+
 // Each line (ended by CR LF, CR or LF; a last line counts when it is not empty) is taken as AppendLine
 // takes it: the pieces between the ";" in order, the first ten of them, missing ones empty, an empty one a
 // single blank. Lines and fields are found in one pass over the text.
@@ -284,61 +369,115 @@ void TKelGrid::AppendLines(QStringView text) {
 }
 
 template <typename Char>
-void TKelGrid::AppendDistinctLinesOf(const Char* p, qsizetype n, const std::function<void()>& split) {
+bool TKelGrid::AppendDistinctLinesOf(const std::function<bool(const Feed<Char>&)>& pieces,
+                                     TKelGrid* widthsFor) {
     // The lines are split as AppendLinesOf splits them, and the rows that are not empty stored with the
-    // hashes of their trimmed cells; `split` is told when the text is no longer looked at. Then the rows held
-    // before and the rows read are marked as RemoveEmptyAndDuplicateRows marks them, and those not marked
-    // go: what stays is what appending every line and then removing the empty and repeated rows keeps, in
-    // the same order, each row in its first copy.
-    const qsizetype lineEnds = CountLineFeeds(p, n);
+    // hashes of their trimmed cells. Then the rows held before and the rows read are marked as
+    // RemoveEmptyAndDuplicateRows marks them, and those not marked go: what stays is what appending every
+    // line and then removing the empty and repeated rows keeps, in the same order, each row in its first
+    // copy.
     const qsizetype held = Rows.size();
-    ReserveForLines(lineEnds);
+    const bool heldDistinct = RowsDistinct;
     std::vector<quint64> hashes; // of the rows read and stored, from row `held` on
-    hashes.reserve(size_t(lineEnds) + 1);
     QStringList lastEmpty;
     bool anyLine = false;
+    // The rows held as a reading left them: none empty or repeated, their hashes known.
+    std::optional<ReadRows> before = std::exchange(RowsRead, std::nullopt);
+    if (before && !before->For(Rows)) before.reset();
+    // The widest text of each column among the headings and the rows stored, each distinct text measured
+    // once as it is first met.
+    const Measure measure = widthsFor ? widthsFor->TextMeasure() : Measure();
+    const bool widthsKnown = measure && before && before->Widest && before->Font == widthsFor->Font;
+    std::array<int, ColumnCount> widest{};
+    if (widthsKnown)
+        widest = *before->Widest;
+    else
+        for (int c = 0; measure && c < ColumnCount; ++c)
+            widest[c] = measure(Rows[0][c]);
     {
-        CellTexts<Char> texts(1024);
-        qsizetype i = 0;
-        while (i < n) {
-            QStringList cells;
-            cells.reserve(ColumnCount);
-            quint64 hash = 0;
-            bool empty = true;
-            const auto add = [&](const CellText& t) {
-                hash = RowHashStep(hash, t.TrimmedHash, int(cells.size()));
-                empty = empty && t.Blank;
-                cells.append(t.Text);
-            };
-            for (;;) {
-                const qsizetype end = NextBreak(p, i, n);
-                if (cells.size() < ColumnCount) add(texts.Get(p + i, end - i));
-                i = end;
-                if (i == n || p[i] != Char(';')) break; // the line ends
+        CellTexts<Char> texts(1024, measure);
+        bool first = true;
+        const Feed<Char> feed = [&](const Char* p, qsizetype n, qsizetype whole) {
+            if (first) {
+                // Room for the rows at once, for a text in pieces by the lines of the first piece.
+                first = false;
+                qsizetype lines = CountLineFeeds(p, n);
+                if (n > 0 && whole > n)
+                    lines = qsizetype(double(lines) * double(whole) / double(n) * 1.05) + 16;
+                ReserveForLines(lines);
+                hashes.reserve(size_t(lines) + 1);
+            }
+            qsizetype i = 0;
+            while (i < n) {
+                QStringList cells;
+                cells.reserve(ColumnCount);
+                quint64 hash = 0;
+                bool empty = true;
+                std::array<int, ColumnCount> widths;
+                const auto add = [&](const CellText& t) {
+                    hash = RowHashStep(hash, t.TrimmedHash, int(cells.size()));
+                    empty = empty && t.Blank;
+                    widths[size_t(cells.size())] = t.Width;
+                    cells.append(t.Text);
+                };
+                for (;;) {
+                    if (cells.size() < ColumnCount) {
+                        add(NextField(texts, p, i, n));
+                    } else {
+                        i = NextBreak(p, i, n);
+                    }
+                    if (i == n || p[i] != Char(';')) break; // the line ends
+                    ++i;
+                }
+                while (cells.size() < ColumnCount)
+                    add(texts.Get(p, 0));
+                anyLine = true;
+                if (empty) {
+                    lastEmpty = std::move(cells);
+                } else {
+                    Rows.append(std::move(cells));
+                    hashes.push_back(RowHashEnd(hash));
+                    for (int c = 0; measure && c < ColumnCount; ++c)
+                        widest[c] = std::max(widest[c], widths[c]);
+                }
+                if (i < n && p[i] == Char('\r') && i + 1 < n && p[i + 1] == Char('\n')) ++i;
                 ++i;
             }
-            while (cells.size() < ColumnCount)
-                add(texts.Get(p, 0));
-            anyLine = true;
-            if (empty) {
-                lastEmpty = std::move(cells);
-            } else {
-                Rows.append(std::move(cells));
-                hashes.push_back(RowHashEnd(hash));
-            }
-            if (i < n && p[i] == Char('\r') && i + 1 < n && p[i + 1] == Char('\n')) ++i;
-            ++i;
+        };
+        if (!pieces(feed)) {
+            Rows.resize(held);
+            RowsDistinct = heldDistinct;
+            return false;
         }
     }
-    if (split) split();
     RowsDistinct = true;
     const QList<QStringList>& rows = std::as_const(Rows);
     HashIndex seen(rows.size());
     std::vector<bool> keep;
-    qsizetype kept = MarkFirstCopies(rows, held, seen, keep);
-    keep.resize(size_t(rows.size()), false);
-    // The rows read in batches: their look-ups in order, the set's memory fetched for a batch at once.
+    // The rows go in batches: their look-ups in order, the set's memory fetched for a batch at once.
     constexpr qsizetype Batch = 32;
+    qsizetype kept = 0;
+    if (before) {
+        // Rows known to be distinct and not empty all stay; only their hashes are needed.
+        keep.assign(size_t(held), true);
+        for (qsizetype from = 1; from < held; from += Batch) {
+            const qsizetype to = std::min(held, from + Batch);
+            for (qsizetype r = from; r < to; ++r)
+                seen.Prefetch(before->Hashes[size_t(r - 1)]);
+            for (qsizetype r = from; r < to; ++r) {
+                const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], rows[r], ColumnCount); };
+                seen.FindOrAdd(before->Hashes[size_t(r - 1)], int(r), sameRow);
+            }
+        }
+        kept = held - 1;
+    } else {
+        kept = MarkFirstCopies(rows, held, seen, keep);
+    }
+    keep.resize(size_t(rows.size()), false);
+    const qsizetype keptHeld = kept;
+    // The widths stand for the rows that stay when no row held before stays, or all of them with their
+    // widths known, and every row that goes holds the texts of the row it repeats.
+    bool exact = measure && (keptHeld == 0 || (widthsKnown && keptHeld == held - 1));
     for (qsizetype from = held; from < rows.size(); from += Batch) {
         const qsizetype to = std::min(rows.size(), from + Batch);
         for (qsizetype r = from; r < to; ++r)
@@ -346,14 +485,19 @@ void TKelGrid::AppendDistinctLinesOf(const Char* p, qsizetype n, const std::func
         for (qsizetype r = from; r < to; ++r) {
             const QStringList& row = rows[r];
             const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], row, ColumnCount); };
-            if (seen.FindOrAdd(hashes[size_t(r - held)], int(r), sameRow) >= 0) continue;
+            const int first = seen.FindOrAdd(hashes[size_t(r - held)], int(r), sameRow);
+            if (first >= 0) {
+                exact = exact && rows[first] == row;
+                continue;
+            }
             keep[size_t(r)] = true;
             ++kept;
         }
     }
+    exact = exact && kept > 0;
     if (kept == 0) {
         // Every row is empty, and nothing is removed: each line read took the place of the empty last row.
-        if (!anyLine) return;
+        if (!anyLine) return true;
         if (Rows.size() > 1)
             Rows.last() = lastEmpty;
         else
@@ -361,23 +505,49 @@ void TKelGrid::AppendDistinctLinesOf(const Char* p, qsizetype n, const std::func
     } else if (kept + 1 != Rows.size()) {
         KeepRows(keep);
     } else if (!anyLine) {
-        return;
+        return true;
+    }
+    if (kept > 0 && (keptHeld == 0 || before)) {
+        // What is known of the rows left: the hashes of those held and of those read that stay, in order.
+        ReadRows read;
+        if (before) read.Hashes = std::move(before->Hashes);
+        read.Hashes.reserve(size_t(kept));
+        for (qsizetype r = held; r < qsizetype(keep.size()); ++r)
+            if (keep[size_t(r)]) read.Hashes.push_back(HashIndex::Folded(hashes[size_t(r - held)]));
+        read.List = Rows.constData();
+        read.Size = Rows.size();
+        if (exact) {
+            read.Widest = widest;
+            read.Font = widthsFor->Font;
+        }
+        RowsRead = std::move(read);
     }
     NotifyReset();
+    return true;
 }
 
 void TKelGrid::AppendDistinctCp1251Lines(QByteArrayView bytes) {
-    AppendDistinctLinesOf(bytes.data(), bytes.size(), {});
+    AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
+        feed(bytes.data(), bytes.size(), bytes.size());
+        return true;
+    });
 }
 
 void TKelGrid::AppendDistinctCp1251Lines(QByteArray&& bytes) {
     // The bytes go as soon as the lines are split: the memory of a large file is free again for the
     // set of rows.
-    AppendDistinctLinesOf(bytes.constData(), bytes.size(), [&] { bytes = QByteArray(); });
+    AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
+        feed(bytes.constData(), bytes.size(), bytes.size());
+        bytes = QByteArray();
+        return true;
+    });
 }
 
 void TKelGrid::AppendDistinctLines(QStringView text) {
-    AppendDistinctLinesOf(text.utf16(), text.size(), {});
+    AppendDistinctLinesOf<char16_t>([&](const Feed<char16_t>& feed) {
+        feed(text.utf16(), text.size(), text.size());
+        return true;
+    });
 }
 
 QStringList TKelGrid::FileLines() const {
@@ -393,19 +563,14 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
     // with a character the code page lacks is written as its line with the substitutes. The cells of one
     // text read from a file share it: each text is encoded once and its bytes copied for the others.
     const QList<QStringList>& rows = std::as_const(Rows);
-    qsizetype size = 0;
-    for (int r = from; r < to; ++r) {
-        size += ColumnCount + 2;
-        for (const QString& c : rows[r])
-            size += c.size();
-    }
-    // A character takes at most one byte, also as a substitute: the size is enough for every row. Both the
+    // A character takes at most one byte, also as a substitute: a row takes at most its characters, its
+    // separators and its line end, and room for that is made before each row, the bytes read once. Both the
     // bytes and the encoded texts have Pad bytes to spare at their ends, so that a short text is copied as
     // Pad bytes at once.
     constexpr qsizetype Pad = 16;
     const qsizetype begin = out.size();
-    out.resize(begin + size + Pad);
-    char* const base = out.data();
+    out.resize(begin + qsizetype(to - from) * 64 + Pad); // a first guess, grown as the rows need
+    char* base = out.data();
     char* p = base + begin;
     struct Encoded {
         qsizetype At = 0;
@@ -423,6 +588,15 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
         return e;
     };
     for (int r = from; r < to; ++r) {
+        qsizetype most = 2 + Pad;
+        for (const QString& c : rows[r])
+            most += c.size() + 1;
+        if (base + out.size() - p < most) {
+            const qsizetype at = p - base;
+            out.resize(std::max(at + most, out.size() * 2));
+            base = out.data();
+            p = base + at;
+        }
         char* const line = p;
         bool fits = true;
         for (const QString& c : rows[r]) {
@@ -519,19 +693,30 @@ Text::TFileState& TKelBaseGrid::FileState() const {
 }
 
 bool TKelBaseGrid::ReadFile(const QString& name) {
-    QByteArray bytes;
+    // A code page 1251 file is split into rows piece by piece as it is read, so that a large file is never
+    // whole in memory; a UTF-8 file comes as a decoded text.
     QString text;
-    const Text::ReadStatus st = Text::ReadCp1251OrUtf8(FileState(), name, bytes, text);
+    bool whole = false;
+    Text::ReadStatus st = Text::ReadStatus::Ok;
     BeginUpdate();
-    if (st == Text::ReadStatus::Ok) {
-        if (!bytes.isEmpty())
-            AppendDistinctCp1251Lines(std::move(bytes));
-        else
+    // The widths of the view's columns are found as the rows are read, for the view that shows them all.
+    const bool split = AppendDistinctLinesOf<char>(
+        [&](const Feed<char>& feed) {
+            st = Text::ReadCp1251OrUtf8InPieces(
+                FileState(), name,
+                [&](QByteArrayView piece, qint64 fileSize) {
+                    feed(piece.data(), piece.size(), qsizetype(fileSize));
+                },
+                text, whole);
+            return st == Text::ReadStatus::Ok && !whole;
+        },
+        View);
+    if (!split) {
+        if (st == Text::ReadStatus::Ok)
             AppendDistinctLines(text);
-    } else {
-        RemoveEmptyAndDuplicateRows();
+        else
+            RemoveEmptyAndDuplicateRows();
     }
-    bytes = QByteArray();
     text = QString();
     EndUpdate();
     if (st == Text::ReadStatus::Refused) return false; // the reader has said why
@@ -576,6 +761,7 @@ bool TKelBaseGrid::AddToFile(const QString& name) {
     ClearAll();
     Rows = std::move(source.Rows);
     RowsDistinct = source.RowsDistinct;
+    RowsRead = std::move(source.RowsRead);
     NotifyReset();
     SetCurrentFile(file);
     ShowAll();

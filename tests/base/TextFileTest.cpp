@@ -225,6 +225,118 @@ TEST(TextFileRead, Utf8TournamentIsReadOnlyWhenTheDeskSaysSoAndEveryCharacterFit
     EXPECT_TRUE(answers.Log.isEmpty());
 }
 
+// What a reading in pieces gave: the pieces, the file sizes told with them, and what it returned.
+struct Pieces {
+    QList<QByteArray> Given;
+    QList<qint64> Sizes;
+    QString Text;
+    bool Whole = false;
+    ReadStatus Status = ReadStatus::Failed;
+    QByteArray Joined() const { return Given.isEmpty() ? QByteArray() : Given.join(); }
+};
+
+Pieces ReadInPieces(TFileState& files, const QString& path, qsizetype pieceSize) {
+    Pieces p;
+    p.Status = ReadCp1251OrUtf8InPieces(
+        files, path,
+        [&](QByteArrayView piece, qint64 size) {
+            p.Given.append(piece.toByteArray());
+            p.Sizes.append(size);
+        },
+        p.Text, p.Whole, pieceSize);
+    return p;
+}
+
+TEST(TextFileRead, InPiecesTheBytesOfAWholeReadComeCutAfterLineEnds) {
+    // Line ends of every kind where the pieces end, a CR LF split by a read, NUL bytes, a line longer than
+    // a piece, a last line without its end; read a byte at a time and in pieces of several sizes.
+    TempAppDir dir;
+    QByteArray longLine(9000, 'x');
+    const QList<QByteArray> files{
+        Cp("1;Петров;\r\n2;Ким;\n3;Юг;\r4;Ёж;\r\n"),
+        Cp("\r\n\r\r\n\n;;;;\r") + longLine + Cp("\r\nПоследняя строка без конца"),
+        // NUL bytes past the first kilobytes, where they do not make the file binary
+        Cp("1;Петров;\r\n").repeated(500) + QByteArray("a\0b;\r\n\0\0;c\r\0\nd\0", 15),
+        QByteArray(),
+    };
+    for (int k = 0; k < files.size(); ++k) {
+        const QString name = QStringLiteral("f%1.trn").arg(k);
+        dir.Write(name, files[k]);
+        QByteArray whole;
+        ASSERT_EQ(ReadCp1251Bytes(dir.Io.Files, dir.Path(name), whole), ReadStatus::Ok);
+        for (const qsizetype size : {1, 2, 3, 7, 64, 4096, 1 << 18}) {
+            SCOPED_TRACE(name.toStdString() + " in pieces of " + std::to_string(size));
+            const Pieces p = ReadInPieces(dir.Io.Files, dir.Path(name), size);
+            EXPECT_EQ(p.Status, ReadStatus::Ok);
+            EXPECT_FALSE(p.Whole);
+            EXPECT_EQ(p.Joined(), whole);
+            for (int i = 0; i < p.Given.size(); ++i) {
+                EXPECT_EQ(p.Sizes[i], files[k].size());
+                if (i + 1 == p.Given.size()) break;
+                // Each piece but the last ends after a line end, and a CR LF is never split.
+                ASSERT_FALSE(p.Given[i].isEmpty());
+                EXPECT_TRUE(p.Given[i].endsWith('\n') || p.Given[i].endsWith('\r')) << i;
+                if (p.Given[i].endsWith('\r')) {
+                    EXPECT_FALSE(p.Given[i + 1].startsWith('\n')) << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextFileRead, InPiecesTheKindOfTheFileIsFoundAsByAWholeRead) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers{dir.Io};
+    // UTF-8 known only at the end, after many pieces: the desk is asked, and the text comes whole.
+    const QByteArray late = QByteArray(20000, 'a') + "\r\n1;" + U("Пётр").toUtf8() + ";\r\n";
+    dir.Write("late.trn", late);
+    answers.Answers = {Answer::Yes};
+    Pieces p = ReadInPieces(dir.Io.Files, dir.Path("late.trn"), 64);
+    EXPECT_EQ(p.Status, ReadStatus::Ok);
+    EXPECT_TRUE(p.Whole);
+    EXPECT_EQ(p.Text, QString::fromUtf8(late));
+    EXPECT_EQ(answers.Log.size(), 1);
+    answers.Answers = {Answer::No};
+    p = ReadInPieces(dir.Io.Files, dir.Path("late.trn"), 64);
+    EXPECT_EQ(p.Status, ReadStatus::Refused);
+    EXPECT_FALSE(p.Whole);
+    EXPECT_TRUE(IsRefused(dir.Io.Files, dir.Path("late.trn")));
+
+    // A byte that is not UTF-8 late in a file of UTF-8 letters: code page 1251, nothing asked.
+    const QByteArray mixed = U("Пётр;\r\n").toUtf8().repeated(500) + Cp("Ёж;\r\n");
+    dir.Write("mixed.trn", mixed);
+    answers.Log.clear();
+    p = ReadInPieces(dir.Io.Files, dir.Path("mixed.trn"), 7);
+    EXPECT_EQ(p.Status, ReadStatus::Ok);
+    EXPECT_FALSE(p.Whole);
+    EXPECT_EQ(p.Joined(), mixed);
+    EXPECT_TRUE(answers.Log.isEmpty());
+
+    // A NUL inside a letter of a file that is UTF-8 once NUL bytes are dropped: code page 1251, as a whole
+    // read decides, nothing asked.
+    const QByteArray nul = U("Пётр;\r\n").toUtf8().repeated(300) + QByteArray("\xD0\0\x9F;\r\n", 6);
+    dir.Write("nul.trn", nul);
+    QString expected;
+    ASSERT_EQ(ReadCp1251(dir.Io.Files, dir.Path("nul.trn"), expected), ReadStatus::Ok);
+    p = ReadInPieces(dir.Io.Files, dir.Path("nul.trn"), 7);
+    EXPECT_EQ(p.Status, ReadStatus::Ok);
+    EXPECT_TRUE(p.Whole);
+    EXPECT_EQ(p.Text, expected);
+    EXPECT_TRUE(answers.Log.isEmpty());
+
+    // UTF-16 and binary files are refused by what begins them, however small the pieces.
+    dir.Write("wide.trn", QByteArray("\xFF\xFE"
+                                     "1\0;\0\r\0\n\0",
+                                     10));
+    dir.Write("binary.trn", QByteArray(3000, '\x01') + Cp("1;Петров;\r\n"));
+    for (const char* name : {"wide.trn", "binary.trn"}) {
+        p = ReadInPieces(dir.Io.Files, dir.Path(QLatin1String(name)), 1);
+        EXPECT_EQ(p.Status, ReadStatus::Refused) << name;
+        EXPECT_TRUE(p.Given.isEmpty()) << name;
+    }
+    EXPECT_EQ(ReadInPieces(dir.Io.Files, dir.Path("none.trn"), 64).Status, ReadStatus::Missing);
+}
+
 TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {
     TempAppDir dir;
     ScopedScriptedPrompts answers{dir.Io};

@@ -46,6 +46,22 @@ struct Desk {
     }
 };
 
+// A table that reads a file through the reading in pieces of the given size.
+struct PiecesGrid : TKelGrid {
+    bool AppendFile(Text::TFileState& files, const QString& path, qsizetype pieceSize) {
+        QString text;
+        bool whole = false;
+        return AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
+            const auto piece = [&](QByteArrayView p, qint64 fileSize) {
+                feed(p.data(), p.size(), qsizetype(fileSize));
+            };
+            return Text::ReadCp1251OrUtf8InPieces(files, path, piece, text, whole, pieceSize) ==
+                       Text::ReadStatus::Ok &&
+                   !whole;
+        });
+    }
+};
+
 } // namespace
 
 TEST(TournamentFile, LinesAreSplitIntoTenCellsLeniently) {
@@ -134,6 +150,8 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         if (random() % 4 == 0) text += randomLine(); // a last line without its line end
         return text;
     };
+    TempAppDir dir;
+    std::mt19937 pieceSizes(77);
     for (int round = 0; round < 300; ++round) {
         const QString held = round % 2 ? randomText(int(random() % 12)) : QString();
         const QString text = randomText(int(random() % 40));
@@ -148,12 +166,67 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         fromBytes.AppendDistinctCp1251Lines(Text::ToCp1251(text));
         ASSERT_EQ(RowsOf(fromText), RowsOf(plain)) << "round " << round;
         ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
+        // Read from files in pieces that end at random line ends, as the desk reads a large file: the rows
+        // held first, then the text, the second reading going by what the first learnt of the rows it left.
+        // A file refused as it would be when read whole leaves the table as it was.
+        PiecesGrid fromPieces;
+        const QByteArray heldBytes = Text::ToCp1251(held), bytes = Text::ToCp1251(text);
+        dir.Write("held.trn", heldBytes);
+        dir.Write("pieces.trn", bytes);
+        const bool heldFits = Text::DetectFileKind(heldBytes) == Text::FileKind::Cp1251;
+        const bool fits = Text::DetectFileKind(bytes) == Text::FileKind::Cp1251;
+        ASSERT_EQ(fromPieces.AppendFile(dir.Io.Files, dir.Path("held.trn"), 1 + pieceSizes() % 48), heldFits);
+        const QList<QStringList> before = RowsOf(fromPieces);
+        ASSERT_EQ(fromPieces.AppendFile(dir.Io.Files, dir.Path("pieces.trn"), 1 + pieceSizes() % 48), fits);
+        if (!fits) {
+            ASSERT_EQ(RowsOf(fromPieces), before) << "round " << round;
+        } else if (heldFits) {
+            ASSERT_EQ(RowsOf(fromPieces), RowsOf(plain)) << "round " << round;
+        }
         // Removing again changes nothing, and neither does a save and a reading back.
         fromBytes.RemoveEmptyAndDuplicateRows();
         ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
         TKelGrid again;
         again.AppendDistinctCp1251Lines(fromBytes.FileBytes());
         ASSERT_EQ(again.FileBytes(), plain.FileBytes()) << "round " << round;
+    }
+}
+
+TEST(TournamentFile, ColumnsAreAsWideAsTheirWidestTextAfterEveryReading) {
+    // The widths found while a file is read are those of measuring every cell of the view afterwards: a
+    // second copy that goes (with blanks around its texts), empty rows, the headings, a file whose rows are
+    // all empty, and a file added to the tournament shown.
+    const char* const files[] = {
+        "1;Петров;Иван;Юг;\r\n2;Ким;Олег;Северо-Западный федеральный округ;\r\n",
+        "1;Петров;Иван;\r\n1;  Петров        ;Иван;\r\n",
+        "1;Петров;\r\n2;Петров;\r\n1;Петров;\r\n",
+        "1;Ли;\r\n                        ;                              ;\r\n",
+        ";;\r\n                        ;                              ;\r\n",
+        "",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Desk d;
+        const auto expectMeasured = [&](const char* step) {
+            const auto shown = d.View.ColWidths;
+            d.View.AutoSizeColumns();
+            EXPECT_EQ(shown, d.View.ColWidths) << step;
+        };
+        ASSERT_TRUE(d.Open("t.trn", Cp(file)));
+        expectMeasured("opened");
+        d.Dir.Write("more.trn", Cp("7;Александров-Петровский;Константин;\r\n1;Петров;\r\n"));
+        d.Answers.FileNames = {d.Dir.Path("more.trn")};
+        ASSERT_TRUE(d.View.AddFromFile());
+        expectMeasured("added from a file");
+        d.View.Base->ShowAll();
+        expectMeasured("shown again");
+        d.View.SetCell(ColTeam, 1, U("Федерация самбо и дзюдо Ханты-Мансийского автономного округа"));
+        ASSERT_TRUE(d.View.Save());
+        d.View.Base->ShowAll();
+        expectMeasured("changed and saved");
+        d.Answers.FileNames = {d.Dir.Path("more.trn")};
+        ASSERT_TRUE(d.View.AddToFile());
+        expectMeasured("added to a file");
     }
 }
 
