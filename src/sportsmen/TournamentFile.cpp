@@ -126,8 +126,8 @@ public:
             Texts.push_back(MakeCellText(t, TextWidth)); // beyond what the table keeps: not looked up again
             return Texts.back();
         }
-        if ((Texts.size() + 1) * 2 > Slots.size()) Grow();
-        Place(Slot{hash, int(Texts.size()), quint32(Stored.size()), n});
+        if ((Texts.size() + 1) * 2 > Slots.size()) Grow(Slots);
+        Place(Slots, Slot{hash, int(Texts.size()), quint32(Stored.size()), n});
         Stored.insert(Stored.end(), bytes, bytes + n);
         Texts.push_back(MakeCellText(t, TextWidth));
         return Texts.back();
@@ -149,8 +149,8 @@ public:
             if (s.Lo == lo && s.Hi == hi && s.Size == size) return Texts[size_t(s.Index)];
         }
         const CellText& t = Get(text, qsizetype(size));
-        if ((ShortCount + 1) * 2 > Short.size()) GrowShort();
-        PlaceShort(ShortSlot{lo, hi, int(&t - Texts.data()), size, quint32(h)});
+        if ((ShortCount + 1) * 2 > Short.size()) Grow(Short);
+        Place(Short, ShortSlot{lo, hi, int(&t - Texts.data()), size, quint32(h)});
         ++ShortCount;
         return t;
     }
@@ -163,19 +163,6 @@ private:
         quint32 Size = 0;
         quint32 Hash = 0;
     };
-    void PlaceShort(const ShortSlot& slot) {
-        const size_t mask = Short.size() - 1;
-        size_t i = slot.Hash & mask;
-        while (Short[i].Index >= 0)
-            i = (i + 1) & mask;
-        Short[i] = slot;
-    }
-    void GrowShort() {
-        std::vector<ShortSlot> old(Short.size() * 2, ShortSlot{});
-        old.swap(Short);
-        for (const ShortSlot& s : old)
-            if (s.Index >= 0) PlaceShort(s);
-    }
     std::vector<ShortSlot> Short = std::vector<ShortSlot>(1024);
     size_t ShortCount = 0;
 
@@ -198,18 +185,19 @@ private:
             if (a[i] != b[i]) return false;
         return true;
     }
-    void Place(const Slot& slot) {
-        const size_t mask = Slots.size() - 1;
+    // Both tables are open addressing by the slot's Hash, a free slot's Index below 0.
+    template <typename S> static void Place(std::vector<S>& table, const S& slot) {
+        const size_t mask = table.size() - 1;
         size_t i = slot.Hash & mask;
-        while (Slots[i].Index >= 0)
+        while (table[i].Index >= 0)
             i = (i + 1) & mask;
-        Slots[i] = slot;
+        table[i] = slot;
     }
-    void Grow() {
-        std::vector<Slot> old(Slots.size() * 2, Slot{});
-        old.swap(Slots);
-        for (const Slot& s : old)
-            if (s.Index >= 0) Place(s);
+    template <typename S> static void Grow(std::vector<S>& table) {
+        std::vector<S> old(table.size() * 2, S{});
+        old.swap(table);
+        for (const S& s : old)
+            if (s.Index >= 0) Place(table, s);
     }
     Measure TextWidth;
     const CellText Blank;
