@@ -30,25 +30,32 @@ inline bool SameTrimmedCells(const QStringList& a, const QStringList& b, int col
     return true;
 }
 
-// A quick hash of a text for the sets of rows and cells of the tables. A tournament has tens of thousands of
-// rows of short texts; Qt's keyed string hash would be most of the cost of opening one.
-inline quint64 HashText(QStringView s, quint64 seed = 0) {
-    quint64 h = seed ^ (0x9E3779B97F4A7C15ull * quint64(s.size() + 1));
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
+// A quick hash of bytes, eight at a time, for the sets of rows and cells of the tables. A tournament has tens
+// of thousands of rows of short texts; Qt's keyed string hash would be most of the cost of opening one.
+inline quint64 HashBytes(const char* p, size_t n) {
+    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
         quint64 w;
         std::memcpy(&w, p + i, sizeof w);
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 29;
     }
-    for (; i < n; ++i)
-        h = (h ^ p[i]) * 0x100000001B3ull;
+    if (i < n) {
+        quint64 w = 0;
+        for (size_t k = 0; i + k < n; ++k)
+            w |= quint64(static_cast<unsigned char>(p[i + k])) << (8 * k);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    }
     h ^= h >> 32;
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
     return h;
+}
+
+// The same hash of a text's characters.
+inline quint64 HashText(QStringView s) {
+    return HashBytes(reinterpret_cast<const char*>(s.utf16()), size_t(s.size()) * sizeof(char16_t));
 }
 
 // The hash of a row for the removal of repeated rows, made from the hashes of its trimmed cells in column

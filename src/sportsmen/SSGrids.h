@@ -93,8 +93,6 @@ public:
     // empty or repeats a row already held is never stored.
     void AppendDistinctLines(QStringView text);
     void AppendDistinctCp1251Lines(QByteArrayView bytes);
-    // The same, the bytes released once split.
-    void AppendDistinctCp1251Lines(QByteArray&& bytes);
     bool SaveToTextFile(const QString& name);
     // The lines and the bytes SaveToTextFile writes.
     QStringList FileLines() const;

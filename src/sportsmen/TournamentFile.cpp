@@ -52,28 +52,6 @@ template <typename Field> void SplitFields(QStringView line, Field&& field) {
     }
 }
 
-// A quick hash of the bytes of a text (of either width).
-inline quint64 HashBytes(const char* p, size_t n) {
-    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, sizeof w);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    if (i < n) {
-        quint64 w = 0;
-        for (size_t k = 0; i + k < n; ++k)
-            w |= quint64(static_cast<unsigned char>(p[i + k])) << (8 * k);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    }
-    h ^= h >> 32;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 29;
-    return h;
-}
-
 // The texts of the cells read from one file, given as characters of the decoded text or as bytes of code
 // page 1251. Teams, clubs, categories, ranks, coaches, places, years and most names repeat from row to row;
 // each text is kept once and shared by every cell that holds it, which keeps a large tournament small in
@@ -240,14 +218,20 @@ qsizetype NextBreak(const char16_t* p, qsizetype i, qsizetype n) {
     return n;
 }
 
+#if defined(__SSE2__) && defined(__GNUC__)
+// A bit for each of sixteen bytes that is ";", CR or LF.
+inline unsigned BreakMask(__m128i v) {
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    return unsigned(_mm_movemask_epi8(hit));
+}
+#endif
+
 qsizetype NextBreak(const char* p, qsizetype i, qsizetype n) {
 #if defined(__SSE2__) && defined(__GNUC__)
-    const __m128i semicolon = _mm_set1_epi8(';'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, cr)),
-                                         _mm_cmpeq_epi8(v, lf));
-        const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+        const unsigned mask = BreakMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
         if (mask) return i + __builtin_ctz(mask);
     }
 #endif
@@ -289,10 +273,7 @@ const CellText& NextField(CellTexts<Char>& texts, const Char* p, qsizetype& i, q
         // Most fields are short: their bytes and their end are found in one load of sixteen bytes.
         if (i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i hit = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-            const unsigned mask = unsigned(_mm_movemask_epi8(hit));
+            const unsigned mask = BreakMask(v);
             if (mask) {
                 // Sixteen set bytes and sixteen clear ones: read from 16 - size on, the first `size` bytes
                 // set.
@@ -444,36 +425,31 @@ bool TKelGrid::AppendDistinctLinesOf(const std::function<bool(const Feed<Char>&)
     std::vector<bool> keep;
     // The rows go in batches: their look-ups in order, the set's memory fetched for a batch at once.
     constexpr qsizetype Batch = 32;
+    // Rows held as a reading left them, distinct and not empty, all stay and go into the set by their hashes
+    // with the rows read; other rows held are marked first.
     qsizetype kept = 0;
     if (before) {
-        // Rows known to be distinct and not empty all stay; only their hashes are needed.
-        keep.assign(size_t(held), true);
-        for (qsizetype from = 1; from < held; from += Batch) {
-            const qsizetype to = std::min(held, from + Batch);
-            for (qsizetype r = from; r < to; ++r)
-                seen.Prefetch(before->Hashes[size_t(r - 1)]);
-            for (qsizetype r = from; r < to; ++r) {
-                const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], rows[r], ColumnCount); };
-                seen.FindOrAdd(before->Hashes[size_t(r - 1)], int(r), sameRow);
-            }
-        }
-        kept = held - 1;
+        keep.assign(size_t(held), false);
+        keep[0] = true;
     } else {
         kept = MarkFirstCopies(rows, held, seen, keep);
     }
     keep.resize(size_t(rows.size()), false);
-    const qsizetype keptHeld = kept;
+    const qsizetype keptHeld = before ? held - 1 : kept;
     // The widths stand for the rows that stay when no row held before stays, or all of them with their
     // widths known, and every row that goes holds the texts of the row it repeats.
     bool exact = measure && (keptHeld == 0 || (widthsKnown && keptHeld == held - 1));
-    for (qsizetype from = held; from < rows.size(); from += Batch) {
+    const auto hashOf = [&](qsizetype r) {
+        return r < held ? quint64(before->Hashes[size_t(r - 1)]) : hashes[size_t(r - held)];
+    };
+    for (qsizetype from = before ? 1 : held; from < rows.size(); from += Batch) {
         const qsizetype to = std::min(rows.size(), from + Batch);
         for (qsizetype r = from; r < to; ++r)
-            seen.Prefetch(hashes[size_t(r - held)]);
+            seen.Prefetch(hashOf(r));
         for (qsizetype r = from; r < to; ++r) {
             const QStringList& row = rows[r];
             const auto sameRow = [&](int k) { return SameTrimmedCells(rows[k], row, ColumnCount); };
-            const int first = seen.FindOrAdd(hashes[size_t(r - held)], int(r), sameRow);
+            const int first = seen.FindOrAdd(hashOf(r), int(r), sameRow);
             if (first >= 0) {
                 exact = exact && rows[first] == row;
                 continue;
@@ -517,16 +493,6 @@ bool TKelGrid::AppendDistinctLinesOf(const std::function<bool(const Feed<Char>&)
 void TKelGrid::AppendDistinctCp1251Lines(QByteArrayView bytes) {
     AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
         feed(bytes.data(), bytes.size(), bytes.size());
-        return true;
-    });
-}
-
-void TKelGrid::AppendDistinctCp1251Lines(QByteArray&& bytes) {
-    // The bytes go as soon as the lines are split: the memory of a large file is free again for the
-    // set of rows.
-    AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
-        feed(bytes.constData(), bytes.size(), bytes.size());
-        bytes = QByteArray();
         return true;
     });
 }
