@@ -193,9 +193,14 @@ TEST(PdfCommand, TheProgramWritesTheProtocolsWithoutADisplay) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    // Whatever data folder the program takes, it is not the user's.
+    // Whatever data folder the program takes, it is not the user's. The home folder is one of its own: what
+    // the libraries keep there (fontconfig's cache, for a user who is not root) is not the tournament's folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
     env.insert(QStringLiteral("VALDOR_HOME"), dir.Dir.path());
-    env.insert(QStringLiteral("HOME"), dir.Dir.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.remove(QString::fromLatin1(name));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.Dir.path());
