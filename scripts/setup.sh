@@ -7,6 +7,7 @@ packages=(build-essential cmake pkg-config qt6-base-dev libgtest-dev libbenchmar
           xvfb xauth poppler-utils fonts-dejavu fonts-liberation qt6-translations-l10n
           libxlsxwriter-dev python3-openpyxl qt6-svg-dev dpkg-dev desktop-file-utils appstream
           qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium libminizip-dev zlib1g-dev xdotool time)
+t=$SECONDS
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,5 +20,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
 
+[ ${#missing[@]} -eq 0 ] || echo "step packages: $((SECONDS - t)) s" >&2
+
+t=$SECONDS
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+echo "step build: $((SECONDS - t)) s" >&2

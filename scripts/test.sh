@@ -16,6 +16,7 @@ bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 
 normal_tree() {
+  local t=$SECONDS
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300 --schedule-random
 
   # Each test program once more as a whole, its tests shuffled, with a few fixed seeds: a test that leans on what
@@ -30,14 +31,19 @@ normal_tree() {
       fi
     done
   done
+  echo "step tests: $((SECONDS - t)) s" >&2
 }
 
 sanitize_tree() {
+  local t=$SECONDS
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVALDOR_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$(nproc)"
+  echo "step sanitizers-build: $((SECONDS - t)) s" >&2
+  t=$SECONDS
   # Qt keeps some allocations until the process ends; leaks are not what this run looks for.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" --timeout 600 --schedule-random
+  echo "step sanitizers-tests: $((SECONDS - t)) s" >&2
 }
 
 [ "$trees" = --sanitize ] || normal_tree
