@@ -301,8 +301,12 @@ void TChessPanel::AutoAdvance(TSpR* cell) {
     if (!cell->Child1) return;
     const TSpR* a = cell->Child1;
     const TSpR* b = cell->Child2;
-    if (a->Decided && b->Decided && (!a->Sportsman || !b->Sportsman))
+    if (a->Decided && b->Decided && (!a->Sportsman || !b->Sportsman)) {
+        // A walkover is no bout: it has no score, also where the cell held that of a bout taken back.
+        cell->Score1 = 0;
+        cell->Score2 = 0;
         Assign(cell, a->Sportsman ? a->Sportsman : b->Sportsman);
+    }
 }
 
 void TChessPanel::EnableBouts() {
