@@ -682,6 +682,8 @@ struct MainBracketTest : ::testing::Test {
 
 TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
+    // The result dialog stands over the bracket window, not over the main window behind it.
+    EXPECT_EQ(Winner->parentWidget(), Chess);
 
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)
