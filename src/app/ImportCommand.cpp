@@ -1,6 +1,7 @@
 #include "app/ImportCommand.h"
 
 #include "app/ui/SingleInstance.h"
+#include "base/FileLock.h"
 #include "exchange/EntriesImport.h"
 #include "sportsmen/SSGrids.h"
 
@@ -62,6 +63,18 @@ int RunImportCommand(TCommandContext& context, const QStringList& arguments) {
                            "%3): добавьте заявки там (\"Файл → Импорт заявок...\") или "
                            "закройте турнир.")
                 .arg(tournament, desk.Display, desk.Pid));
+
+    // The lock of the tournament file tells the same of a desk of any data folder and temp folder, and keeps
+    // the file to this command until it has written it.
+    TFileLock lock;
+    const QString lockPath = TFileLock::TournamentLockPath(tournament);
+    if (!lock.Lock(lockPath)) {
+        const qint64 pid = TFileLock::Holder(lockPath);
+        return context.FileFailed(
+            QStringLiteral("Турнир \"%1\" открыт в программе Valdor (процесс %2): добавьте заявки там "
+                           "(\"Файл → Импорт заявок...\") или закройте турнир.")
+                .arg(tournament, pid > 0 ? QString::number(pid) : QStringLiteral("?")));
+    }
 
     TEntriesSheet sheetCells;
     QString error;

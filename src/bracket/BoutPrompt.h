@@ -18,6 +18,9 @@ struct TBoutQuestion {
     TSp* Second = nullptr;      // the contestant of the second child cell
     const TSpR* Cell = nullptr; // the cell the winner goes to
     int LaterResults = 0;       // fought bouts above that cancelling this result takes back
+    // How the dialog names the two: their captions, a namesake with his start number; empty: the captions.
+    QString FirstText;
+    QString SecondText;
 };
 
 struct TBoutAnswer {

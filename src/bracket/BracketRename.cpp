@@ -4,6 +4,8 @@
 #include "base/Text.h"
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
+
+#include <QHash>
 #include "sportsmen/CategoryRows.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/Namesakes.h"
@@ -29,16 +31,27 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
     const TWorkCategory* saved = work.FindCategory(category);
     if (!saved) return result;
 
-    // The category over rows of its own: the view and its places stay untouched.
+    // The category over rows of its own, as it was and as it is: the view and its places stay untouched.
+    // A correction may also rename a namesake who was not edited: one who no longer shares his ShortName
+    // loses his start number from his name, one who now shares it gains it.
     TCategoryRows own(rows);
     TSportsmenList& list = own.List;
-    TSp* sp = list.Items(edited);
-    const QString oldShort = sp->GetShortName();
-    const QString oldCaption = sp->GetPlainCaption();
-    const QString newShort = MakeShortName(CellOf(newRow, ColSurname), CellOf(newRow, ColName));
-    const QString newCaption = newShort + QStringLiteral("   [") +
-                               MakeTeamSociety(CellOf(newRow, ColTeam), CellOf(newRow, ColSociety)) + u']';
-    if (oldShort == newShort && oldCaption == newCaption) return result;
+    QList<QStringList> newRows = rows;
+    newRows[edited] = newRow;
+    TCategoryRows corrected(newRows);
+    const TCategoryNames oldNames(list), newNames(corrected.List);
+    QList<QString> oldName, newName, newCaption;
+    bool renamed = false;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSp& was = *list.Items(i);
+        const TSp& is = *corrected.List.Items(i);
+        oldName.append(oldNames.Name(was));
+        newName.append(newNames.Name(is));
+        newCaption.append(newNames.PlainCaption(is));
+        renamed = renamed || oldName[i] != newName[i] || oldNames.PlainCaption(was) != newCaption[i];
+    }
+    if (!renamed) return result;
+    const QString oldShort = list.Items(edited)->GetShortName();
 
     QStringList chess = saved->Chess;
     QStringList prize = saved->Prize;
@@ -58,33 +71,40 @@ TBracketRename RenameInWorkFile(TWorkFile& work, const QList<QStringList>& rows,
             if (!panel.LastRestore.Detail.isEmpty())
                 result.Problem += QStringLiteral("\r\n") + panel.LastRestore.Detail;
         } else {
-            // His cells: the line keeps its scores, only the name before the first ";" is his new one.
+            // The cells of those renamed: the line keeps its scores, only the name before the first ";" is
+            // the new one.
             for (qsizetype i = 0; i < panel.CellList.size() && i < chess.size(); ++i) {
-                if (panel.CellList[i]->Sportsman != sp) continue;
+                const int at = panel.CellList[i]->Sportsman ? list.IndexOf(panel.CellList[i]->Sportsman) : -1;
+                if (at < 0) continue;
                 const qsizetype semicolon = chess[i].indexOf(u';');
                 if (semicolon < 0 || chess[i].left(semicolon) == u"nil") continue;
-                chess[i] = newShort + chess[i].mid(semicolon);
+                if (chess[i].left(semicolon) != newName[at]) chess[i] = newName[at] + chess[i].mid(semicolon);
             }
-            for (int i = 0; i < 6 && i < prize.size(); ++i)
-                if (panel.PrizeHolders[i] == sp)
-                    prize[i] = QString::fromLatin1(PrizeLabels[i]) + u' ' + newCaption;
+            for (int i = 0; i < 6 && i < prize.size(); ++i) {
+                const int at = panel.PrizeHolders[i] ? list.IndexOf(panel.PrizeHolders[i]) : -1;
+                if (at < 0) continue;
+                const QString line = QString::fromLatin1(PrizeLabels[i]) + u' ' + newCaption[at];
+                if (Text::Trim(prize[i]) != Text::Trim(line)) prize[i] = line;
+            }
         }
     }
 
-    // The task names him by his ShortName; a name he shares with another sportsman cannot say which of
-    // them a pair meant, and stays as it is.
-    if (oldShort != newShort && WithShortName(list, oldShort).size() == 1) {
-        for (QString& line : task) {
-            QStringList fields = Text::FromCommaText(line);
-            if (fields.size() < 3) continue;
-            bool renamed = false;
-            for (int f = 0; f < 2; ++f) {
-                if (fields[f] != oldShort) continue;
-                fields[f] = newShort;
-                renamed = true;
-            }
-            if (renamed) line = Text::ToCommaText(fields);
+    // The task names each sportsman by his name of the category; a ShortName two sportsmen share without
+    // a start number (a task saved so before) cannot say which of them a pair meant, and stays as it is.
+    QHash<QString, int> byOldName;
+    for (int i = 0; i < list.Count(); ++i)
+        if (NamedBy(list, oldName[i]).size() == 1) byOldName.insert(oldName[i], i);
+    for (QString& line : task) {
+        QStringList fields = Text::FromCommaText(line);
+        if (fields.size() < 3) continue;
+        bool changed = false;
+        for (int f = 0; f < 2; ++f) {
+            const auto it = byOldName.constFind(fields[f]);
+            if (it == byOldName.cend() || newName[*it] == fields[f]) continue;
+            fields[f] = newName[*it];
+            changed = true;
         }
+        if (changed) line = Text::ToCommaText(fields);
     }
 
     if (chess == saved->Chess && prize == saved->Prize && task == saved->Task) return result;

@@ -227,7 +227,7 @@ const double ZoomLadder[] = {0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.
 double FitPanelZoom(int width, int height, int viewWidth, int viewHeight) {
     if (width <= 0 || height <= 0) return 1;
     const double fit = std::min(double(viewWidth) / width, double(viewHeight) / height);
-    return std::clamp(fit, 1.0, MaxPanelZoom);
+    return std::clamp(fit, MinFitPanelZoom, 1.0);
 }
 
 double SteppedPanelZoom(double zoom, int steps) {

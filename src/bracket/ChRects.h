@@ -67,8 +67,11 @@ void LayOutChessPanel(TChessPanel& panel, int rowH, int cellW, TChessRects& rect
 // from it), from 50 % to 400 %.
 inline constexpr double MinPanelZoom = 0.5;
 inline constexpr double MaxPanelZoom = 4.0;
-// The zoom at which a panel of `width` x `height` at its own size fills a view of `viewWidth` x
-// `viewHeight` as far as it can while staying whole; never below its own size (a large bracket scrolls).
+// A bracket opens at its own size, or smaller down to this where its own size does not fit the window.
+inline constexpr double MinFitPanelZoom = 0.7;
+// The zoom a panel of `width` x `height` at its own size opens at in a view of `viewWidth` x `viewHeight`:
+// its own size when it fits, otherwise the largest zoom that fits, but never below 70 % (a larger bracket
+// scrolls).
 double FitPanelZoom(int width, int height, int viewWidth, int viewHeight);
 // `steps` steps of the zoom ladder up (> 0) or down (< 0) from `zoom`, within 50 % .. 400 %.
 double SteppedPanelZoom(double zoom, int steps);

@@ -203,6 +203,7 @@ bool TChessPanel::Build(TSportsmenList* list, bool restore) {
     WrittenPlaces.clear();
     BracketSportsmen = list;
     BuiltOnFrees = list ? list->FreedTimes() : 0;
+    Names = list ? TCategoryNames(*list) : TCategoryNames();
     Interactive = Editable;
     ReadOnly = false;
     LastRestore = {};
@@ -255,12 +256,11 @@ void TChessPanel::PlaceByStartNumbers() {
 
 void TChessPanel::SetOccupant(TSpR* cell, TSp* sportsman) {
     cell->Sportsman = sportsman;
-    cell->OccupantName = sportsman ? sportsman->GetShortName() : QString();
+    cell->OccupantName = sportsman ? Names.Name(*sportsman) : QString();
     cell->Decided = false;
     QString text;
     if (sportsman)
-        text =
-            u' ' + (cell->IsRepechage || cell->Child1 ? sportsman->GetShortName() : sportsman->GetCaption());
+        text = u' ' + (cell->IsRepechage || cell->Child1 ? cell->OccupantName : Names.Caption(*sportsman));
     if (text != cell->CellText) {
         cell->CellText = text;
         if (ChessView) ChessView->CellChanged(*cell);
@@ -301,8 +301,12 @@ void TChessPanel::AutoAdvance(TSpR* cell) {
     if (!cell->Child1) return;
     const TSpR* a = cell->Child1;
     const TSpR* b = cell->Child2;
-    if (a->Decided && b->Decided && (!a->Sportsman || !b->Sportsman))
+    if (a->Decided && b->Decided && (!a->Sportsman || !b->Sportsman)) {
+        // A walkover is no bout: it has no score, also where the cell held that of a bout taken back.
+        cell->Score1 = 0;
+        cell->Score2 = 0;
         Assign(cell, a->Sportsman ? a->Sportsman : b->Sportsman);
+    }
 }
 
 void TChessPanel::EnableBouts() {
@@ -403,7 +407,7 @@ void TChessPanel::ResetPrizeList() {
 
 void TChessPanel::SetPrizeLine(int index, TSp* sportsman) {
     PrizeList[index] = QString::fromLatin1(PrizeLabels[index]) + u' ' +
-                       (sportsman ? sportsman->GetPlainCaption() : QString());
+                       (sportsman ? Names.PlainCaption(*sportsman) : QString());
     PrizeHolders[index] = sportsman;
 }
 
@@ -566,8 +570,8 @@ bool TChessPanel::RestoreFromWorkFile() {
         if (it == entries.cend()) return true;
         TSp* a = cell->Child1->Sportsman;
         TSp* b = cell->Child2->Sportsman;
-        const bool isA = a && a->GetShortName() == it->Name;
-        const bool isB = b && b->GetShortName() == it->Name;
+        const bool isA = a && IsNamedBy(*a, it->Name);
+        const bool isB = b && IsNamedBy(*b, it->Name);
         if (isA && isB && a != b) {
             RestoreFailed(
                 TRestoreReport::TKind::Mismatch,
@@ -593,7 +597,7 @@ bool TChessPanel::RestoreFromWorkFile() {
             TSpR* cell = Cells[Rounds][j];
             const auto it = entries.constFind(cell);
             if (it == entries.cend()) continue;
-            if (!cell->Sportsman || cell->Sportsman->GetShortName() != it->Name) return mismatch(it->Name);
+            if (!cell->Sportsman || !IsNamedBy(*cell->Sportsman, it->Name)) return mismatch(it->Name);
             scores(cell, *it);
         }
     } else {
@@ -606,7 +610,7 @@ bool TChessPanel::RestoreFromWorkFile() {
             const auto it = entries.constFind(cell);
             if (it == entries.cend()) continue;
             const QList<TSp*> named =
-                BracketSportsmen ? WithShortName(*BracketSportsmen, it->Name) : QList<TSp*>();
+                BracketSportsmen ? NamedBy(*BracketSportsmen, it->Name) : QList<TSp*>();
             TSp* chosen = nullptr;
             for (TSp* sp : named) {
                 if (!placed.contains(sp)) {
@@ -645,7 +649,7 @@ bool TChessPanel::RestoreFromWorkFile() {
                 }
                 const auto it = entries.constFind(cell);
                 if (it == entries.cend()) continue;
-                if (!cell->Sportsman || cell->Sportsman->GetShortName() != it->Name)
+                if (!cell->Sportsman || !IsNamedBy(*cell->Sportsman, it->Name))
                     return mismatch(it->Name);
                 scores(cell, *it);
             }
@@ -658,8 +662,11 @@ bool TChessPanel::RestoreFromWorkFile() {
     const QStringList& prize = WorkFile->GetPrizeLines(Category());
     QHash<QString, TSp*> byCaption;
     if (BracketSportsmen)
-        for (int i = BracketSportsmen->Count() - 1; i >= 0; --i)
-            byCaption.insert(BracketSportsmen->Items(i)->GetPlainCaption(), BracketSportsmen->Items(i));
+        for (int i = BracketSportsmen->Count() - 1; i >= 0; --i) {
+            TSp* sp = BracketSportsmen->Items(i);
+            byCaption.insert(sp->GetPlainCaption(), sp);
+            if (Names.IsNamesake(*sp)) byCaption.insert(Names.PlainCaption(*sp), sp);
+        }
     for (int i = 0; i < 6; ++i) {
         const QString label = QString::fromLatin1(PrizeLabels[i]);
         PrizeList[i] = i < prize.size() ? prize[i] : label;
@@ -668,8 +675,10 @@ bool TChessPanel::RestoreFromWorkFile() {
         if (!text.startsWith(label + u' ')) continue;
         const QString caption = text.mid(label.size() + 1);
         TSp* fromCells = PrizeHolderFromCells(i);
-        PrizeHolders[i] =
-            fromCells && fromCells->GetPlainCaption() == caption ? fromCells : byCaption.value(caption);
+        PrizeHolders[i] = fromCells && (fromCells->GetPlainCaption() == caption ||
+                                        Names.PlainCaption(*fromCells) == caption)
+                              ? fromCells
+                              : byCaption.value(caption);
     }
     for (int i = 5; i >= 0; --i)
         if (PrizeHolders[i]) WritePlace(PrizeHolders[i], i);
@@ -778,7 +787,8 @@ TBoutOutcome TChessPanel::DecideBout(TSpR* cell) {
 
     const int generation = Generation;
     const TBoutAnswer answer =
-        ResultPrompt->AskBoutResult({BoutCaption(cell), first, second, cell, CountLaterResults(*this, cell)});
+        ResultPrompt->AskBoutResult({BoutCaption(cell), first, second, cell, CountLaterResults(*this, cell),
+                                     Names.Caption(*first), Names.Caption(*second)});
     // A bracket built anew while the question was open has other cells.
     if (generation != Generation) return TBoutOutcome::None;
 

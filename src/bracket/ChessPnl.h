@@ -10,6 +10,7 @@
 #include "bracket/BoutPrompt.h"
 #include "bracket/BracketHistory.h"
 #include "sportsmen/Lists.h"
+#include "sportsmen/Namesakes.h"
 
 #include <QHash>
 #include <QList>
@@ -171,6 +172,9 @@ public:
     TBracketHistory History;
     bool CanUndo() const { return History.CanUndo(*this); }
     bool Undo() { return History.Undo(*this); }
+
+    // How the bracket names its sportsmen (namesakes with their start numbers), as of the last Build.
+    TCategoryNames Names;
 
     // The caption of the result dialog for the bout of the cell.
     QString BoutCaption(const TSpR* cell) const;

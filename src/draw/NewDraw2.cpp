@@ -84,10 +84,10 @@ bool TCLineList::LoadTask() {
     const QStringList lines = WorkFile->GetTaskLines(category);
     QStringList dropped;
     for (const QString& text : lines) {
-        // A ShortName two sportsmen share cannot say which of them the pair meant.
+        // A ShortName two sportsmen share, without a start number, cannot say which of them the pair meant.
         const QStringList fields = Text::FromCommaText(text);
-        if (fields.size() >= 3 && (WithShortName(*Sportsmen, fields[0]).size() > 1 ||
-                                   WithShortName(*Sportsmen, fields[1]).size() > 1)) {
+        if (fields.size() >= 3 && (NamedBy(*Sportsmen, fields[0]).size() > 1 ||
+                                   NamedBy(*Sportsmen, fields[1]).size() > 1)) {
             dropped.append(Text::Trim(fields[0]) + QStringLiteral(" – ") + Text::Trim(fields[1]));
             continue;
         }
@@ -111,23 +111,25 @@ bool TCLineList::SaveTask() {
     if (!WorkFile) return false;
     QStringList& lines = WorkFile->GetTaskLines(WeightCategory ? *WeightCategory : QString());
     lines.clear();
+    const TCategoryNames names = Sportsmen ? TCategoryNames(*Sportsmen) : TCategoryNames();
     for (const TCLine* l : Lines)
-        lines.append(LineText(*l));
+        lines.append(LineText(*l, names));
     return WorkFile->Save();
 }
 
 // Lines of the work file
 
-QString LineText(const TCLine& line) {
-    return Text::ToCommaText(
-        {line.Sp1->GetShortName(), line.Sp2->GetShortName(), QString::number(line.Weight)});
+QString LineText(const TCLine& line, const TCategoryNames& names) {
+    return Text::ToCommaText({names.Name(*line.Sp1), names.Name(*line.Sp2), QString::number(line.Weight)});
 }
 
 bool ParseLine(const QString& text, const TSportsmenList& sportsmen, TCLine& line) {
     const QStringList fields = Text::FromCommaText(text);
     if (fields.size() < 3) return false;
-    TSp* a = sportsmen.FindByShortName(fields[0]);
-    TSp* b = sportsmen.FindByShortName(fields[1]);
+    const QList<TSp*> named1 = NamedBy(sportsmen, fields[0]);
+    const QList<TSp*> named2 = NamedBy(sportsmen, fields[1]);
+    TSp* a = named1.value(0, nullptr);
+    TSp* b = named2.value(0, nullptr);
     bool ok = false;
     const int weight = fields[2].toInt(&ok, 10);
     if (!a || !b || !ok) return false;

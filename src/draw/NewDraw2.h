@@ -3,6 +3,8 @@
 // with a priority weight; the partner lists of the sportsmen that mirror it; the default team task; and the
 // task's lines in the TASK section of the work file.
 #include "base/Prompts.h"
+#include "sportsmen/Namesakes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,9 +77,11 @@ private:
 };
 
 // The TASK line of a pair: the two ShortNames (quoted, since they end with a blank) and the weight.
-QString LineText(const TCLine& line);
+// A namesake of the category is named with his start number ("Иванов И. №3"), as the names of `names` say.
+QString LineText(const TCLine& line, const TCategoryNames& names = TCategoryNames());
 // Reads a TASK line against the category's sportsmen. False when the line is damaged: fewer than three
-// fields, a name that is no sportsman's ShortName, or a weight that is not an integer.
+// fields, a name that names no sportsman (his ShortName, or "Иванов И. №3"), or a weight that is not an
+// integer.
 bool ParseLine(const QString& text, const TSportsmenList& sportsmen, TCLine& line);
 
 // The text of a failed restore, naming the work file.

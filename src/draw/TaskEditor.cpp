@@ -126,6 +126,8 @@ void TDrawTaskEditor::StartDraw() {
         if (!HandDraw || !HandDraw->RunHandDraw()) return;
     } else if (RunDraw(true)) {
         View->Save();
+        // Namesakes are named in the task with their start numbers, which the draw has just given.
+        if (!FindNamesakes(*Sportsmen).isEmpty()) Task.SaveTask();
     }
 
     emit BracketHideRequested();

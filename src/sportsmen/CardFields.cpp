@@ -156,7 +156,10 @@ void TCardDictionaries::AddTyped(const QString& team, const QString& society, co
 }
 
 void TCardDictionaries::Save() const {
+    // Each dictionary on its own: one that cannot be written keeps none of the others from being written,
+    // and every failure is named, in one message.
+    const Text::WriteFailureScope writes(Io.Files);
     const QStringList* lists[3] = {&Teams, &Societies, &Weights};
     for (int n = DictTeams; n <= DictWeights; ++n)
-        if (!WriteDictionary(Io.Files, DictionaryPath(Io, n), *lists[n - 1])) return;
+        WriteDictionary(Io.Files, DictionaryPath(Io, n), *lists[n - 1]);
 }

@@ -76,6 +76,7 @@ public:
     // A typed value not yet in its list (ignoring case) and not blank is added as typed: in order in the
     // sorted lists, at the end of the clubs. Values a dictionary file cannot carry are left out.
     void AddTyped(const QString& team, const QString& society, const QString& weight);
-    // Writes the three lists to their files; errors end this silently.
+    // Writes the three lists to their files, each whatever became of the others; the files that could not
+    // be written are named in one message.
     void Save() const;
 };

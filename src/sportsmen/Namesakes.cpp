@@ -48,9 +48,47 @@ QString NamesakesWarning(const QString& category, const QList<QList<TSp*>>& grou
         QStringLiteral("В категории %1 одинаковое краткое имя у участников:").arg(Text::Trim(category));
     for (const QList<TSp*>& g : groups)
         text += QStringLiteral("\r\n\"%1\": %2").arg(Text::Trim(g.first()->GetShortName()), NamesakesText(g));
-    text +=
-        QStringLiteral("\r\nЗадание на жеребьёвку и \"шахматка\" хранят участников по краткому имени: пары "
-                       "задания с таким именем при следующем открытии задания отбрасываются, а схватку "
-                       "таких участников между собой сохранённая \"шахматка\" восстановить не сможет.");
+    text += QStringLiteral("\r\nВ задании на жеребьёвку и в \"шахматке\" их краткое имя дополняется стартовым "
+                           "номером.");
     return text;
+}
+
+QString NamesakeName(const TSp& sp) {
+    return Text::Trim(sp.GetShortName()) + QStringLiteral(" №") + QString::number(sp.GetStartNumber());
+}
+
+bool IsNamedBy(const TSp& sp, const QString& saved) {
+    if (saved == sp.GetShortName()) return true;
+    // Cheap before the whole form is made: the name starts with the surname.
+    return saved.contains(u'№') && saved == NamesakeName(sp);
+}
+
+QList<TSp*> NamedBy(const TSportsmenList& list, const QString& saved) {
+    QList<TSp*> out;
+    for (int i = 0; i < list.Count(); ++i)
+        if (IsNamedBy(*list.Items(i), saved)) out.append(list.Items(i));
+    return out;
+}
+
+TCategoryNames::TCategoryNames(const TSportsmenList& list) {
+    for (const QList<TSp*>& group : FindNamesakes(list))
+        Shared.insert(group.first()->GetShortName());
+}
+
+bool TCategoryNames::IsNamesake(const TSp& sp) const {
+    return !Shared.isEmpty() && Shared.contains(sp.GetShortName());
+}
+
+QString TCategoryNames::Name(const TSp& sp) const {
+    return IsNamesake(sp) ? NamesakeName(sp) : sp.GetShortName();
+}
+
+QString TCategoryNames::Caption(const TSp& sp) const {
+    if (!IsNamesake(sp)) return sp.GetCaption();
+    return NamesakeName(sp) + QStringLiteral(" [") + sp.GetTeamSociety() + u']';
+}
+
+QString TCategoryNames::PlainCaption(const TSp& sp) const {
+    if (!IsNamesake(sp)) return sp.GetPlainCaption();
+    return NamesakeName(sp) + QStringLiteral("   [") + sp.GetTeamSociety() + u']';
 }

@@ -6,6 +6,8 @@
 #include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 
+#include <QSysInfo>
+#include <QFileInfo>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -225,6 +227,50 @@ TEST_F(MainWindowTest, OpenSequenceLoadsTheChosenFileAndOpensTheManager) {
     EXPECT_EQ(Prompts.LastText(), "Файл \"" + Dir.Path("gone.trn") + "\" не найден.");
 }
 
+// Two desks whose data folders both register one tournament: the second cannot open it while the first has
+// it open, and takes it once the first has let it go.
+TEST_F(MainWindowTest, ATournamentOpenInAnotherDeskIsNotOpened) {
+    Dir.Write("TrnList.TL", QByteArray());
+    WriteTournament(Dir, "cup.trn");
+    List.Choose = [] { return 2; };
+    List.SetFile(QStringLiteral("cup.trn"));
+    Form.FileOpen();
+    ASSERT_TRUE(Form.TournamentOpen);
+    EXPECT_TRUE(QFileInfo::exists(Dir.Path("cup.trn.lock")));
+
+    TempAppDir otherFolder;
+    ScopedScriptedPrompts otherPrompts{otherFolder.Io};
+    TDesk otherDesk{otherFolder.Io};
+    TMainForm other{otherDesk};
+    ScriptedTournamentList otherList;
+    other.Tournaments = &otherList;
+    otherFolder.Write("TrnList.TL", QByteArray());
+    otherList.Choose = [] { return 2; };
+    otherList.SetFile(Dir.Path("cup.trn"));
+    other.FileOpen();
+    EXPECT_FALSE(other.TournamentOpen);
+    EXPECT_EQ(otherPrompts.LastText(),
+              QStringLiteral("Турнир \"%1\" открыт в другой программе Valdor (процесс %2): откройте его там "
+                             "или закройте его в ней.")
+                  .arg(Dir.Path("cup.trn"))
+                  .arg(QCoreApplication::applicationPid()));
+
+    // Another tournament in the first desk lets this one go.
+    WriteTournament(Dir, "open.trn");
+    List.SetFile(QStringLiteral("open.trn"));
+    Form.FileOpen();
+    ASSERT_TRUE(Form.TournamentOpen);
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("cup.trn.lock")));
+    other.FileOpen();
+    EXPECT_TRUE(other.TournamentOpen);
+    // A tournament that fails to open holds no lock.
+    List.SetFile(QStringLiteral("gone.trn"));
+    Form.FileOpen();
+    EXPECT_FALSE(Form.TournamentOpen);
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("gone.trn.lock")));
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("open.trn.lock")));
+}
+
 TEST(ErrorDispatch, ProgrammingErrorIsShownAndTheProgramGoesOn) {
     ScriptedPrompts prompts;
     TKelStrGrid grid;
@@ -263,6 +309,42 @@ TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
     EXPECT_TRUE(second.AnotherIsRunning());
     EXPECT_EQ(activated.count(), 1);
     EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+}
+
+// Two starts with different temp folders find different sockets; the data folder's lock keeps the second
+// out all the same. A lock left by a program that is gone does not.
+TEST(SingleInstance, OneDeskPerDataFolderWhateverTheTempFolder) {
+    TempAppDir folder;
+    const QString stale = folder.Path(QString::fromLatin1(TSingleInstance::DataFolderLockName));
+    folder.Write(QString::fromLatin1(TSingleInstance::DataFolderLockName),
+                 "2147480000\nvaldor\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const QString name = QStringLiteral("ValdorTest-%1-c").arg(QCoreApplication::applicationPid());
+    {
+        TSingleInstance first(name + QStringLiteral("-1"));
+        first.DataFolder = folder.Dir.path();
+        first.Display = QStringLiteral(":75");
+        ASSERT_TRUE(first.LockDataFolder());
+        ASSERT_TRUE(first.Listen());
+
+        ScriptedPrompts prompts;
+        TSingleInstance second(name + QStringLiteral("-2"));
+        second.Prompts = &prompts;
+        second.DataFolder = folder.Dir.path();
+        EXPECT_FALSE(second.AnotherIsRunning());
+        EXPECT_FALSE(second.LockDataFolder());
+        EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Valdor уже запущен (дисплей :75, процесс %1)")
+                                                   .arg(QCoreApplication::applicationPid())});
+        // Another data folder is another desk.
+        TempAppDir otherFolder;
+        TSingleInstance third(name + QStringLiteral("-3"));
+        third.DataFolder = otherFolder.Dir.path();
+        EXPECT_TRUE(third.LockDataFolder());
+    }
+    // The first has ended: the folder is free.
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    TSingleInstance again(name + QStringLiteral("-4"));
+    again.DataFolder = folder.Dir.path();
+    EXPECT_TRUE(again.LockDataFolder());
 }
 
 TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns) {

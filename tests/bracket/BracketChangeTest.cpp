@@ -216,3 +216,29 @@ TEST_F(BracketChangeTest, UndoTakesBackEveryStepLastFirst) {
     Panel.History.Record(Panel);
     EXPECT_FALSE(Panel.CanUndo());
 }
+
+// A repechage bout taken back by a change below it, its cell then filled again by walkover: a walkover has
+// no bout, so the cell reads 0 / 0 and not the score of the bout taken back.
+TEST_F(BracketChangeTest, AWalkoverAfterAChangeHasNoScore) {
+    MakeCategory(12);
+    BuildPlaced();
+    // 1 beats 9, then 5 (who had a bye); 9 beats 5 in group "А".
+    Win(M(3, 1), 1, 5, 0);
+    Win(M(2, 1), 1, 5, 0);
+    TSpR* repechage = R(1, 3, 1);
+    Win(repechage, 9, 7, 3);
+    ASSERT_EQ(repechage->Score1, 7);
+    // 5 wins the semifinal place after all: his first-round slot is empty, so 1 takes the repechage cell by
+    // walkover.
+    Said.Answers.push_back(Answer::Yes);
+    Win(M(2, 1), 5, 5, 4);
+    ASSERT_EQ(NumberIn(repechage), 1);
+    EXPECT_TRUE(repechage->Decided);
+    EXPECT_EQ(repechage->Score1, 0);
+    EXPECT_EQ(repechage->Score2, 0);
+    EXPECT_EQ(DiskChess()[Panel.CellList.indexOf(repechage)], Short(1) + QStringLiteral(";0   /   0;"));
+    // Every walkover of the bracket, as built, reads 0 / 0 too.
+    for (const TSpR* c : Panel.CellList)
+        if (c->Child1 && c->Sportsman && (!c->Child1->Sportsman || !c->Child2->Sportsman))
+            EXPECT_TRUE(c->Score1 == 0 && c->Score2 == 0) << Label(c);
+}

@@ -1,6 +1,9 @@
-// Two sportsmen of one category with the same ShortName ("Иванов И. "): the work file keeps cells by that
-// name, and the restore tells them apart by the bracket's structure.
+// Two sportsmen of one category with the same ShortName ("Иванов И. "): the work file keeps them by that
+// name and their start numbers ("Иванов И. №3"); a work file that kept them by the name alone is told apart
+// by the bracket's structure where it can.
 #include "BracketFixture.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -48,6 +51,14 @@ public:
         return people;
     }
     void Play(const QList<Person>& people, int steps) { PlayFive(people, steps); }
+    // The bracket as a work file holds it that named namesakes without their start numbers.
+    void SaveWithoutNumbers() {
+        const QRegularExpression numbered(QStringLiteral("^(\\d\\. )?(Иванов И\\.) №\\d+"));
+        for (QStringList* lines : {&Work.GetChessLines(Category), &Work.GetPrizeLines(Category)})
+            for (QString& l : *lines)
+                l.replace(numbered, QStringLiteral("\\1\\2 "));
+        ASSERT_TRUE(Work.Save());
+    }
 };
 
 TEST_F(BracketNamesakesTest, ReopenedBracketKeepsEachNamesakeInHisCells) {
@@ -83,9 +94,39 @@ TEST_F(BracketNamesakesTest, ReopenedBracketKeepsEachNamesakeInHisCells) {
     }
 }
 
-TEST_F(BracketNamesakesTest, NamesakesWhoMetEachOtherCannotBeRestored) {
-    // 1 and 5 meet in the first round; 5 wins, but the saved winner's name is also 1's.
+TEST_F(BracketNamesakesTest, NamesakesWhoMetEachOtherAreToldApartByTheirStartNumbers) {
+    // 1 and 5 meet in the first round; 5 wins, then loses to 3.
     Play(WithNamesakes(1, 5, false), 2);
+    // The window, the result dialog and the sheets name them with their numbers; the others as ever.
+    EXPECT_EQ(M(3, 1)->CellText, " Иванов И. №1 [Динамо  МВД]");
+    EXPECT_EQ(M(3, 5)->CellText, " Иванов И. №5 [Спартак  ДСО]");
+    EXPECT_EQ(M(2, 1)->CellText, " Иванов И. №5");
+    EXPECT_EQ(M(3, 3)->CellText, " 3. Васильев В.  [Зенит  ДСО]");
+    ASSERT_FALSE(Results.Asked.isEmpty());
+    EXPECT_EQ(Results.Asked.first().FirstText, "Иванов И. №1 [Динамо  МВД]");
+    EXPECT_EQ(Results.Asked.first().SecondText, "Иванов И. №5 [Спартак  ДСО]");
+    EXPECT_EQ(Results.Asked.last().SecondText, "3. Васильев В.  [Зенит  ДСО]");
+    EXPECT_EQ(Panel.ChessLines()[Panel.CellList.indexOf(M(2, 1))], "Иванов И. №5;3   /   1;");
+    const State before = Take();
+    const QStringList chess = Panel.ChessLines();
+    Said.Log.clear();
+    Reopen();
+    EXPECT_TRUE(Said.Log.isEmpty()) << Said.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(Panel.ChessLines(), chess);
+    // A prize line names a namesake with his number too.
+    Play(WithNamesakes(1, 4, true), 4);
+    EXPECT_EQ(Panel.PrizeList[2], "3. Иванов И. №4   [Динамо  МВД]");
+    EXPECT_EQ(Panel.PrizeList[4], "5. Иванов И. №1   [Динамо  МВД]");
+    const State placed = Take();
+    Reopen();
+    EXPECT_EQ(Take(), placed);
+}
+
+TEST_F(BracketNamesakesTest, AnOldWorkFileOfNamesakesWhoMetCannotBeRestored) {
+    // Saved by the name alone, the winner of 1 and 5 could be either of them.
+    Play(WithNamesakes(1, 5, false), 2);
+    SaveWithoutNumbers();
     const QByteArray saved = Dir.Read("cup.wrk");
     Said.Answers = {Answer::No};
     Said.Log.clear();
@@ -104,6 +145,7 @@ TEST_F(BracketNamesakesTest, NamesakesWhoMetEachOtherCannotBeRestored) {
 
 TEST_F(BracketNamesakesTest, WithoutCompleteStartNumbersTheFirstRoundComesFromTheNames) {
     Play(WithNamesakes(1, 3, false), 5);
+    SaveWithoutNumbers();
     // Start number 4 corrected by hand to 7: the numbers are no longer 1..5.
     View.SetCell(ColStartNumber, No(4)->Row, QStringLiteral("7"));
     ASSERT_FALSE(View.StartNumbersComplete());

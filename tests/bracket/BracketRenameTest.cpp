@@ -52,8 +52,9 @@ public:
         Win(M(1, 2), 2, 7, 7);
         Win(R(1, 1, 1), 4, 10, 0);
         Win(M(0, 1), 3, 3, 1);
-        Work.GetTaskLines(Category) =
-            QStringList{"\"Иванов И. \",\"Борисов Б. \",4", "\"Дмитриев Д. \",\"Борисов Б. \",8"};
+        Work.GetTaskLines(Category) = QStringList{"\"Иванов И. №1\",\"Борисов Б. \",4",
+                                                  "\"Иванов И. №3\",\"Дмитриев Д. \",6",
+                                                  "\"Дмитриев Д. \",\"Борисов Б. \",8"};
         ASSERT_TRUE(Work.Save());
         ChessBefore = DiskChess();
         PrizeBefore = DiskPrize();
@@ -76,35 +77,37 @@ TEST_F(BracketRenameTest, CorrectedSportsmanIsRenamedInHisSavedBracket) {
         const char* What;
         int Number;
         std::function<void(QStringList&)> Change;
-        std::vector<int> Lines; // his CHESS lines
-        QString NewShort;
-        std::vector<int> PrizeLines;
+        std::vector<std::pair<int, QString>> Lines; // CHESS lines renamed, and the names they get
+        std::vector<std::pair<int, QString>> PrizeLines;
         QStringList Task;
     };
+    const QString ivanov1 = QStringLiteral("Иванов И. ");
     const Case cases[] = {
-        // The champion shares "Иванов И. " with the fifth: only his own cells change, and the task's pair,
-        // which could mean either of them, stays.
+        // The champion "Иванов И. №3" is no longer a namesake of the fifth, "Иванов И. №1": his cells, prize
+        // line and pair take his new name, and the fifth's keep him, now plain "Иванов И. ", never the
+        // champion.
         {"surname of a namesake",
          3,
          [](QStringList& r) { r[ColSurname] = QStringLiteral("Ивановский"); },
-         {0, 1, 5, 9},
-         QStringLiteral("Ивановский И. "),
-         {0},
-         {"\"Иванов И. \",\"Борисов Б. \",4", "\"Дмитриев Д. \",\"Борисов Б. \",8"}},
+         {{0, "Ивановский И. "}, {1, "Ивановский И. "}, {5, "Ивановский И. "}, {9, "Ивановский И. "},
+          {7, ivanov1}, {16, ivanov1}, {18, ivanov1}},
+         {{0, "1. Ивановский И.    [Динамо  МВД]"}, {4, "5. Иванов И.    [Динамо  МВД]"}},
+         {"\"Иванов И. \",\"Борисов Б. \",4", "\"Ивановский И. \",\"Дмитриев Д. \",6",
+          "\"Дмитриев Д. \",\"Борисов Б. \",8"}},
         {"name of a sportsman of the task",
          5,
          [](QStringList& r) { r[ColName] = QStringLiteral("Олег"); },
-         {3, 11, 20, 22},
-         QStringLiteral("Дмитриев О. "),
-         {3},
-         {"\"Иванов И. \",\"Борисов Б. \",4", "\"Дмитриев О. \",\"Борисов Б. \",8"}},
+         {{3, "Дмитриев О. "}, {11, "Дмитриев О. "}, {20, "Дмитриев О. "}, {22, "Дмитриев О. "}},
+         {{3, "3. Дмитриев О.    [Локомотив  ДСО]"}},
+         {"\"Иванов И. №1\",\"Борисов Б. \",4", "\"Иванов И. №3\",\"Дмитриев О. \",6",
+          "\"Дмитриев О. \",\"Борисов Б. \",8"}},
         {"team only: his prize line",
          4,
          [](QStringList& r) { r[ColTeam] = QStringLiteral("Зенит"); },
          {},
-         QString(),
-         {2},
-         {"\"Иванов И. \",\"Борисов Б. \",4", "\"Дмитриев Д. \",\"Борисов Б. \",8"}},
+         {{2, "3. Григорьев Г.    [Зенит  МВД]"}},
+         {"\"Иванов И. №1\",\"Борисов Б. \",4", "\"Иванов И. №3\",\"Дмитриев Д. \",6",
+          "\"Дмитриев Д. \",\"Борисов Б. \",8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -114,12 +117,12 @@ TEST_F(BracketRenameTest, CorrectedSportsmanIsRenamedInHisSavedBracket) {
         ASSERT_TRUE(Edit(c.Number, c.Change));
         EXPECT_TRUE(Said.Log.isEmpty()) << Said.Texts().join(u'|').toStdString();
         QStringList chess = ChessBefore;
-        for (int i : c.Lines)
-            chess[i] = c.NewShort + chess[i].mid(chess[i].indexOf(u';'));
+        for (const auto& [i, name] : c.Lines)
+            chess[i] = name + chess[i].mid(chess[i].indexOf(u';'));
         EXPECT_EQ(DiskChess(), chess);
         QStringList prize = PrizeBefore;
-        for (int i : c.PrizeLines)
-            prize[i] = prize[i].left(2) + u' ' + Plain(c.Number);
+        for (const auto& [i, line] : c.PrizeLines)
+            prize[i] = line;
         EXPECT_EQ(DiskPrize(), prize);
         EXPECT_EQ(DiskTask(), c.Task);
         // The tournament file follows the work file.

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 class ChessWindowTest : public BracketTest {
 public:
@@ -398,15 +400,89 @@ TEST_F(ChessWindowTest, SavedWhenTheWindowLosesActivation) {
     EXPECT_FALSE(Dir.Exists("cup.trn"));
 }
 
+// Deciding, clearing and undoing in the window, then closing it by any of its ways: the tournament file
+// holds the places the bracket shows the moment the window is gone.
+TEST_F(ChessWindowTest, ClosingWritesThePlacesToTheTournamentFile) {
+    const auto diskPlaces = [&] {
+        TKelStrGrid view;
+        TKelBaseGrid& disk = *view.Base;
+        EXPECT_TRUE(disk.LoadFile(Dir.Path("cup.trn")));
+        QStringList places;
+        for (int n = 1; n <= 5; ++n)
+            for (int r = 1; r < disk.RowCount(); ++r)
+                if (disk.Cell(ColWeight, r) == Category && disk.Cell(ColStartNumber, r) == QString::number(n))
+                    places.append(disk.Cell(ColPlace, r));
+        return places;
+    };
+    const QStringList decided{"5", "2", "1", "3", "3"};
+    const QStringList finalCleared{"5", "б/м", "б/м", "3", "3"};
+    // The five bouts of the worked example, then the window is closed.
+    MakeCategory(FivePeople());
+    View.Base->CurrentFile = Dir.Path("cup.trn");
+    Win.ShowAfterDraw(View.Sportsmen);
+    for (const auto& [cell, winner, first, second] :
+         std::vector<std::tuple<TSpR*, int, int, int>>{{WM(2, 1), 5, 0, 3},
+                                                       {WM(1, 1), 3, 1, 5},
+                                                       {WM(1, 2), 2, 7, 7},
+                                                       {Win.Panel.Repechage[1][1][1], 4, 0, 10},
+                                                       {WM(0, 1), 3, 3, 1}}) {
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(winner), first, second));
+        Win.DecideBout(cell);
+    }
+    QFile::remove(Dir.Path("cup.trn"));
+    Win.CloseButton->click();
+    EXPECT_EQ(diskPlaces(), decided);
+
+    struct Case {
+        const char* Way;
+        bool Undo;
+        std::function<void()> Close;
+        QStringList Places;
+    } cases[] = {
+        {"the close button", false, [&] { Win.CloseButton->click(); }, finalCleared},
+        {"Esc", true, [&] { QTest::keyClick(Win.CloseButton, Qt::Key_Escape); }, decided},
+        {"the pop-up item", false, [&] { Win.CloseItem->trigger(); }, finalCleared},
+        {"the close box", true, [&] { Win.close(); }, decided},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        QTimer::singleShot(0, &Win, [&] {
+            shown = true;
+            // The final is taken back ("Очистить"), and perhaps that is undone.
+            Results.Answers.push_back(ScriptedBoutResultPrompt::Clear());
+            Win.DecideBout(WM(0, 1));
+            if (c.Undo) Win.UndoItem->trigger();
+            c.Close();
+        });
+        Win.ShowForWork();
+        ASSERT_TRUE(shown) << c.Way;
+        EXPECT_FALSE(Win.isVisible()) << c.Way;
+        EXPECT_EQ(diskPlaces(), c.Places) << c.Way;
+        // The work file says the same.
+        EXPECT_EQ(DiskChess(), Win.Panel.ChessLines()) << c.Way;
+        if (c.Undo) continue;
+        QTimer::singleShot(0, &Win, [&] {
+            Results.Answers.push_back(ScriptedBoutResultPrompt::Win(No(3), 3, 1));
+            Win.DecideBout(WM(0, 1));
+            Win.CloseButton->click();
+        });
+        Win.ShowForWork();
+        EXPECT_EQ(diskPlaces(), decided) << c.Way;
+    }
+}
+
 TEST_F(ChessWindowTest, PageKeysAndEdgeScrolling) {
     MakeCategory(64);
     Win.ShowAfterDraw(View.Sportsmen);
     Win.setGeometry(0, 0, 700, 500);
+    Win.SetZoom(1);
     QApplication::processEvents();
     QScrollBar* h = Win.ChessBox->horizontalScrollBar();
     QScrollBar* v = Win.ChessBox->verticalScrollBar();
     ASSERT_GT(h->maximum(), 100);
     ASSERT_GT(v->maximum(), 100);
+    h->setValue(0);
+    v->setValue(0);
     const int w = QFontMetrics(Win.font()).horizontalAdvance(QStringLiteral("WWWWW"));
     TSpRControl* cell = Control(WM(5, 1));
     ASSERT_TRUE(cell->isEnabled());
@@ -440,19 +516,13 @@ TEST_F(ChessWindowTest, PageKeysAndEdgeScrolling) {
 }
 
 TEST_F(ChessWindowTest, ThePanelFollowsTheWindowAndZooms) {
-    // Two sportsmen in a window of 800 x 600: the whole bracket fills the window as far as it can, text and
-    // cells in proportion.
+    // Two sportsmen in a window of 800 x 600: the bracket opens at its own size.
     MakeCategory(2);
     Win.ShowAfterDraw(View.Sportsmen);
     Win.setGeometry(0, 0, 800, 600);
     QApplication::processEvents();
     EXPECT_TRUE(Win.FollowsWindow());
-    EXPECT_GT(Win.Zoom(), 1.2);
-    const QSize view = Win.ChessBox->maximumViewportSize();
-    EXPECT_LE(Win.PanelWidget->width(), view.width());
-    EXPECT_LE(Win.PanelWidget->height(), view.height());
-    EXPECT_TRUE(Win.PanelWidget->width() > view.width() * 9 / 10 ||
-                Win.PanelWidget->height() > view.height() * 9 / 10);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), 1);
     const auto expectInProportion = [&] {
         const QFont f = Win.PanelFont();
         EXPECT_EQ(f.pixelSize(), int(std::lround(11 * Win.Zoom())));
@@ -469,6 +539,7 @@ TEST_F(ChessWindowTest, ThePanelFollowsTheWindowAndZooms) {
     const double fitted = Win.Zoom();
 
     // Ctrl+plus and Ctrl+minus step along the zoom ladder and the window no longer refits it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Win));
     TSpRControl* focus = Control(WM(0, 1));
     ASSERT_TRUE(focus->isEnabled());
     focus->setFocus();
@@ -515,29 +586,53 @@ TEST_F(ChessWindowTest, ThePanelFollowsTheWindowAndZooms) {
     EXPECT_FALSE(Win.ZoomInItem->isEnabled());
     expectInProportion();
 
-    // "По размеру окна" (Ctrl+0) follows the window again.
-    QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    // The zoom chosen stays with its category: another category opens fitted to the window, and the first
+    // one comes back at the zoom chosen for it.
+    const double chosen = Win.Zoom();
+    View.CurrentWeightCategory = QStringLiteral("70 кг");
+    MakeCategory(2);
+    View.CurrentWeightCategory = QStringLiteral("70 кг");
+    Win.BuildAfterDraw(View.Sportsmen);
     EXPECT_TRUE(Win.FollowsWindow());
-    EXPECT_LE(Win.PanelWidget->width(), Win.ChessBox->maximumViewportSize().width());
-    EXPECT_LT(Win.Zoom(), fitted);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), 1);
+    MakeCategory(2);
+    Win.BuildAfterDraw(View.Sportsmen);
+    EXPECT_FALSE(Win.FollowsWindow());
+    EXPECT_DOUBLE_EQ(Win.Zoom(), chosen);
 
-    // A large bracket is never fitted below its own size: it scrolls.
+    // "По размеру окна" (Ctrl+0) follows the window again, for this category from now on.
+    QTest::keyClick(Control(WM(0, 1)), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(Win.FollowsWindow());
+    EXPECT_DOUBLE_EQ(Win.Zoom(), 1);
+    Win.BuildAfterDraw(View.Sportsmen);
+    EXPECT_TRUE(Win.FollowsWindow());
+
+    // A bracket too large for the window at its own size opens at the largest zoom down to 70 % at which it
+    // fits; a larger one at 70 %, and it scrolls.
+    MakeCategory(12);
+    Win.setGeometry(0, 0, 1280, 900);
+    Win.BuildAfterDraw(View.Sportsmen);
+    QApplication::processEvents();
+    const QSize box = Win.ChessBox->maximumViewportSize();
+    EXPECT_LT(Win.Zoom(), 1);
+    EXPECT_GE(Win.Zoom(), MinFitPanelZoom);
+    EXPECT_LE(Win.PanelWidget->width(), box.width());
+    EXPECT_LE(Win.PanelWidget->height(), box.height());
+    EXPECT_FALSE(Win.ChessBox->horizontalScrollBar()->isVisible());
+    EXPECT_GT(Win.PanelWidget->width(), box.width() * 95 / 100);
     MakeCategory(64);
     Win.BuildAfterDraw(View.Sportsmen);
     QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(Win.Zoom(), 1);
-    EXPECT_EQ(Win.PanelFont().pixelSize(), 11);
+    EXPECT_DOUBLE_EQ(Win.Zoom(), MinFitPanelZoom);
+    EXPECT_EQ(Win.PanelFont().pixelSize(), 8);
 }
 
 TEST(PanelZoomTest, FitAndLadder) {
     struct Fit {
         int Width, Height, ViewWidth, ViewHeight;
         double Zoom;
-    } fits[] = {{500, 300, 1000, 900, 2.0},
-                {500, 300, 1000, 450, 1.5},
-                {1800, 1200, 1000, 700, 1.0},
-                {100, 100, 1000, 1000, 4.0},
-                {0, 0, 1000, 1000, 1.0}};
+    } fits[] = {{500, 300, 1000, 900, 1.0},  {100, 100, 1000, 1000, 1.0}, {1000, 600, 900, 800, 0.9},
+                {1000, 600, 1000, 480, 0.8}, {1800, 1200, 1000, 700, 0.7},  {0, 0, 1000, 1000, 1.0}};
     for (const Fit& f : fits)
         EXPECT_DOUBLE_EQ(FitPanelZoom(f.Width, f.Height, f.ViewWidth, f.ViewHeight), f.Zoom) << f.Width;
     struct Step {
@@ -587,6 +682,8 @@ struct MainBracketTest : ::testing::Test {
 
 TEST_F(MainBracketTest, ShowChessOpensTheWindowAndClosingEndsIt) {
     EXPECT_EQ(Chess->Panel.ResultPrompt, Winner);
+    // The result dialog stands over the bracket window, not over the main window behind it.
+    EXPECT_EQ(Winner->parentWidget(), Chess);
 
     Form.WorkFile.SetFileName(Dir.Path("cup.wrk"));
     for (int i = 1; i <= 3; ++i)

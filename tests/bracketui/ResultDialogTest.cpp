@@ -45,7 +45,7 @@ public:
     ResultDialogTest() { Dialog.Io = &Dir.Io; }
 
     TBoutQuestion Bout(int first, int second) const {
-        return {QStringLiteral("Назначение победителя  ( 1/4 финала )"), No(first), No(second), nullptr};
+        return {QStringLiteral("Назначение победителя  ( 1/4 финала )"), No(first), No(second), nullptr, 0, {}, {}};
     }
     void Enter(const char* first, const char* second, int winner) {
         Dialog.ComboBox1->setEditText(QString::fromUtf8(first));
@@ -76,6 +76,14 @@ TEST_F(ResultDialogTest, EveryShowingStartsFresh) {
     EXPECT_EQ(Dialog.ComboBox2->currentText(), "0");
     EXPECT_EQ(Dialog.LastAnswer.Outcome, TBoutOutcome::None);
     EXPECT_EQ(Dialog.Label1->text(), No(2)->GetCaption());
+
+    // Namesakes as the bracket names them.
+    TBoutQuestion namesakes = Bout(1, 5);
+    namesakes.FirstText = QStringLiteral("Иванов И. №1 [Динамо  МВД]");
+    namesakes.SecondText = QStringLiteral("Иванов И. №5 [Динамо  МВД]");
+    Dialog.Prepare(namesakes);
+    EXPECT_EQ(Dialog.Item0->text(), namesakes.FirstText);
+    EXPECT_EQ(Dialog.Label2->text(), namesakes.SecondText);
 }
 
 TEST_F(ResultDialogTest, OkChecksTheEntry) {

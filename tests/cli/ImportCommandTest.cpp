@@ -2,6 +2,7 @@
 // tournament that a running desk has open, asked over the desk's single-instance channel.
 #include "app/CommandLine.h"
 #include "app/ui/SingleInstance.h"
+#include "base/FileLock.h"
 #include "cli/CliSupport.h"
 #include "exchange/ExchangeSupport.h"
 #include "support/TestSupport.h"
@@ -172,6 +173,23 @@ TEST_F(ImportCommandTest, ATournamentOpenInARunningDeskIsRefused) {
     EXPECT_EQ(activated, 0);
 }
 
+// A desk of another data folder or temp folder has no channel in common with the command: the lock of the
+// tournament file says that it has the tournament open.
+TEST_F(ImportCommandTest, ATournamentLockedByAnotherDeskIsRefused) {
+    TFileLock desk;
+    ASSERT_TRUE(desk.Lock(TFileLock::TournamentLockPath(Dir.Path("t.trn"))));
+    const TRun r = Run({QStringLiteral("t.trn"), Fixture("entries-inline.xlsx")});
+    EXPECT_EQ(r.Status, ExitFileFailed);
+    EXPECT_EQ(r.Err, QStringLiteral("Турнир \"%1\" открыт в программе Valdor (процесс %2): добавьте заявки там "
+                                    "(\"Файл → Импорт заявок...\") или закройте турнир.\n")
+                         .arg(Dir.Path("t.trn"))
+                         .arg(QCoreApplication::applicationPid()));
+    EXPECT_EQ(Dir.Read("t.trn"), Tournament);
+    desk.Unlock();
+    EXPECT_EQ(Run({QStringLiteral("t.trn"), Fixture("entries-inline.xlsx")}).Status, ExitOk);
+    EXPECT_FALSE(Dir.Exists("t.trn.lock"));
+}
+
 TEST_F(ImportCommandTest, ADeskThatDoesNotAnswerIsNotWrittenBehind) {
     QLocalServer hung;
     QLocalServer::removeServer(TSingleInstance::DefaultName());
@@ -220,7 +238,8 @@ TEST_F(ImportCommandTest, TheProgramImportsAndAsksTheRunningDesk) {
     const QString program = Dir.Path("valdor");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VALDOR_BINARY), program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    // The copy's own folder is its data folder, whatever the environment of the tests says.
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VALDOR_HOME"})
         env.remove(QString::fromLatin1(v));
     env.insert(QStringLiteral("TMPDIR"), Sockets.path());
     const auto run = [&](const QStringList& arguments) {

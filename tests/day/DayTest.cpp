@@ -276,11 +276,11 @@ TEST_F(CompetitionDay, FromTheFirstEntryToTheSignedProtocols) {
     ASSERT_TRUE(chess->isVisible());
     ExpectFiles(App, "3-drawn");
 
-    // Every bout, then the window closes and the places are in the table.
+    // Every bout, then the window closes: the places are in the tournament file without a save of the
+    // desk's own.
     EXPECT_EQ(DecideEveryBout(chess), 11);
     chess->CloseButton->click();
     EXPECT_FALSE(main->BracketShown);
-    main->FileSave();
     ExpectFiles(App, "4-decided");
 
     // The tournament file vanishes: the open fails, no command of a tournament is left to write anything.

@@ -6,6 +6,7 @@
 #include "draw/HandDraw.h"
 #include "draw/NewDraw2.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -469,10 +470,8 @@ TEST_F(TaskEditor, NamesakesAreNamedWhenOpeningAndAtTheDraw) {
           {"Сидоров", "Семён", "Тула"}});
     const QString warning = QStringLiteral(
         "В категории 60 одинаковое краткое имя у участников:\r\n\"Иванов И.\": Иванов Игорь [Москва  Динамо] "
-        "и "
-        "Иванов Илья [Тула  Динамо]\r\nЗадание на жеребьёвку и \"шахматка\" хранят участников по краткому "
-        "имени: пары задания с таким именем при следующем открытии задания отбрасываются, а схватку таких "
-        "участников между собой сохранённая \"шахматка\" восстановить не сможет.");
+        "и Иванов Илья [Тула  Динамо]\r\nВ задании на жеребьёвку и в \"шахматке\" их краткое имя "
+        "дополняется стартовым номером.");
     ASSERT_EQ(Prompts.Log.size(), 1);
     EXPECT_EQ(Prompts.LastText(), warning);
     Prompts.Log.clear();
@@ -483,4 +482,34 @@ TEST_F(TaskEditor, NamesakesAreNamedWhenOpeningAndAtTheDraw) {
     QStringList numbers = StartNumbers(View);
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4"}));
+
+    // The stored task names each namesake with the start number the draw gave him, so that the next
+    // opening keeps every pair with its own sportsman.
+    QHash<QString, QString> numberOf;
+    for (int r = 1; r < View.RowCount(); ++r)
+        numberOf.insert(View.Cell(ColName, r), View.Cell(ColStartNumber, r));
+    const QStringList stored = StoredTask();
+    ASSERT_EQ(stored.size(), 2);
+    const auto pairOf = [&](const QString& name, const QString& partner) {
+        const QString namesake = QStringLiteral("\"Иванов И. №%1\"").arg(numberOf.value(name));
+        return std::any_of(stored.begin(), stored.end(), [&](const QString& line) {
+            return line.contains(namesake) && line.contains(partner);
+        });
+    };
+    EXPECT_TRUE(pairOf(QStringLiteral("Игорь"), QStringLiteral("\"Петров П. \"")));
+    EXPECT_TRUE(pairOf(QStringLiteral("Илья"), QStringLiteral("\"Сидоров С. \"")));
+    Prompts.Log.clear();
+    Editor = std::make_unique<TDrawTaskEditor>(&View, &Work, &Host, Settings, Random);
+    Editor->Question = &Files.Ambiguity;
+    Editor->Open();
+    ASSERT_EQ(Task().Count(), 2);
+    for (int i = 0; i < Task().Count(); ++i) {
+        const TCLine* line = Task().Items(i);
+        const QStringList surnames{line->Sp1->Cell(ColSurname), line->Sp2->Cell(ColSurname)};
+        const QString partner = surnames.contains(QStringLiteral("Петров")) ? QStringLiteral("Игорь")
+                                                                              : QStringLiteral("Илья");
+        const TSp* ivanov = line->Sp1->Cell(ColSurname) == QStringLiteral("Иванов") ? line->Sp1 : line->Sp2;
+        EXPECT_EQ(ivanov->Cell(ColName), partner);
+    }
+    EXPECT_EQ(Prompts.Texts(), QStringList{warning});
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -395,6 +396,36 @@ TEST_F(CardTest, ALateEntrantGetsNoStartNumberOrPlaceOfTheCardBefore) {
     ASSERT_TRUE(View.AddSportsman());
     EXPECT_EQ(App.Read("t.trn"), Cp("5;Иванов;Пётр;Север;Старт;60;1990;КМС;Сидоров;1;\r\n"
                                     "0;Орлов;;Север;Старт;60;;;Сидоров;б/м;\r\n"));
+}
+
+// After a query the card of a new sportsman is no query: no condition buttons, no "Очистить запрос", and
+// Ctrl+1 ... Ctrl+6 put no condition beside a field.
+TEST_F(CardTest, ANewSportsmansCardAfterAQueryHasNoConditions) {
+    Rows({{"", U("Иванов"), "", "", "", "60", "1985", "", "", ""}});
+    Card->show();
+    Card->BeginQuery();
+    Card->Edit3->setFocus();
+    Card->ConditionButtons[CondGreater]->click();
+    Card->Edit3->setText("1980");
+    ASSERT_TRUE(Card->FinishQuery(true));
+    Card->hide();
+    View.ResetQuery();
+
+    bool checked = false;
+    WhenModal<TAddSp>([&](TAddSp* card) {
+        checked = true;
+        EXPECT_TRUE(card->ConditionsPanel->isHidden());
+        EXPECT_TRUE(card->ClearQueryButt->isHidden());
+        card->Edit1->setFocus();
+        for (int key = Qt::Key_1; key <= Qt::Key_6; ++key)
+            QTest::keyClick(card->Edit1, Qt::Key(key), Qt::ControlModifier);
+        card->ConditionButtonClick(CondGreater);
+        for (QLabel* l : card->Cond)
+            EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+        card->reject();
+    });
+    EXPECT_FALSE(Card->ShowNew());
+    EXPECT_TRUE(checked);
 }
 
 } // namespace

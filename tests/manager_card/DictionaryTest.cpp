@@ -1,3 +1,4 @@
+#include "sportsmen/CardFields.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
 #include "sportsmen/ui/Options.h"
@@ -5,6 +6,8 @@
 #include "support/RecordedTableEvents.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -131,3 +134,41 @@ TEST(DictionaryDialog, ShownModallyFromTheView) {
 }
 
 } // namespace
+
+// The card's dictionaries with one file that cannot be written (a folder, a read-only file): the other two
+// are written all the same, and every failure is named in one message.
+TEST(CardDictionaries, OneUnwritableFileKeepsNoneOfTheOthersFromBeingWritten) {
+    struct Case {
+        const char* What;
+        const char* Blocked;
+    } cases[] = {{"the teams' file a folder", "Command.lst"}, {"the clubs' file a folder", "Society.lst"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempAppDir app;
+        ScopedScriptedPrompts prompts{app.Io};
+        ASSERT_TRUE(QDir(app.Dir.path()).mkdir(QString::fromLatin1(c.Blocked)));
+        TCardDictionaries d(app.Io);
+        d.Teams = {U("Север")};
+        d.Societies = {U("Динамо")};
+        d.Weights = {U("60 кг")};
+        d.Save();
+        for (const char* name : {"Command.lst", "Society.lst", "Weight.lst"})
+            EXPECT_EQ(QFileInfo(app.Path(QString::fromLatin1(name))).isFile(), qstrcmp(name, c.Blocked) != 0)
+                << name;
+        ASSERT_EQ(prompts.Log.size(), 1);
+        EXPECT_TRUE(prompts.LastText().contains(app.Path(QString::fromLatin1(c.Blocked))))
+            << prompts.LastText().toStdString();
+    }
+    // Two that cannot be written are both named, once.
+    TempAppDir app;
+    ScopedScriptedPrompts prompts{app.Io};
+    for (const char* name : {"Command.lst", "Weight.lst"})
+        ASSERT_TRUE(QDir(app.Dir.path()).mkdir(QString::fromLatin1(name)));
+    TCardDictionaries d(app.Io);
+    d.Societies = {U("Динамо")};
+    d.Save();
+    EXPECT_TRUE(QFileInfo(app.Path("Society.lst")).isFile());
+    ASSERT_EQ(prompts.Log.size(), 1);
+    EXPECT_TRUE(prompts.LastText().contains(app.Path("Command.lst")));
+    EXPECT_TRUE(prompts.LastText().contains(app.Path("Weight.lst")));
+}

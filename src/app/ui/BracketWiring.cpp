@@ -26,7 +26,8 @@ TChessWin* CreateChessWin(TMainForm* main) {
 }
 
 TSetWinner* CreateSetWinner(TMainForm* main, TChessWin* chess) {
-    auto* winner = new TSetWinner(main);
+    // The dialog belongs to the bracket window, which stays in front while it is open.
+    auto* winner = new TSetWinner(chess ? static_cast<QWidget*>(chess) : main);
     winner->Io = &main->Desk.Io;
     if (chess) chess->Panel.ResultPrompt = winner;
     return winner;

@@ -2,6 +2,7 @@
 // The main window of the desk: the sportsmen table, every command in the menus, the tool bar and the pop-up,
 // and the two states that enable them (a tournament is open, a weight category is chosen).
 #include "app/Desk.h"
+#include "base/FileLock.h"
 #include "bracket/WFile.h"
 #include "draw/DrawMainWindow.h"
 #include "sportsmen/SSGrids.h"
@@ -25,6 +26,8 @@ public:
     bool PreviewShown = false;
     bool BracketShown = false;
     bool TournamentOpen = false;
+    // The lock of the open tournament's file: no other desk writes it meanwhile.
+    TFileLock TournamentLock;
     bool WeightCategoryChosen = false;
     bool DrawDialogOpen = false;
     // The window has not yet been activated; its first activation opens the tournament list.
@@ -149,3 +152,6 @@ private:
     void CreateMenus();
     void CreateSpeedBar();
 };
+
+// "Турнир "<file>" открыт в другой программе Valdor (процесс <pid>): ..."
+QString TournamentLockedText(const QString& file, qint64 pid);

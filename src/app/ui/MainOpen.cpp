@@ -79,12 +79,27 @@ void TMainForm::FileOpen() {
     // Loading empties the tables first: until it succeeds no tournament and no category is chosen, so a
     // failed load leaves no command that would work on the emptied table (a bracket built from it would be
     // saved over the category's block).
+    // Another desk (of another data folder, or one started before this one) writing the same file would
+    // overwrite what this one saves.
+    const QString lock = TFileLock::TournamentLockPath(file);
+    if (!TournamentLock.Lock(lock)) {
+        ShowPlainMessage(Desk.Io.Prompts(), TournamentLockedText(file, TFileLock::Holder(lock)));
+        return;
+    }
     ClearTournamentStates();
     SetTournamentOpen(View->OpenTournamentFile(file));
+    if (!TournamentOpen) TournamentLock.Unlock();
     if (TournamentOpen && View->ViewCount() > 0) emit ManagerRequested();
+}
+
+QString TournamentLockedText(const QString& file, qint64 pid) {
+    return QStringLiteral("Турнир \"%1\" открыт в другой программе Valdor (процесс %2): откройте его там "
+                          "или закройте его в ней.")
+        .arg(QDir::toNativeSeparators(file), pid > 0 ? QString::number(pid) : QStringLiteral("?"));
 }
 
 void TMainForm::FileNew() {
     View->CloseTable();
     ClearTournamentStates();
+    TournamentLock.Unlock();
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -52,6 +53,8 @@ QString TSingleInstance::RunningMessage(const QString& display, const QString& p
 }
 
 QString TSingleInstance::InfoFileName() const {
+    if (!DataFolder.isEmpty())
+        return QDir(DataFolder).filePath(QString::fromLatin1(DataFolderLockName) + QStringLiteral(".info"));
     const QString socket = Name.contains(u'/') ? Name : QDir(QDir::tempPath()).filePath(Name);
     return socket + QStringLiteral(".info");
 }
@@ -85,21 +88,44 @@ bool TSingleInstance::AnotherIsRunning() {
         if (answer[0] == Display) return true; // it has come to the front
     } else {
         // No answer: it hangs. Its display and process are taken from what it left beside the socket.
-        QString text;
-        Text::TFileState files; // the hint is only read here: no desk's file shares its state
-        files.Prompts = Prompts;
-        answer = Text::ReadCp1251(files, InfoFileName(), text) == Text::ReadStatus::Ok
-                     ? text.split(QStringLiteral("\r\n"))
-                     : QStringList();
-        while (answer.size() < 2)
-            answer.append(QStringLiteral("?"));
-        for (QString& a : answer)
-            if (a.isEmpty()) a = QStringLiteral("?");
+        answer = NotedDesk();
     }
-    (Prompts ? *Prompts : Unanswered)
-        .Box(QString::fromUtf8(ApplicationTitle), RunningMessage(answer[0], answer[1]), Icon::Warning,
-             Buttons::Ok);
+    TellRunning(answer[0], answer[1]);
     return true;
+}
+
+QStringList TSingleInstance::NotedDesk() const {
+    QString text;
+    Text::TFileState files; // the hint is only read here: no desk's file shares its state
+    QStringList noted = QFileInfo::exists(InfoFileName()) &&
+                                Text::ReadCp1251(files, InfoFileName(), text) == Text::ReadStatus::Ok
+                            ? text.split(QStringLiteral("\r\n"))
+                            : QStringList();
+    while (noted.size() < 2)
+        noted.append(QStringLiteral("?"));
+    for (QString& a : noted)
+        if (a.isEmpty()) a = QStringLiteral("?");
+    return noted;
+}
+
+void TSingleInstance::TellRunning(const QString& display, const QString& pid) {
+    (Prompts ? *Prompts : Unanswered)
+        .Box(QString::fromUtf8(ApplicationTitle), RunningMessage(display, pid), Icon::Warning, Buttons::Ok);
+}
+
+bool TSingleInstance::LockDataFolder() {
+    if (DataFolder.isEmpty()) return true;
+    const QString lock = QDir(DataFolder).filePath(QString::fromLatin1(DataFolderLockName));
+    if (FolderLock.Lock(lock)) return true;
+    QStringList noted = NotedDesk();
+    const qint64 holder = TFileLock::Holder(lock);
+    // The note may be older than the lock; the lock knows its process.
+    if (holder > 0 && noted[1] != QString::number(holder)) {
+        noted[0] = QStringLiteral("?");
+        noted[1] = QString::number(holder);
+    }
+    TellRunning(noted[0], noted[1]);
+    return false;
 }
 
 bool TSingleInstance::Listen() {

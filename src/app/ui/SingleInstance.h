@@ -3,6 +3,7 @@
 // window. The running copy answers with its display and process id and, when the new start is on the same
 // display, comes to the front; otherwise, or when it does not answer at all (it hangs), the new start tells
 // the person where the desk runs. A socket left behind by a crashed program does not block the next start.
+#include "base/FileLock.h"
 #include "base/Prompts.h"
 #include <QObject>
 #include <QString>
@@ -24,6 +25,13 @@ public:
     bool AnotherIsRunning();
     // Starts listening, for later starts to find this one. False when the socket cannot be created.
     bool Listen();
+    // The data folder the desk runs in (with or without a trailing separator). Its lock, held while the desk
+    // runs, keeps a second desk out of it whatever temp folder that one has (and so whatever socket it
+    // looks for); the note of the display and process for a start beside a hung copy lies beside it.
+    QString DataFolder;
+    // Takes the data folder's lock. False when another desk holds it: the person has been told where it runs.
+    bool LockDataFolder();
+    static constexpr char DataFolderLockName[] = "Valdor.lock";
     // The tournament file this instance has open (a full path; empty when none), told to a command that
     // asks (AskOpenFile). None given: no tournament is open.
     std::function<QString()> OpenFile;
@@ -60,7 +68,11 @@ private:
     // The file beside the socket that names the display and the process of the running instance, for a
     // start that gets no answer.
     QString InfoFileName() const;
+    // The display and the process the running desk noted ("?" for what is unknown).
+    QStringList NotedDesk() const;
+    void TellRunning(const QString& display, const QString& pid);
     QString Name;
+    TFileLock FolderLock;
     QLocalServer* Server = nullptr;
     bool WroteInfo = false;
 };

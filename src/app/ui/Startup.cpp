@@ -138,9 +138,14 @@ int RunValdor(int argc, char* argv[]) {
     QtPrompts prompts;
     app.Prompts = &prompts;
 
+    // One desk per data folder, whatever the temp folder (and so the socket) of another start.
+    const QString folder = DefaultDataFolder();
     TSingleInstance instance;
     instance.Prompts = &prompts;
+    instance.DataFolder = folder;
     if (instance.AnotherIsRunning()) return 0;
+    if (!MakeDataFolder(folder, prompts)) return 1;
+    if (!instance.LockDataFolder()) return 0;
     instance.Listen();
 
     auto* splash = new TSpace;
@@ -150,8 +155,7 @@ int RunValdor(int argc, char* argv[]) {
 
     TDesk desk;
     desk.Io.Files.Prompts = &prompts;
-    desk.Io.Folder = DefaultDataFolder();
-    if (!MakeDataFolder(desk.Io.Folder, prompts)) return 1;
+    desk.Io.Folder = folder;
     desk.Random.Seed(unsigned(QDateTime::currentMSecsSinceEpoch()));
     TMainForm main(desk);
     Delay(desk.Io.StartupPause);

@@ -1,6 +1,7 @@
 #include "bracket/ui/ChessWnd.h"
 
 #include "base/Common.h"
+#include "base/Text.h"
 #include "base/TextFile.h"
 #include "bracket/ChessPaint.h"
 #include "bracket/WFile.h"
@@ -190,7 +191,7 @@ TChessWin::TChessWin(TKelStrGrid* view, TWorkFile* workFile, QWidget* parent)
                              {QKeySequence(Qt::CTRL | Qt::Key_0)});
     connect(ZoomInItem, &QAction::triggered, this, [this] { ZoomBy(1); });
     connect(ZoomOutItem, &QAction::triggered, this, [this] { ZoomBy(-1); });
-    connect(ZoomFitItem, &QAction::triggered, this, [this] { FitToWindow(); });
+    connect(ZoomFitItem, &QAction::triggered, this, [this] { FollowWindowAgain(); });
     ChessBox->viewport()->installEventFilter(this);
 
     PopupMenu = new QMenu(this);
@@ -248,11 +249,12 @@ void TChessWin::LayOut(TChessPanel& panel) {
     CloseButton->raise();
     UndoButton->raise();
     ZoomLabel->raise();
-    if (FollowWindow) {
+    // Every category at its own zoom: the one the person chose for it, or the window's.
+    const auto chosen = CategoryZooms.constFind(ShownCategory());
+    if (chosen != CategoryZooms.cend())
+        ApplyZoom(*chosen, false);
+    else
         FitToWindow();
-    } else {
-        PlaceCells();
-    }
     ChessBox->horizontalScrollBar()->setValue(0);
     ChessBox->verticalScrollBar()->setValue(0);
 }
@@ -306,12 +308,27 @@ void TChessWin::ApplyZoom(double zoom, bool follow) {
     ZoomOutItem->setEnabled(PanelZoom > MinPanelZoom);
 }
 
+QString TChessWin::ShownCategory() const {
+    return View ? Text::Trim(View->CurrentWeightCategory) : QString();
+}
+
+void TChessWin::KeepZoom() {
+    CategoryZooms.insert(ShownCategory(), PanelZoom);
+}
+
 void TChessWin::SetZoom(double zoom) {
     ApplyZoom(zoom, false);
+    KeepZoom();
 }
 
 void TChessWin::ZoomBy(int steps) {
     ApplyZoom(SteppedPanelZoom(PanelZoom, steps), false);
+    KeepZoom();
+}
+
+void TChessWin::FollowWindowAgain() {
+    CategoryZooms.remove(ShownCategory());
+    FitToWindow();
 }
 
 void TChessWin::FitToWindow() {
@@ -325,11 +342,11 @@ void TChessWin::FitToWindow() {
     const QSize view = ChessBox->maximumViewportSize();
     double zoom = FitPanelZoom(own.HorzRange, own.VertRange, view.width(), view.height());
     ApplyZoom(zoom, true);
-    // Sizes grow by whole pixels: a little less where the larger panel would need scrolling after all.
-    for (int tries = 0; tries < 20 && zoom > 1 &&
+    // Sizes go by whole pixels: a little less where the panel would need scrolling after all.
+    for (int tries = 0; tries < 30 && zoom > MinFitPanelZoom &&
                         (PanelWidget->width() > view.width() || PanelWidget->height() > view.height());
          ++tries) {
-        zoom = std::max(1.0, zoom - 0.02);
+        zoom = std::max(MinFitPanelZoom, zoom - 0.01);
         ApplyZoom(zoom, true);
     }
 }
@@ -499,6 +516,9 @@ void TChessWin::FocusFirstBout() {
 }
 
 void TChessWin::done(int result) {
+    // Closing is the last moment the window is active: the places the bracket wrote reach the tournament
+    // file before the window is hidden.
+    SaveOnDeactivation();
     AfterDraw = false;
     Owner = nullptr;
     QDialog::done(result);

@@ -115,13 +115,16 @@ public:
     void RebuildPanel();
 
     // The panel's zoom: a factor of its own size (the 11-pixel font, the rows, cells and gaps that derive
-    // from it). The panel follows the window, filling it as far as the whole bracket allows (never below its
-    // own size), until the person zooms; "По размеру окна" makes it follow the window again.
+    // from it). Each category opens at its own size, or smaller (down to 70 %) where that does not fit the
+    // window, and follows the window until the person zooms; that zoom stays with the category (for this
+    // run) and "По размеру окна" makes it follow the window again.
     double Zoom() const { return PanelZoom; }
     bool FollowsWindow() const { return FollowWindow; }
     void SetZoom(double zoom);
     void ZoomBy(int steps);
     void FitToWindow();
+    // "По размеру окна": the category's own zoom is forgotten and the panel follows the window again.
+    void FollowWindowAgain();
     // The font of the panel and its cells at the zoom.
     QFont PanelFont() const;
 
@@ -138,7 +141,7 @@ public:
     void ShowPopup(const QPoint& globalPos);
     // Edge scrolling for the pointer at `pos` on the panel.
     void EdgeScroll(const QPoint& pos);
-    // The bracket and the sportsmen file are saved when the window loses activation.
+    // The bracket and the sportsmen file are saved when the window loses activation, and when it closes.
     void SaveOnDeactivation();
 
     // What the bracket tells the window.
@@ -182,6 +185,10 @@ private:
 
     double PanelZoom = 1;
     bool FollowWindow = true;
+    // The zooms the person chose, by weight category.
+    QHash<QString, double> CategoryZooms;
+    QString ShownCategory() const;
+    void KeepZoom();
     int WheelTurn = 0;
 
     QList<TSpRControl*> CellControls;

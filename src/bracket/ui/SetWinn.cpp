@@ -81,8 +81,12 @@ void TSetWinner::Prepare(const TBoutQuestion& question) {
     setWindowTitle(question.Caption);
     ComboBox1->setEditText(QStringLiteral("0"));
     ComboBox2->setEditText(QStringLiteral("0"));
-    const QString first = First ? First->GetCaption() : QString();
-    const QString second = Second ? Second->GetCaption() : QString();
+    const QString first = !question.FirstText.isEmpty() ? question.FirstText
+                          : First                       ? First->GetCaption()
+                                                        : QString();
+    const QString second = !question.SecondText.isEmpty() ? question.SecondText
+                           : Second                        ? Second->GetCaption()
+                                                           : QString();
     Item0->setText(first);
     Item1->setText(second);
     Label1->setText(first);

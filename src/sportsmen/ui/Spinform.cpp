@@ -268,6 +268,9 @@ void TAddSp::StartNewRow() {
 
 bool TAddSp::ShowNew() {
     StartNewRow();
+    // A sportsman's card, also after a query: without the query's conditions and their buttons.
+    ConditionsPanel->setVisible(false);
+    ClearQueryButt->setVisible(false);
     ClearSigns();
     return RunModal();
 }
@@ -324,6 +327,8 @@ void TAddSp::SetQuery(const QStringList& values) {
 }
 
 void TAddSp::ConditionButtonClick(int code) {
+    // Conditions belong to a query; a sportsman's card has none.
+    if (!Querying) return;
     // The button takes no focus, so the field being typed in keeps it.
     QWidget* w = focusWidget();
     while (w && w != this && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
