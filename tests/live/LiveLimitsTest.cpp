@@ -40,15 +40,16 @@ public:
     Raw(const Raw&) = delete;
     Raw& operator=(const Raw&) = delete;
 
-    // Sends what it can of `data` within `ms`, reading what comes meanwhile; stops sending once an answer
-    // has come or the connection was closed. The bytes sent.
-    qint64 Send(const QByteArray& data, int ms = 5000) {
+    // Sends what it can of `data` within `ms`, reading what comes meanwhile (unless `read` is false); stops
+    // sending once an answer has come or the connection was closed. The bytes sent.
+    qint64 Send(const QByteArray& data, int ms = 5000, bool read = true) {
         qint64 sent = 0;
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         while (sent < data.size() && !Closed && Received.isEmpty() && Clock::now() < deadline) {
-            pollfd p{Fd, short(POLLOUT | POLLIN), 0};
+            pollfd p{Fd, short(read ? POLLOUT | POLLIN : POLLOUT), 0};
             if (::poll(&p, 1, 50) <= 0) continue;
-            if (p.revents & (POLLIN | POLLHUP | POLLERR)) Drain();
+            if (p.revents & (POLLHUP | POLLERR)) Closed = true;
+            if (read && (p.revents & POLLIN)) Drain();
             if (!(p.revents & POLLOUT) || Closed) continue;
             const ssize_t n = ::send(Fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
             if (n > 0) sent += n;
@@ -67,12 +68,21 @@ public:
         }
         return Status();
     }
-    // Waits for the server to close the connection, for at most `ms`.
+    // Waits for the server to close the connection, for at most `ms`, reading what comes meanwhile.
     bool WaitClosed(int ms) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         while (!Closed && Clock::now() < deadline) {
             pollfd p{Fd, POLLIN, 0};
             if (::poll(&p, 1, 50) > 0) Drain();
+        }
+        return Closed;
+    }
+    // The same for a client that never reads: the server's end of the connection, seen without reading.
+    bool WaitClosedUnread(int ms) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (!Closed && Clock::now() < deadline) {
+            pollfd p{Fd, short(POLLRDHUP), 0};
+            if (::poll(&p, 1, 50) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) Closed = true;
         }
         return Closed;
     }
@@ -290,7 +300,7 @@ TEST_F(LiveLimitsTest, AClientThatNeverReadsHoldsOneAnswerAndIsClosedAtTheIdleTi
     std::vector<std::unique_ptr<Raw>> greedy;
     for (int i = 0; i < 3; ++i) {
         greedy.push_back(std::make_unique<Raw>(Server.Port(), "127.0.0.2", 4096));
-        greedy.back()->Send(pipelined, 1000);
+        greedy.back()->Send(pipelined, 1000, false);
     }
     EXPECT_EQ(Served(), 200);
     const TLiveServerStats stats = Server.Stats();
@@ -299,7 +309,7 @@ TEST_F(LiveLimitsTest, AClientThatNeverReadsHoldsOneAnswerAndIsClosedAtTheIdleTi
     EXPECT_LE(stats.Queued, 3 * TLiveServer::MaxQueuedPerConnection);
     EXPECT_LT(Resident() - before, 40 << 20);
     for (auto& c : greedy)
-        EXPECT_TRUE(c->WaitClosed(8000));
+        EXPECT_TRUE(c->WaitClosedUnread(8000));
     EXPECT_TRUE(WaitFor([&] { return Server.Stats().Queued == 0; }, 5000));
 }
 
@@ -324,7 +334,7 @@ TEST_F(LiveLimitsTest, BeyondTheQueuedTotalAnAnswerWaitsUntilOthersDrain) {
     std::vector<std::unique_ptr<Raw>> stalled;
     for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
         stalled.push_back(std::make_unique<Raw>(Server.Port(), from, 4096));
-        stalled.back()->Send(pipelined, 1000);
+        stalled.back()->Send(pipelined, 1000, false);
     }
     EXPECT_TRUE(WaitFor([&] { return Server.Stats().Held == 1; }, 5000));
     EXPECT_LE(Server.Stats().Queued, Setup.MaxQueuedTotal);
