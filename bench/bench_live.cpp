@@ -1,6 +1,9 @@
 // The live results server on a decided 64-sportsman bracket: 100 clients at once, each on a connection of
-// its own asking one page after another (requests per second, latency), one client alone (the floor of a
-// request), and reading and rendering the results anew after a bout (the cost of following the files).
+// its own from an address of its own asking one page after another (requests per second, latency), beside
+// nginx serving the same bytes (skipped when nginx is not installed); one client alone (the floor of a
+// request); reading and rendering the results anew after a bout (the cost of following the files); and a
+// legitimate client's latency and the process's memory under every attack at once.
+// VALDOR_BENCH_PORT=N listens on N, N+1 (nginx) and N+2 instead of ports the system chooses.
 #include "bracket/ChessPnl.h"
 #include "bracket/WFile.h"
 #include "live/LiveData.h"
@@ -9,11 +12,19 @@
 #include "sportsmen/SSGrids.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <memory>
 #include <netinet/in.h>
@@ -29,18 +40,24 @@ constexpr int BracketSize = 64;
 constexpr int Clients = 100;
 constexpr int RequestsPerClient = 20;
 
-// A tournament of one decided 64-sportsman category (every bout fought) and a few more drawn ones.
+// The port to listen on, from VALDOR_BENCH_PORT (a base, and the next few after it); 0: the system's choice.
+int BenchPort(int offset) {
+    const int base = qEnvironmentVariableIntValue("VALDOR_BENCH_PORT");
+    return base > 0 ? base + offset : 0;
+}
+
+// A tournament of one decided 64-sportsman category (every bout fought) and more drawn ones of 16, served.
 struct Hall {
     QTemporaryDir Dir;
     QString Tournament = Dir.filePath(QStringLiteral("cup.trn"));
     QString Work = Dir.filePath(QStringLiteral("cup.wrk"));
     TLiveServer Server;
 
-    Hall() {
+    explicit Hall(int categories, int port) {
         TKelGrid all;
         TWorkFile work;
         work.SetFileName(Work);
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0; c < categories; ++c) {
             const QString category = QStringLiteral("%1 кг").arg(50 + 5 * c);
             TKelGrid grid;
             const int n = c == 0 ? BracketSize : 16;
@@ -93,37 +110,53 @@ struct Hall {
         TLiveServerSetup setup;
         setup.TournamentFile = Tournament;
         setup.WorkFile = Work;
-        setup.Port = 0;
+        setup.Port = port;
         QString error;
         if (!Server.Start(setup, error)) qFatal("%s", qPrintable(error));
+    }
+
+    // The desk replacing both files, as it does after a bout: a copy of each renamed over it.
+    void Replace() {
+        for (const QString& file : {Tournament, Work}) {
+            const QString fresh = file + QStringLiteral(".new");
+            QFile::remove(fresh);
+            QFile::copy(file, fresh);
+            ::rename(qPrintable(fresh), qPrintable(file));
+        }
     }
 };
 
 std::unique_ptr<Hall> TheHall;
 Hall& TheHallInstance() {
-    if (!TheHall) TheHall = std::make_unique<Hall>();
+    if (!TheHall) TheHall = std::make_unique<Hall>(8, BenchPort(0));
     return *TheHall;
 }
 
-// A client on one keep-alive connection.
+// A client on one keep-alive connection, from the loopback address given (127.0.0.x).
 class Client {
 public:
-    explicit Client(int port) {
+    explicit Client(int port, const std::string& from = "127.0.0.1") {
         Fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+        bind(Fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(quint16(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         int one = 1;
         setsockopt(Fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        timeval limit{5, 0};
+        setsockopt(Fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         Ok = connect(Fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~Client() { close(Fd); }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // One request answered whole; false on any failure.
-    bool Get(const std::string& path) {
+    // One request answered whole with 200; false on any failure. The body's size in `size`.
+    bool Get(const std::string& path, size_t* size = nullptr) {
         const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         if (send(Fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) return false;
         Buffer.clear();
@@ -135,18 +168,24 @@ public:
                 headerEnd = Buffer.find("\r\n\r\n");
                 if (headerEnd != std::string::npos) {
                     if (Buffer.compare(0, 12, "HTTP/1.1 200") != 0) return false;
-                    const size_t at = Buffer.find("Content-Length: ");
+                    size_t at = Buffer.find("Content-Length: ");
+                    if (at == std::string::npos) at = Buffer.find("content-length: ");
                     if (at == std::string::npos || at > headerEnd) return false;
                     length = std::stoul(Buffer.substr(at + 16));
                 }
             }
-            if (headerEnd != std::string::npos && Buffer.size() >= headerEnd + 4 + length) return true;
+            if (headerEnd != std::string::npos && Buffer.size() >= headerEnd + 4 + length) {
+                if (size) *size = length;
+                Body = Buffer.substr(headerEnd + 4, length);
+                return true;
+            }
             const ssize_t got = recv(Fd, chunk, sizeof chunk, 0);
             if (got <= 0) return false;
             Buffer.append(chunk, size_t(got));
         }
     }
     bool Ok = false;
+    std::string Body;
 
 private:
     int Fd = -1;
@@ -160,14 +199,107 @@ double Percentile(std::vector<double>& v, double p) {
     return v[k];
 }
 
-const char* const Paths[] = {"/api/categories/0", "/category/0", "/api/categories"};
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
 
-// 100 clients at once, each with its own connection, asking RequestsPerClient times.
+// What the process holds now, in megabytes.
+double ResidentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return double(f.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+const char* const Paths[] = {"/", "/category/0", "/api/categories", "/api/categories/0"};
+
+// The floor beside the server: nginx (one worker, as the server has one serving thread) serving the very
+// bytes the server sends for the same paths, with the same types. Absent when nginx is not installed.
+struct Nginx {
+    QTemporaryDir Dir;
+    QProcess Process;
+    int Port = 0;
+    bool Running = false;
+
+    explicit Nginx(int serverPort) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("nginx"),
+                                                               {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        if (program.isEmpty()) return;
+        Port = BenchPort(1);
+        if (!Port) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            Port = probe.serverPort();
+        }
+        QString locations;
+        for (size_t i = 0; i < std::size(Paths); ++i) {
+            Client c(serverPort);
+            if (!c.Get(Paths[i])) return;
+            QFile f(Dir.filePath(QStringLiteral("page%1").arg(i)));
+            if (!f.open(QIODevice::WriteOnly)) return;
+            f.write(c.Body.data(), qint64(c.Body.size()));
+            const bool html = QByteArray(Paths[i]).startsWith("/api") == false;
+            locations += QStringLiteral("location = %1 { default_type \"%2\"; try_files /%3 =404; }\n")
+                             .arg(QString::fromLatin1(Paths[i]),
+                                  html ? QStringLiteral("text/html; charset=utf-8")
+                                       : QStringLiteral("application/json; charset=utf-8"),
+                                  QFileInfo(f).fileName());
+        }
+        QFile conf(Dir.filePath(QStringLiteral("nginx.conf")));
+        if (!conf.open(QIODevice::WriteOnly)) return;
+        conf.write(QStringLiteral("%1worker_processes 1;\npid %2/nginx.pid;\nerror_log %2/error.log;\n"
+                                  "events { worker_connections 1024; }\n"
+                                  "http { access_log off; types {} keepalive_requests 1000000; "
+                                  "client_body_temp_path %2; proxy_temp_path %2; fastcgi_temp_path %2; "
+                                  "uwsgi_temp_path %2; scgi_temp_path %2;\n"
+                                  "server { listen 127.0.0.1:%3; root %2; %4 } }\n")
+                       .arg(geteuid() == 0 ? QStringLiteral("user root;\n") : QString(), Dir.path())
+                       .arg(Port)
+                       .arg(locations)
+                       .toUtf8());
+        conf.close();
+        Process.start(program, {QStringLiteral("-p"), Dir.path(), QStringLiteral("-c"), conf.fileName(),
+                                QStringLiteral("-g"), QStringLiteral("daemon off;")});
+        if (!Process.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && !Running; ++i) {
+            Client c(Port);
+            Running = c.Ok && c.Get("/");
+            if (!Running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!Running)
+            std::fprintf(stderr, "nginx did not start: %s\n", Process.readAllStandardError().constData());
+    }
+    ~Nginx() {
+        if (Process.state() == QProcess::NotRunning) return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000)) Process.kill();
+        Process.waitForFinished(5000);
+    }
+};
+
+std::unique_ptr<Nginx> TheNginx;
+Nginx& TheNginxInstance() {
+    if (!TheNginx) TheNginx = std::make_unique<Nginx>(TheHallInstance().Server.Port());
+    return *TheNginx;
+}
+
+// 100 clients at once, each on a keep-alive connection of its own from an address of its own (127.0.0.2 …,
+// so that the server's cap per address stays on), asking RequestsPerClient times. Range 0: the page, range
+// 1: 0 the server, 1 nginx serving the same bytes.
 void BM_HundredClients(benchmark::State& state) {
     Hall& hall = TheHallInstance();
     const std::string path = Paths[state.range(0)];
+    int port = hall.Server.Port();
+    if (state.range(1) == 1) {
+        Nginx& nginx = TheNginxInstance();
+        if (!nginx.Running) {
+            state.SkipWithError("nginx is not installed (or did not start): no floor measured");
+            return;
+        }
+        port = nginx.Port;
+    }
     std::vector<double> latencies;
     std::atomic<int> failures{0};
+    std::atomic<qint64> bytes{0};
     qint64 requests = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(Clients);
@@ -175,20 +307,20 @@ void BM_HundredClients(benchmark::State& state) {
         threads.reserve(Clients);
         for (int c = 0; c < Clients; ++c)
             threads.emplace_back([&, c] {
-                Client client(hall.Server.Port());
+                Client client(port, "127.0.0." + std::to_string(2 + c));
                 if (!client.Ok) {
                     ++failures;
                     return;
                 }
                 for (int i = 0; i < RequestsPerClient; ++i) {
                     const auto t0 = std::chrono::steady_clock::now();
-                    if (!client.Get(path)) {
+                    size_t size = 0;
+                    if (!client.Get(path, &size)) {
                         ++failures;
                         return;
                     }
-                    perClient[c].push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                            .count());
+                    bytes += qint64(size);
+                    perClient[c].push_back(Milliseconds(t0));
                 }
             });
         for (std::thread& t : threads)
@@ -198,16 +330,20 @@ void BM_HundredClients(benchmark::State& state) {
         requests += Clients * RequestsPerClient;
     }
     state.SetItemsProcessed(requests);
+    state.SetBytesProcessed(bytes.load());
     state.counters["requests_per_s"] = benchmark::Counter(double(requests), benchmark::Counter::kIsRate);
     state.counters["p50_ms"] = Percentile(latencies, 0.50);
     state.counters["p99_ms"] = Percentile(latencies, 0.99);
     state.counters["max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
     state.counters["failures"] = failures.load();
-    state.SetLabel(path);
+    state.SetLabel(path + (state.range(1) == 1 ? " nginx" : " valdor"));
 }
-BENCHMARK(BM_HundredClients)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HundredClients)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The floor: one client alone, one request after another on its connection.
+// The floor of a request: one client alone, one request after another on its connection.
 void BM_OneClient(benchmark::State& state) {
     Hall& hall = TheHallInstance();
     const std::string path = Paths[state.range(0)];
@@ -217,7 +353,7 @@ void BM_OneClient(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(path);
 }
-BENCHMARK(BM_OneClient)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OneClient)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What following the files costs after a bout: both files read, the brackets restored, every page made.
 void BM_ReadAndRender(benchmark::State& state) {
@@ -230,6 +366,169 @@ void BM_ReadAndRender(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndRender)->Unit(benchmark::kMillisecond);
 
+// Every attack at once on a hall of 200 categories whose files the desk replaces every 300 ms (each reading
+// takes a few hundred milliseconds), while a legitimate client from an address of its own asks a bracket on a
+// fresh connection again and again: its latency, and the process's memory (attackers included).
+//   three clients pipelining 20,000 GET /category/0 and never reading;
+//   a request announcing 1 GB of body and sending it; a header line that never ends;
+//   1,100 idle connections from one address; 32 slowloris connections (a byte every 2 s);
+//   half-sent requests, and garbage, HTTP/0.9 and bad paths in a loop.
+class Attack {
+public:
+    explicit Attack(int port) : Port(port) {}
+    ~Attack() {
+        Running = false;
+        for (std::thread& t : Threads)
+            t.join();
+        for (int fd : Idle)
+            close(fd);
+    }
+    void Start(Hall& hall) {
+        const auto loop = [this](auto body) { Threads.emplace_back([this, body] { while (Running) body(); }); };
+        std::string pipelined;
+        for (int i = 0; i < 20000; ++i)
+            pipelined += "GET /category/0 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        for (int i = 0; i < 3; ++i)
+            loop([this, pipelined] { Push("127.0.1.1", pipelined, std::string(), 4096); });
+        loop([this] {
+            Push("127.0.1.2", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1073741824\r\n\r\n",
+                 std::string(65536, 'x'));
+        });
+        loop([this] { Push("127.0.1.3", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ", std::string(65536, 'a')); });
+        loop([this] {
+            // Keeps trying to hold 1,100 idle connections; those beyond the cap are closed by the server.
+            std::vector<int> fds;
+            for (int i = 0; i < 1100 && Running; ++i) {
+                const int fd = Open("127.0.1.4");
+                if (fd >= 0) fds.push_back(fd);
+            }
+            for (int i = 0; i < 20 && Running; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int fd : fds)
+                close(fd);
+        });
+        for (int i = 0; i < 32; ++i)
+            loop([this, i] {
+                const int fd = Open("127.0.1.5");
+                const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(100, 'b');
+                for (size_t k = 0; k < request.size() && Running; ++k) {
+                    if (send(fd, request.data() + k, 1, MSG_NOSIGNAL) != 1) break;
+                    for (int w = 0; w < 20 && Running; ++w)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100 + i % 3));
+                }
+                close(fd);
+            });
+        loop([this] {
+            static const char* const bad[] = {"GET /\r\n", "\x01\x02garbage\r\n\r\n", "GET /a b HTTP/1.1\r\n\r\n",
+                                              "GET /a\rb HTTP/1.1\r\nHost: x\r\n\r\n", "GET / HTTP/1.1\r\nHost: x\r\n"};
+            for (const char* b : bad) {
+                const int fd = Open("127.0.1.6");
+                send(fd, b, strlen(b), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                close(fd);
+            }
+        });
+        Threads.emplace_back([this, &hall] {
+            while (Running) {
+                hall.Replace();
+                for (int w = 0; w < 3 && Running; ++w)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    std::atomic<bool> Running{true};
+
+private:
+    int Open(const char* from) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &local.sin_addr);
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(Port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    // Sends `head`, then `more` over and over, never reading, until the server closes the connection.
+    void Push(const char* from, const std::string& head, const std::string& more, int receiveBuffer = 0) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &local.sin_addr);
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(Port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval limit{0, 200000};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            bool ok = send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+            while (ok && Running) {
+                const ssize_t n = more.empty() ? 0 : send(fd, more.data(), more.size(), MSG_NOSIGNAL);
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ok = false;
+                if (more.empty() || n <= 0) {
+                    // Nothing more to send: is the connection still open?
+                    char c;
+                    const ssize_t r = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+                    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ok = false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            }
+        }
+        close(fd);
+    }
+    int Port;
+    std::vector<std::thread> Threads;
+    std::vector<int> Idle;
+};
+
+void BM_UnderAttack(benchmark::State& state) {
+    static std::unique_ptr<Hall> big;
+    if (!big) big = std::make_unique<Hall>(200, BenchPort(2));
+    const int port = big->Server.Port();
+    const double before = ResidentMb();
+    std::vector<double> latencies;
+    int failures = 0;
+    double most = 0;
+    {
+        Attack attack(port);
+        attack.Start(*big);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (auto _ : state) {
+            // One second of asking, as a phone that reconnects each time.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < until) {
+                const auto t0 = std::chrono::steady_clock::now();
+                Client client(port, "127.0.0.2");
+                if (!client.Ok || !client.Get("/api/categories/0")) ++failures;
+                else latencies.push_back(Milliseconds(t0));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            most = std::max(most, ResidentMb());
+        }
+        const TLiveServerStats stats = big->Server.Stats();
+        state.counters["connections"] = stats.Connections;
+        state.counters["queued_kb"] = double(stats.MostQueuedTotal) / 1024;
+        state.counters["timed_out"] = double(stats.TimedOut);
+    }
+    state.counters["answered"] = double(latencies.size());
+    state.counters["failures"] = failures;
+    state.counters["p50_ms"] = Percentile(latencies, 0.50);
+    state.counters["p99_ms"] = Percentile(latencies, 0.99);
+    state.counters["max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_most_mb"] = most;
+}
+BENCHMARK(BM_UnderAttack)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +536,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TheNginx.reset();
     TheHall.reset();
     return 0;
 }

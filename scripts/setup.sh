@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
           xvfb xauth poppler-utils fonts-dejavu fonts-liberation qt6-translations-l10n
           libxlsxwriter-dev python3-openpyxl qt6-svg-dev dpkg-dev desktop-file-utils appstream
-          qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium libminizip-dev zlib1g-dev xdotool time)
+          libmicrohttpd-dev libqrencode-dev chromium libminizip-dev zlib1g-dev xdotool time)
 t=$SECONDS
 missing=()
 for p in "${packages[@]}"; do

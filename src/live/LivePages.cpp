@@ -513,7 +513,41 @@ void TLiveSite::Render() {
     Answers = std::move(answers);
 }
 
+bool TLiveSite::TakesBody(const QByteArray& method, const QByteArray& path) {
+    return method == "POST" && path.startsWith(MatPrefix);
+}
+
+TLiveResponse TLiveSite::Refusal(int status) {
+    const char* text = "Запрос не понят.\n";
+    switch (status) {
+    case 408:
+        text = "Запрос не пришёл вовремя.\n";
+        break;
+    case 411:
+        text = "Нужна длина тела запроса.\n";
+        break;
+    case 413:
+        text = "Тело запроса не принимается.\n";
+        break;
+    case 431:
+        text = "Слишком длинные заголовки запроса.\n";
+        break;
+    case 503:
+        text = "Сервер занят, повторите запрос.\n";
+        break;
+    default:
+        status = 400;
+        break;
+    }
+    TLiveResponse r = MakeResponse(status, "text/plain; charset=utf-8", QByteArray(text));
+    r.Headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    return r;
+}
+
 TLiveResponse TLiveSite::Respond(const QByteArray& method, const QString& path) const {
+    // No mat station's path is served yet.
+    if (TakesBody(method, path.toUtf8()))
+        return MakeResponse(404, "text/plain; charset=utf-8", QByteArray("Нет такого адреса.\n"));
     if (method != "GET" && method != "HEAD") {
         TLiveResponse r =
             MakeResponse(405, "text/plain; charset=utf-8", QByteArray("Только чтение: GET и HEAD.\n"));

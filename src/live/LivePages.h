@@ -10,6 +10,9 @@
 //   /api/medals              the medal table as JSON
 //   /api/version             the number of the results, which changes when they change
 //   /style.css, /live.js     the pages' style and the script that keeps them current
+//
+// Under /api/mat/ lie the paths the mat stations will send their results to: the only requests that may carry
+// a body. None is served yet.
 #include "live/LiveData.h"
 
 #include <QByteArray>
@@ -40,6 +43,15 @@ public:
     // The answer to a request: only GET and HEAD are served (405 otherwise), and only the paths above
     // (404 otherwise). `path` is the request's path as sent, before any decoding.
     TLiveResponse Respond(const QByteArray& method, const QString& path) const;
+    // Every answer made, by its path (what GET and HEAD are served).
+    const QHash<QString, TLiveResponse>& AllAnswers() const { return Answers; }
+
+    // Where the mat stations' requests go; a body is taken only with a POST there, and no bigger than this.
+    static constexpr const char* MatPrefix = "/api/mat/";
+    static constexpr int MaxBody = 4 * 1024;
+    static bool TakesBody(const QByteArray& method, const QByteArray& path);
+    // The short plain answer to a request refused before it is looked at (400, 408, 411, 413, 431, 503).
+    static TLiveResponse Refusal(int status);
 
     // The pages and JSON, made from results (also used by the tests).
     static QByteArray IndexPage(const TLiveResults& results, quint64 version);

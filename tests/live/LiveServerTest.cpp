@@ -22,15 +22,14 @@ struct Reply {
     QByteArray Body;
 };
 
-// One request on a connection of its own, read to the end of its body (none for HEAD).
+// One request without a body on a connection of its own, read to the end of its answer's body (none for
+// HEAD).
 Reply Request(int port, const QByteArray& method, const QByteArray& path) {
     Reply reply;
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!s.waitForConnected(5000)) return reply;
-    s.write(method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-            (method == "GET" || method == "HEAD" ? QByteArray() : QByteArray("Content-Length: 2\r\n")) +
-            "\r\n" + (method == "GET" || method == "HEAD" ? QByteArray() : QByteArray("{}")));
+    s.write(method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QByteArray data;
     qsizetype headerEnd = -1;
     qint64 length = -1;
