@@ -452,6 +452,15 @@ public:
         Poll = nullptr;
     }
 
+    // Other files: nothing of the last ones is kept, not even as the last good results.
+    void Follow(const TLiveServerSetup& setup) {
+        Setup = setup;
+        Accepted = {};
+        Good = false;
+        Published = false;
+        Look();
+    }
+
     void Look() {
         const TStamps before = Stamps();
         if (Published && before == Accepted) return;
@@ -556,6 +565,16 @@ bool TLiveServer::Start(const TLiveServerSetup& setup, QString& error) {
     Current = setup;
     ListeningPort = port;
     return true;
+}
+
+void TLiveServer::Follow(const QString& tournamentFile, const QString& workFile, const QString& title) {
+    if (!Worker) return;
+    Current.TournamentFile = tournamentFile;
+    Current.WorkFile = workFile;
+    Current.Title = title;
+    TLiveWorker* worker = Worker;
+    const TLiveServerSetup setup = Current;
+    QMetaObject::invokeMethod(worker, [worker, setup] { worker->Follow(setup); }, Qt::BlockingQueuedConnection);
 }
 
 void TLiveServer::Stop() {

@@ -73,6 +73,9 @@ public:
     bool Start(const TLiveServerSetup& setup, QString& error);
     void Stop();
     bool IsRunning() const { return Worker != nullptr; }
+    // Serves another tournament's files (and title) on the socket it listens on, so that the address stays
+    // and no other program can take the port meanwhile; waits until they are read once.
+    void Follow(const QString& tournamentFile, const QString& workFile, const QString& title);
 
     const TLiveServerSetup& Setup() const { return Current; }
     int Port() const { return ListeningPort; }

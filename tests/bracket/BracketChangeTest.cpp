@@ -238,7 +238,9 @@ TEST_F(BracketChangeTest, AWalkoverAfterAChangeHasNoScore) {
     EXPECT_EQ(repechage->Score2, 0);
     EXPECT_EQ(DiskChess()[Panel.CellList.indexOf(repechage)], Short(1) + QStringLiteral(";0   /   0;"));
     // Every walkover of the bracket, as built, reads 0 / 0 too.
-    for (const TSpR* c : Panel.CellList)
-        if (c->Child1 && c->Sportsman && (!c->Child1->Sportsman || !c->Child2->Sportsman))
+    for (const TSpR* c : Panel.CellList) {
+        if (c->Child1 && c->Sportsman && (!c->Child1->Sportsman || !c->Child2->Sportsman)) {
             EXPECT_TRUE(c->Score1 == 0 && c->Score2 == 0) << Label(c);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "LiveFixture.h"
 #include "live/LivePages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,7 +230,10 @@ TEST_F(LiveServerTest, ABusyPortIsRefusedAndWithoutAPortTheNextFreeIsTaken) {
     EXPECT_FALSE(second.IsRunning());
     setup.Port = 0;
     ASSERT_TRUE(second.Start(setup, error)) << error.toStdString();
-    EXPECT_GT(second.Port(), Server.Port());
+    // Another program may hold or free ports of the range meanwhile: any free one of it but the first's.
+    EXPECT_NE(second.Port(), Server.Port());
+    EXPECT_GE(second.Port(), TLiveServer::DefaultPort);
+    EXPECT_LT(second.Port(), TLiveServer::DefaultPort + TLiveServer::PortsTried);
     EXPECT_EQ(Request(second.Port(), "GET", "/").Status, 200);
     second.Stop();
     EXPECT_EQ(Request(second.Port(), "GET", "/").Status, 0);
@@ -367,17 +371,26 @@ TEST(ServeCommand, ListensOnTheAddressAndPortGiven) {
     LiveTournament t;
     t.Add(QStringLiteral("60"), 2);
     t.WriteTournament();
+    // A loopback address of this test's own: the port the system gave it here stays free once closed, as no
+    // other program connects from or listens on that address.
+    const quint32 pid = quint32(QCoreApplication::applicationPid());
+    const QString address = QStringLiteral("127.%1.%2.1").arg(100 + pid % 100).arg((pid / 100) % 250 + 1);
     QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(probe.listen(QHostAddress(address), 0));
     const int port = probe.serverPort();
     probe.close();
     Serve serve;
-    serve.Start({QStringLiteral("cup.trn"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                 QStringLiteral("--port"), QString::number(port)},
+    serve.Start({QStringLiteral("cup.trn"), QStringLiteral("--bind"), address, QStringLiteral("--port"),
+                 QString::number(port)},
                 t.Dir.Dir.path());
     ASSERT_TRUE(serve.ReadAddress());
-    EXPECT_EQ(serve.Address, QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    EXPECT_EQ(Request(port, "GET", "/").Status, 200);
+    EXPECT_EQ(serve.Address, QStringLiteral("http://%1:%2/").arg(address).arg(port));
+    QTcpSocket socket;
+    socket.connectToHost(address, quint16(port));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET / HTTP/1.1\r\nHost: hall\r\nConnection: close\r\n\r\n");
+    ASSERT_TRUE(socket.waitForReadyRead(5000));
+    EXPECT_TRUE(socket.readLine().contains(" 200 "));
     serve.Program.terminate(); // SIGTERM
     EXPECT_EQ(serve.Finish(), 0);
 }

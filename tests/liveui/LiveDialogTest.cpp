@@ -113,6 +113,12 @@ TEST_F(LiveDialogTest, TheServerFollowsTheTournamentTheDeskOpens) {
     EXPECT_EQ(Broadcast.Server.Url(), url); // the hall's screens keep their address
     EXPECT_TRUE(Get(url, "/category/0").contains(QStringLiteral("Соколов").toUtf8()));
 
+    // A tournament that cannot be read: its problem is served, not the results of the one before.
+    Open = {Dir.Path(QStringLiteral("none.trn")), Dir.Path(QStringLiteral("none.wrk")), QStringLiteral("В")};
+    Broadcast.TournamentChanged();
+    EXPECT_EQ(Broadcast.Server.Url(), url);
+    EXPECT_FALSE(Get(url, "/category/0").contains(QStringLiteral("Соколов").toUtf8()));
+
     Open = {};
     Broadcast.TournamentChanged();
     EXPECT_FALSE(Broadcast.Server.IsRunning());

@@ -196,21 +196,8 @@ void TLiveBroadcast::TournamentChanged() {
     if (t.TournamentFile == Server.Setup().TournamentFile && t.WorkFile == Server.Setup().WorkFile &&
         t.Title == Server.Setup().Title)
         return;
-    // The same address and, when it is free again, the same port: the hall's screens keep their address.
-    TLiveServerSetup setup = Server.Setup();
-    const int port = Server.Port();
-    setup.TournamentFile = t.TournamentFile;
-    setup.WorkFile = t.WorkFile;
-    setup.Title = t.Title;
-    setup.Port = port;
-    QString error;
-    if (!Server.Start(setup, error)) {
-        setup.Port = 0;
-        if (!Server.Start(setup, error)) {
-            Action->setChecked(false);
-            ShowPlainMessage(Io.Prompts(), QStringLiteral("Трансляция результатов остановлена.\r\n") + error);
-        }
-    }
+    // The same socket: the hall's screens keep their address.
+    Server.Follow(t.TournamentFile, t.WorkFile, t.Title);
 }
 
 TLiveBroadcast* AddLiveResultsItem(QMenu* menu, QWidget* window, TDeskIo& io,
