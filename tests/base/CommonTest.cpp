@@ -65,8 +65,11 @@ TEST(DeskIo, TheProgramsFolderEndsWithOneSeparator) {
         io.Folder = QString::fromUtf8(c.Folder);
         EXPECT_EQ(io.AppDir(), QString::fromUtf8(c.AppDir)) << c.Folder;
     }
-    // No folder given (and no VALDOR_HOME in the tests' environment): the folder of the running program.
+    // No folder given and no VALDOR_HOME: the folder of the running program.
+    const QByteArray home = qgetenv("VALDOR_HOME");
+    qunsetenv("VALDOR_HOME");
     EXPECT_EQ(TDeskIo().AppDir(), QCoreApplication::applicationDirPath() + u'/');
+    if (!home.isNull()) qputenv("VALDOR_HOME", home);
 }
 
 TEST(DeskIo, TheDataFolderIsValdorHomeThenTheHomesValdorForAnInstalledProgramThenTheProgramsFolder) {

@@ -168,7 +168,20 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
         // Read from files in pieces that end at random line ends, as the desk reads a large file: the rows
         // held first, then the text, the second reading going by what the first learnt of the rows it left.
-        // A file refused as it would be when read whole leaves the table as it was.
+        // A file refused as it would be when read whole leaves the table as it was. A file's reader drops
+        // the control characters (Tab, 0x01, 0x98) that the lines in memory keep.
+        const auto withoutControls = [](QString t) {
+            t.removeIf([](QChar c) {
+                return (c < u' ' && c != u'\r' && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+            });
+            return t;
+        };
+        TKelGrid plainFile;
+        for (const QString& line : Text::SplitLines(withoutControls(held)))
+            plainFile.AppendLine(line);
+        for (const QString& line : Text::SplitLines(withoutControls(text)))
+            plainFile.AppendLine(line);
+        plainFile.RemoveEmptyAndDuplicateRows();
         PiecesGrid fromPieces;
         const QByteArray heldBytes = Text::ToCp1251(held), bytes = Text::ToCp1251(text);
         dir.Write("held.trn", heldBytes);
@@ -181,7 +194,7 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         if (!fits) {
             ASSERT_EQ(RowsOf(fromPieces), before) << "round " << round;
         } else if (heldFits) {
-            ASSERT_EQ(RowsOf(fromPieces), RowsOf(plain)) << "round " << round;
+            ASSERT_EQ(RowsOf(fromPieces), RowsOf(plainFile)) << "round " << round;
         }
         // Removing again changes nothing, and neither does a save and a reading back.
         fromBytes.RemoveEmptyAndDuplicateRows();
@@ -301,24 +314,36 @@ TEST(TournamentFile, EmptyTournamentIsSavedAsExactlyOneLine) {
     }
 }
 
-TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasRead) {
+TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasReadAndControlBytesAreDroppedWithANote) {
     Desk d;
-    QByteArray cell;
-    for (int b = 1; b < 256; ++b)
-        if (b != ';' && b != '\r' && b != '\n') cell += char(b);
-    const QByteArray line = "1;" + cell + ";" + cell.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    QByteArray cell, text;
+    for (int b = 1; b < 256; ++b) {
+        if (b == ';' || b == '\r' || b == '\n') continue;
+        cell += char(b);
+        if (b >= 32 && b != 127 && b != 0x98) text += char(b);
+    }
+    const auto lineOf = [](const QByteArray& c) {
+        return ";" + c + ";" + c.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    };
     // After 4 KB of ordinary rows: control bytes at the start would mark the file as binary.
     QByteArray rows;
     for (int r = 0; rows.size() < 4096; ++r)
         rows += Cp("%1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n")
                     .replace("%1", QByteArray::number(r + 2));
-    ASSERT_TRUE(d.Open("t.trn", rows + line));
+    ASSERT_TRUE(d.Open("t.trn", rows + "1" + lineOf(cell)));
     const int last = d.View.RowCount() - 1;
-    EXPECT_EQ(d.View.Cell(ColSurname, last).size(), cell.size());
+    EXPECT_EQ(d.View.Cell(ColSurname, last), Text::FromCp1251(text));
+    ASSERT_EQ(d.Answers.Log.size(), 1);
+    EXPECT_EQ(d.Answers.LastText(),
+              U("В файле \"") + d.Dir.Path("t.trn") +
+                  U("\" есть управляющие знаки (31), которых не может быть в полях. Программа их пропустила; "
+                    "при записи файла их в нём не будет."));
     d.View.SetCell(ColStartNumber, last, "0");
     ASSERT_TRUE(d.View.Save());
-    EXPECT_EQ(d.Dir.Read("t.trn"), rows + "0" + line.mid(1));
-    EXPECT_TRUE(d.Answers.Log.isEmpty());
+    EXPECT_EQ(d.Dir.Read("t.trn"), rows + "0" + lineOf(text));
+    // Told once a file.
+    ASSERT_TRUE(d.Open("t.trn", rows + "1" + lineOf(cell)));
+    EXPECT_EQ(d.Answers.Log.size(), 1);
 }
 
 TEST(TournamentFile, SemicolonInsideACellShiftsTheFieldsWhenReadBack) {
@@ -660,14 +685,13 @@ TEST(TournamentFile, DamagedFilesOpenWithoutHarm) {
         EXPECT_TRUE(d.Answers.Log.isEmpty());
     }
     {
-        SCOPED_TRACE("bytes the code page leaves undefined");
+        SCOPED_TRACE("the byte the code page leaves undefined, U+0098, a control character");
         Desk d;
-        const QByteArray bytes("\x98;\xcf\x98\xf2;b;c;d;e;f;g;h;i;\r\n");
-        ASSERT_TRUE(d.Open("t.trn", bytes));
+        ASSERT_TRUE(d.Open("t.trn", "\x98;\xcf\x98\xf2;b;c;d;e;f;g;h;i;\r\n"));
         EXPECT_EQ(d.View.ViewCount(), 1);
         ASSERT_TRUE(d.View.Save());
-        EXPECT_EQ(d.Dir.Read("t.trn"), bytes);
-        EXPECT_TRUE(d.Answers.Log.isEmpty());
+        EXPECT_EQ(d.Dir.Read("t.trn"), " ;\xcf\xf2;b;c;d;e;f;g;h;i;\r\n");
+        EXPECT_EQ(d.Answers.Log.size(), 1);
     }
     {
         SCOPED_TRACE("a single line of 10 MB");
