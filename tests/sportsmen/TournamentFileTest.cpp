@@ -346,6 +346,57 @@ TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasReadAndControlBytes
     EXPECT_EQ(d.Answers.Log.size(), 1);
 }
 
+TEST(TournamentFile, WhatTheDeskSavesOpensAgainAsItWasSaved) {
+    // A cell edited so that the file would begin like a byte order mark ("юя", "п»ї" in the first start
+    // number), or so that every text of the tournament makes its bytes valid UTF-8 (also past the chunks in
+    // which a save writes a large tournament); a tournament read with a few control bytes in its cells,
+    // eleventh fields and repeated rows, whose save would raise the share of control bytes over what a
+    // binary file has if they were kept.
+    QByteArray controls = Cp("1;Ив\x01анов;Пётр;Юг;;;;;;;лишнее;лишнее;лишнее;лишнее;лишнее\r\n");
+    for (int r = 0; controls.size() < 4000; ++r)
+        controls += Cp("2;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;лишнее;лишнее;лишнее;\r\n");
+    controls += Cp("3;Сид\x02оров;Олег;\x7f;\r\n");
+    QByteArray large;
+    for (int r = 0; r < 17000; ++r)
+        large += Cp("Рњ") + QByteArray::number(r) + ";\r\n";
+    large += Cp("Ив;\r\n");
+    const struct {
+        const char* Trace;
+        QByteArray Bytes;
+        int Row, Column; // the cell edited, a row below 1 counted from the end
+        const char* Text;
+        int Notes;
+    } cases[] = {
+        {"UTF-16 mark", Cp("1;Яков;Пётр;\r\n2;Ким;\r\n"), 1, ColStartNumber, "юя1", 0},
+        {"UTF-8 mark", Cp("1;Иванов;Пётр;\r\n"), 1, ColStartNumber, "п»ї1", 0},
+        {"UTF-8 as a whole", Cp("1;Рњ;Ivan;Юг;\r\n"), 1, ColTeam, "Рњ", 0},
+        {"UTF-8 as a whole, beyond the first chunk", large, 0, ColStartNumber, "Рњ", 0},
+        {"a few control bytes", controls, 1, ColPlace, "1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Trace);
+        Desk d;
+        ASSERT_TRUE(d.Open("t.trn", c.Bytes));
+        EXPECT_EQ(d.Answers.Log.size(), c.Notes);
+        d.View.SetCell(c.Column, c.Row > 0 ? c.Row : d.View.RowCount() - 1 + c.Row, U(c.Text));
+        QList<QStringList> rows;
+        for (int r = 1; r < d.View.RowCount(); ++r)
+            rows.append(d.View.RowValues(r));
+        ASSERT_TRUE(d.View.Save());
+        const QByteArray saved = d.Dir.Read("t.trn");
+        EXPECT_TRUE(saved.startsWith(Text::KindGuardLine) == (c.Notes == 0));
+        EXPECT_EQ(Text::DetectFileKind(saved), Text::FileKind::Cp1251);
+        TKelStrGrid again;
+        ScopedScriptedPrompts quiet{&again.FileState()};
+        ASSERT_TRUE(again.OpenTournamentFile(d.Dir.Path("t.trn")));
+        EXPECT_TRUE(quiet.Log.isEmpty());
+        ASSERT_EQ(again.RowCount(), rows.size() + 1);
+        for (int r = 1; r < again.RowCount(); ++r)
+            ASSERT_EQ(again.RowValues(r), rows[r - 1]) << r;
+        EXPECT_FALSE(again.Base->HasUnsavedChanges());
+    }
+}
+
 TEST(TournamentFile, SemicolonInsideACellShiftsTheFieldsWhenReadBack) {
     Desk d;
     ASSERT_TRUE(d.Open("t.trn", Cp("1;Петров;Иван;Юг;Динамо;60;1990;1;Белов;б/м;\r\n")));
