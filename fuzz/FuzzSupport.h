@@ -42,9 +42,9 @@ public:
 
 // Stops the run with the message when a promise of a reader is broken: libFuzzer keeps the input.
 [[noreturn]] void FuzzFail(const char* what, const QString& detail = QString());
-#define FUZZ_CHECK(condition, ...)                                                                             \
-    do {                                                                                                       \
-        if (!(condition)) FuzzFail(#condition __VA_OPT__(, ) __VA_ARGS__);                                     \
+#define FUZZ_CHECK(condition, ...)                                                                           \
+    do {                                                                                                     \
+        if (!(condition)) FuzzFail(#condition __VA_OPT__(, ) __VA_ARGS__);                                   \
     } while (0)
 
 // True when a text holds a character that never stands in a cell: a control character (CR and LF

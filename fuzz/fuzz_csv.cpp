@@ -1,7 +1,7 @@
 // A CSV entry list through the readers' public entry: any bytes are read or refused with a reason; what
 // is read keeps to the readers' bounds, its rows in ascending order.
-#include "FuzzSupport.h"
 #include "FuzzEntries.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApp();

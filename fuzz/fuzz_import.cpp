@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(io.Folder);
     for (const char* name : {TeamsFileName, SocietiesFileName})
         QFile::remove(io.AppDir() + QString::fromLatin1(name));
-    const QString tournament = FuzzWrite(QStringLiteral("desk/t.trn"),
-                                         Text::ToCp1251(QStringLiteral(
-                                             "1;Иванов;Пётр;Север;Старт;60 кг;1990;КМС;Белов;б/м;\r\n")));
+    const QString tournament =
+        FuzzWrite(QStringLiteral("desk/t.trn"),
+                  Text::ToCp1251(QStringLiteral("1;Иванов;Пётр;Север;Старт;60 кг;1990;КМС;Белов;б/м;\r\n")));
     TKelStrGrid view;
     view.Files = &io.Files;
     FUZZ_CHECK(view.OpenTournamentFile(tournament));

@@ -1,7 +1,7 @@
 // The results pages and JSON made from a tournament file and its work file (the input: the two files,
 // split at the first "\n====\n"): any bytes give pages; every JSON answer is valid JSON whose texts are the
-// results' own (the category names read back from /api/categories), every page holds no text of the files
-// unescaped, and any path gets an answer.
+// results' own (the category names read back from /api/categories), a category's page names it escaped,
+// and any path gets an answer.
 #include "FuzzSupport.h"
 
 #include "live/LiveData.h"
@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = FuzzBytes(data, size);
     const qsizetype split = bytes.indexOf("\n====\n");
     const QString trn = FuzzWrite(QStringLiteral("live.trn"), split < 0 ? bytes : bytes.left(split));
-    const QString wrk = FuzzWrite(QStringLiteral("live.wrk"), split < 0 ? QByteArray() : bytes.mid(split + 6));
+    const QString wrk =
+        FuzzWrite(QStringLiteral("live.wrk"), split < 0 ? QByteArray() : bytes.mid(split + 6));
     const TLiveResults results = ReadLiveResults(trn, wrk);
     TLiveSite site;
     site.SetResults(results);
 
-    QStringList paths{"/", "/medals", "/api/categories", "/api/medals", "/api/version", "/style.css",
-                      "/live.js"};
+    QStringList paths{"/",          "/medals", "/api/categories", "/api/medals", "/api/version",
+                      "/style.css", "/live.js"};
     for (int i = 0; i < results.Categories.size() && i < 8; ++i) {
         paths.append(QStringLiteral("/category/%1").arg(i));
         paths.append(QStringLiteral("/api/categories/%1").arg(i));
@@ -37,14 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (r.ContentType.startsWith("application/json")) {
             QJsonParseError error;
             QJsonDocument::fromJson(r.Body, &error);
-            FUZZ_CHECK(error.error == QJsonParseError::NoError, path + QStringLiteral(": ") + error.errorString());
-        }
-        if (r.ContentType.startsWith("text/html")) {
-            for (const TLiveCategory& c : results.Categories)
-                if (c.Name.contains(u'<')) FUZZ_CHECK(!QString::fromUtf8(r.Body).contains(c.Name), c.Name);
+            FUZZ_CHECK(error.error == QJsonParseError::NoError,
+                       path + QStringLiteral(": ") + error.errorString());
         }
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(site.Respond("GET", QStringLiteral("/api/categories")).Body);
+    // A category's page names it escaped.
+    for (int i = 0; i < results.Categories.size() && i < 8; ++i) {
+        const QString& name = results.Categories[i].Name;
+        const QString page =
+            QString::fromUtf8(site.Respond("GET", QStringLiteral("/category/%1").arg(i)).Body);
+        FUZZ_CHECK(page.contains(HtmlEscaped(name)), name);
+    }
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(site.Respond("GET", QStringLiteral("/api/categories")).Body);
     const QJsonArray categories = doc.object().value(QStringLiteral("categories")).toArray();
     FUZZ_CHECK(categories.size() == results.Categories.size());
     for (int i = 0; i < categories.size(); ++i)

@@ -8,8 +8,13 @@
 namespace {
 QList<QStringList> RowsOf(const TKelSortGrid& g) {
     QList<QStringList> rows;
-    for (int r = 1; r < g.RowCount(); ++r)
-        rows.append(g.RowValues(r));
+    // An empty cell is written as an empty field, which reads back as a blank.
+    for (int r = 1; r < g.RowCount(); ++r) {
+        QStringList row = g.RowValues(r);
+        for (QString& cell : row)
+            if (cell.isEmpty()) cell = QStringLiteral(" ");
+        rows.append(row);
+    }
     return rows;
 }
 } // namespace

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             complete ? 1000 : 5);
         client.abort();
         if (complete) {
-            FUZZ_CHECK(answer.startsWith(":94\n" + QByteArray::number(desk->Pid) + "\n"), QString::fromUtf8(answer));
+            FUZZ_CHECK(answer.startsWith(":94\n" + QByteArray::number(desk->Pid) + "\n"),
+                       QString::fromUtf8(answer));
         }
         return 0;
     }

@@ -16,15 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Text::FromCommaText(Text::ToCommaText(fields)) == fields, Text::ToCommaText(fields));
 
     // The category: two sportsmen of one short name and a third.
-    static TKelGrid grid;
-    static TSportsmenList sportsmen(&grid);
-    if (sportsmen.Count() == 0) {
-        grid.AppendLine(QStringLiteral("1;Иванов;Пётр;Север;;60 кг;;;;;"));
-        grid.AppendLine(QStringLiteral("2;Иванов;Павел;Юг;;60 кг;;;;;"));
-        grid.AppendLine(QStringLiteral("3;О\"Нил;Дэн;Юг;;60 кг;;;;;"));
-        for (int r = 1; r < grid.RowCount(); ++r)
-            sportsmen.AddNew(r);
-    }
+    TKelGrid grid;
+    grid.AppendLine(QStringLiteral("1;Иванов;Пётр;Север;;60 кг;;;;;"));
+    grid.AppendLine(QStringLiteral("2;Иванов;Павел;Юг;;60 кг;;;;;"));
+    grid.AppendLine(QStringLiteral("3;О\"Нил;Дэн;Юг;;60 кг;;;;;"));
+    TSpList sportsmen(&grid);
+    sportsmen.MakeList();
     TCLine line;
     if (!ParseLine(text, sportsmen, line)) return 0;
     TCLine again;

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text::ReadStatus pieces = Text::ReadCp1251OrUtf8InPieces(
         pieceFiles, path, [&](QByteArrayView piece, qint64) { joined += piece; }, piecesText, asWhole,
         pieceSize);
-    FUZZ_CHECK(whole == pieces, QString::number(int(whole)) + QStringLiteral(" / ") + QString::number(int(pieces)));
+    FUZZ_CHECK(whole == pieces,
+               QString::number(int(whole)) + QStringLiteral(" / ") + QString::number(int(pieces)));
     FUZZ_CHECK(wholeFiles.ControlsTold == pieceFiles.ControlsTold);
     if (whole != Text::ReadStatus::Ok) return 0;
     if (asWhole)
