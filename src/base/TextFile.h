@@ -48,8 +48,9 @@ struct TFileState {
 // What a file's bytes hold.
 enum class FileKind { Cp1251, Utf8, Utf16, Binary };
 // UTF-16: a UTF-16 byte order mark, or a NUL in every second byte of the first kilobyte. Binary: more than
-// 1 % NUL or other control bytes (not CR, LF, Tab) in the first 4 KB. UTF-8: the UTF-8 byte order mark, or
-// valid UTF-8 holding at least one multi-byte character. Anything else is taken for code page 1251.
+// 1 % NUL or other control bytes (not CR, LF, Tab) in the first 4 KB. UTF-8: the UTF-8 byte order mark
+// (behind any NUL bytes, which the readers drop), or valid UTF-8 holding at least one multi-byte character.
+// Anything else is taken for code page 1251.
 FileKind DetectFileKind(QByteArrayView bytes);
 
 // The first line of a desk's text file whose bytes would otherwise be taken for another kind of file (a
