@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
           xvfb xauth poppler-utils fonts-dejavu fonts-liberation qt6-translations-l10n
           libxlsxwriter-dev python3-openpyxl qt6-svg-dev dpkg-dev desktop-file-utils appstream
-          libmicrohttpd-dev libqrencode-dev chromium libminizip-dev zlib1g-dev xdotool time)
+          libmicrohttpd-dev libqrencode-dev chromium libminizip-dev zlib1g-dev xdotool time
+          clang libclang-rt-14-dev)
 t=$SECONDS
 missing=()
 for p in "${packages[@]}"; do

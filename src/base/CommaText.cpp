@@ -13,7 +13,8 @@ QString ToCommaText(const QStringList& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) out += u',';
         const QString& f = fields[i];
-        if (NeedsQuotes(f)) {
+        // A single empty field is quoted, or the line would be empty, which holds no field at all.
+        if (NeedsQuotes(f) || (f.isEmpty() && fields.size() == 1)) {
             out += u'"';
             for (QChar c : f) {
                 if (c == u'"') out += u'"';

@@ -63,10 +63,22 @@ QString FromCp1251Short(QByteArrayView bytes) {
 bool ToCp1251(const QString& text, QByteArray& out) {
     out.resize(text.size());
     if (EncodeCp1251(text, out.data())) return true;
-    // A character the code page cannot carry: Qt's converter puts its substitutes in.
-    QStringEncoder enc("windows-1251");
-    out = enc.encode(text);
-    return !enc.hasError();
+    // A character the code page cannot carry becomes "?" (a surrogate pair one "?"): a substitute that is
+    // text. Qt's converter would put in the control character 0x1A, which the readers drop, so that a file
+    // read back would lose it, and enough of them would make the file look binary.
+    qsizetype k = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        const int code = Cp1251Code(c);
+        if (code >= 0) {
+            out[k++] = char(code);
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
+        out[k++] = '?';
+    }
+    out.truncate(k);
+    return false;
 }
 
 bool EncodeCp1251(QStringView text, char* out) {

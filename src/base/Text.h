@@ -14,7 +14,7 @@ QString FromCp1251(QByteArrayView bytes);
 // The same text, decoded by a table of the 256 characters: for the many short texts of a file's cells.
 QString FromCp1251Short(QByteArrayView bytes);
 
-// Encodes to code page 1251. Returns false (and leaves `out` with substitutes) when the text holds a
+// Encodes to code page 1251. Returns false (and leaves `out` with "?" as substitutes) when the text holds a
 // character the code page cannot carry.
 bool ToCp1251(const QString& text, QByteArray& out);
 QByteArray ToCp1251(const QString& text);

@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Text {
 namespace {
@@ -62,9 +65,88 @@ Utf8Facts ScanUtf8(QByteArrayView bytes) {
     return facts;
 }
 
-void DropNul(QByteArray& bytes) {
-    if (!bytes.contains('\0')) return;
-    bytes.removeIf([](char c) { return c == '\0'; });
+// A byte of a code page 1251 file that never stands in a field: a control character but the line ends CR and
+// LF, DEL, and 0x98, which decodes to the control character U+0098.
+constexpr unsigned char Undefined = 0x98;
+inline bool IsDroppedByte(unsigned char c) {
+    return (c < 32 && c != '\r' && c != '\n') || c == 0x7F || c == Undefined;
+}
+
+// The first such byte of p[from..n), or n. Sixteen bytes are looked at in one step where the processor
+// allows it.
+qsizetype FirstDroppedByte(const char* p, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#if defined(__SSE2__) && defined(__GNUC__)
+    const __m128i low = _mm_set1_epi8(31), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                  del = _mm_set1_epi8(0x7F), undefined = _mm_set1_epi8(char(0x98));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(v, low), v));
+        const __m128i hit =
+            _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, undefined)));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit))) return i + __builtin_ctz(mask);
+    }
+#endif
+    for (; i < n; ++i)
+        if (IsDroppedByte(static_cast<unsigned char>(p[i]))) return i;
+    return n;
+}
+
+// Drops those bytes of p[0..n) in place (with `keepUndefined` all but 0x98, which may be part of a UTF-8
+// letter); returns the bytes left, and adds to `told` the bytes dropped other than NUL (a NUL is dropped
+// without a word).
+qsizetype DropControlBytes(char* p, qsizetype n, qsizetype& told, bool keepUndefined = false) {
+    qsizetype out = FirstDroppedByte(p, 0, n);
+    for (qsizetype i = out; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (!IsDroppedByte(c) || (keepUndefined && c == Undefined))
+            p[out++] = char(c);
+        else if (c != 0)
+            ++told;
+    }
+    return out;
+}
+
+// The first line when it is KindGuardLine: skipped.
+void SkipKindGuard(QByteArray& bytes) {
+    if (bytes.startsWith(KindGuardLine)) bytes.remove(0, qsizetype(sizeof(KindGuardLine) - 1));
+}
+
+// The bytes of a code page 1251 file as its readers give them: the guard line skipped, the bytes that never
+// stand in a field dropped; returns how many of those were not NUL.
+qsizetype CleanCp1251(QByteArray& bytes) {
+    SkipKindGuard(bytes);
+    qsizetype told = 0;
+    if (FirstDroppedByte(bytes.constData(), 0, bytes.size()) == bytes.size()) return 0;
+    bytes.truncate(DropControlBytes(bytes.data(), bytes.size(), told));
+    return told;
+}
+
+// The same for a text read as UTF-8: the control characters of Unicode but CR and LF (U+0000..U+001F,
+// U+007F..U+009F) dropped.
+qsizetype CleanUtf8Text(QString& text) {
+    qsizetype told = 0;
+    text.removeIf([&](QChar ch) {
+        const char16_t u = ch.unicode();
+        const bool drop = (u < 32 && u != u'\r' && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+        if (drop && u != 0) ++told;
+        return drop;
+    });
+    return told;
+}
+
+// Tells the desk, once for a file, that control characters were dropped from it.
+void TellDroppedControls(TFileState& files, const QString& path, qsizetype count) {
+    if (count == 0) return;
+    const QString key = Key(path);
+    if (files.ControlsTold.contains(key)) return;
+    files.ControlsTold.insert(key);
+    ShowInfoBox(files.Ask(),
+                QStringLiteral("В файле \"%1\" есть управляющие знаки (%2), которых не может быть в полях. "
+                               "Программа их пропустила; при записи файла их в нём не будет.")
+                    .arg(path)
+                    .arg(count));
 }
 
 ReadStatus ReadBytes(const QString& path, QByteArray& bytes) {
@@ -235,7 +317,11 @@ FileKind KindByBeginning(QByteArrayView bytes) {
     for (qsizetype i = 0; i < m; ++i)
         if ((p[i] < 32 && p[i] != '\r' && p[i] != '\n' && p[i] != '\t') || p[i] == 127) ++controls;
     if (controls * 100 > m) return FileKind::Binary;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return FileKind::Utf8;
+    // NUL bytes are dropped before anything is read: a mark behind them is the file's mark.
+    qsizetype at = 0;
+    while (at < n && p[at] == 0)
+        ++at;
+    if (n - at >= 3 && p[at] == 0xEF && p[at + 1] == 0xBB && p[at + 2] == 0xBF) return FileKind::Utf8;
     return FileKind::Cp1251;
 }
 } // namespace
@@ -245,6 +331,16 @@ FileKind DetectFileKind(QByteArrayView bytes) {
     if (kind != FileKind::Cp1251) return kind;
     const Utf8Facts utf8 = ScanUtf8(bytes);
     return utf8.Valid && utf8.MultiByte ? FileKind::Utf8 : FileKind::Cp1251;
+}
+
+void GuardKind(QByteArray& bytes) {
+    // A binary file stays binary behind the guard; the desk's fields hold no control character to make one.
+    const FileKind kind = DetectFileKind(bytes);
+    if (kind == FileKind::Utf8 || kind == FileKind::Utf16) bytes.prepend(KindGuardLine);
+}
+
+QByteArrayView WithoutKindGuard(QByteArrayView bytes) {
+    return bytes.startsWith(KindGuardLine) ? bytes.sliced(qsizetype(sizeof(KindGuardLine) - 1)) : bytes;
 }
 
 ReadStatus ReadCp1251(TFileState& files, const QString& path, QString& text, bool tellOnce) {
@@ -264,7 +360,7 @@ ReadStatus ReadCp1251Bytes(TFileState& files, const QString& path, QByteArray& b
         return Refuse(files, path, kind, tellOnce);
     }
     files.Refused.remove(Key(path));
-    DropNul(bytes);
+    TellDroppedControls(files, path, CleanCp1251(bytes));
     return ReadStatus::Ok;
 }
 
@@ -285,7 +381,7 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& 
     if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(files, path, kind, false);
     if (kind == FileKind::Cp1251) {
         files.Refused.remove(Key(path));
-        DropNul(bytes);
+        TellDroppedControls(files, path, CleanCp1251(bytes));
         cp1251 = std::move(bytes);
         return ReadStatus::Ok;
     }
@@ -296,9 +392,10 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& 
                 .arg(path),
             Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
         return ReadStatus::Refused;
+    bytes.removeIf([](char c) { return c == '\0'; });
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    DropNul(bytes);
     QString decoded = QString::fromUtf8(bytes);
+    const qsizetype dropped = CleanUtf8Text(decoded);
     const QStringList rows = RowsWithUnencodable(decoded);
     if (!rows.isEmpty()) {
         ShowInfoBox(files.Ask(),
@@ -309,6 +406,7 @@ ReadStatus ReadCp1251OrUtf8(TFileState& files, const QString& path, QByteArray& 
         return ReadStatus::Refused;
     }
     files.Refused.remove(Key(path));
+    TellDroppedControls(files, path, dropped);
     text = std::move(decoded);
     return ReadStatus::Ok;
 }
@@ -321,18 +419,20 @@ ReadStatus ReadCp1251OrUtf8InPieces(TFileState& files, const QString& path, cons
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
     const qint64 size = f.size();
-    // The buffer holds what is left of the last line of a piece and the bytes read after it, NUL dropped.
-    // The first read takes at least the bytes that tell the kind of the file.
+    // The buffer holds what is left of the last line of a piece and the bytes read after it, the bytes that
+    // never stand in a field dropped. The first read takes at least the bytes that tell the kind of the
+    // file.
     pieceSize = std::max<qsizetype>(pieceSize, 1);
     QByteArray buffer;
     qsizetype filled = 0;
     bool begun = false, end = false;
     Utf8Facts facts;
+    qsizetype dropped = 0;
     while (!end) {
         const qsizetype want = begun ? pieceSize : std::max<qsizetype>(pieceSize, 4096);
         if (buffer.size() < filled + want) buffer.resize(filled + want);
         char* const b = buffer.data();
-        const qint64 got = f.read(b + filled, want);
+        qint64 got = f.read(b + filled, want);
         if (got < 0) return ReadStatus::Failed;
         end = got == 0;
         if (!begun) {
@@ -340,10 +440,17 @@ ReadStatus ReadCp1251OrUtf8InPieces(TFileState& files, const QString& path, cons
             const FileKind kind = KindByBeginning(QByteArrayView(b, qsizetype(got)));
             if (kind == FileKind::Utf16 || kind == FileKind::Binary) return Refuse(files, path, kind, false);
             if (kind == FileKind::Utf8) break;
+            // The guard line goes before its 0x98 could count as a dropped byte; it makes the file code page
+            // 1251, as the scan below finds.
+            constexpr qint64 guard = qint64(sizeof(KindGuardLine) - 1);
+            if (got >= guard && std::memcmp(b, KindGuardLine, size_t(guard)) == 0) {
+                std::memmove(b, b + guard, size_t(got - guard));
+                got -= guard;
+                facts.Valid = false;
+            }
         }
         const qsizetype before = filled;
-        const char* const nul = static_cast<const char*>(std::memchr(b + filled, '\0', size_t(got)));
-        filled = nul ? std::remove(b + (nul - b), b + filled + got, '\0') - b : filled + qsizetype(got);
+        filled += DropControlBytes(b + filled, qsizetype(got), dropped, true);
         // A piece ends after the last line end, a CR only where the byte after it is known: only the bytes
         // just read are looked at, and the one before them, a CR whose next byte was not known then. At the
         // end of the file all that is left is the last piece.
@@ -361,12 +468,19 @@ ReadStatus ReadCp1251OrUtf8InPieces(TFileState& files, const QString& path, cons
             facts.Valid = more.Valid;
             facts.MultiByte = facts.MultiByte || more.MultiByte;
         }
-        piece(QByteArrayView(b, cut), size);
+        // 0x98 goes only now, after the look at UTF-8, of which it may be part.
+        qsizetype given = cut;
+        if (std::memchr(b, char(Undefined), size_t(cut))) {
+            given = std::remove(b, b + cut, char(Undefined)) - b;
+            dropped += cut - given;
+        }
+        piece(QByteArrayView(b, given), size);
         std::memmove(b, b + cut, size_t(filled - cut));
         filled -= cut;
     }
     if (end && !(facts.Valid && facts.MultiByte)) {
         files.Refused.remove(Key(path));
+        TellDroppedControls(files, path, dropped);
         return ReadStatus::Ok;
     }
     // UTF-8, known by the byte order mark or at the end: read whole and decided as ReadCp1251OrUtf8 decides
@@ -508,7 +622,32 @@ QByteArray LinesCp1251(const QStringList& lines) {
         }
         bytes += "\r\n";
     }
+    GuardKind(bytes);
     return bytes;
+}
+
+bool WriteTextChunks(TFileState& files, const QString& path,
+                     const std::function<bool(QByteArray& chunk)>& next) {
+    // The first chunk given is held back, with the chunks after it, until its first 4 KB and the bytes held
+    // tell that the whole file is code page 1251 (what begins it is no mark, and its bytes are not valid
+    // UTF-8), or the bytes end; then the guard goes in front where it must, and the rest is passed on.
+    bool decided = false, ended = false;
+    return WriteChunks(files, path, [&](QByteArray& chunk) {
+        if (ended) return false;
+        if (decided) return next(chunk);
+        QByteArray held, more;
+        while (!ended) {
+            more.resize(0);
+            ended = !next(more);
+            held += more;
+            if (held.size() >= 4096 && (KindByBeginning(held) != FileKind::Cp1251 || !ScanUtf8(held).Valid))
+                break;
+        }
+        decided = true;
+        GuardKind(held);
+        chunk = std::move(held);
+        return !chunk.isEmpty();
+    });
 }
 
 bool WriteLinesCp1251(TFileState& files, const QString& path, const QStringList& lines) {

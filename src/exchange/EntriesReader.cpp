@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 bool ReadEntriesFile(const QString& path, const QString& sheet, TEntriesSheet& out, QString& error) {
     out = TEntriesSheet();
@@ -24,7 +25,9 @@ bool ReadEntriesFile(const QString& path, const QString& sheet, TEntriesSheet& o
         return fail(QStringLiteral("он больше %1 МБ").arg(MaxEntriesBytes >> 20));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
-    const QByteArray bytes = f.read(MaxEntriesBytes + 1);
+    // At most one byte more than its size: read(n) makes room for n bytes first, so the bound itself would
+    // take 64 MB for every list.
+    const QByteArray bytes = f.read(std::min<qint64>(info.size(), MaxEntriesBytes) + 1);
     if (f.error() != QFileDevice::NoError) return fail(f.errorString());
     if (bytes.size() > MaxEntriesBytes)
         return fail(QStringLiteral("он больше %1 МБ").arg(MaxEntriesBytes >> 20));

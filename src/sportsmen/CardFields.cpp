@@ -8,7 +8,9 @@
 QString ControlCharRefusal(const QString& field, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u >= 32) continue;
+        // DEL and the control characters U+0080..U+009F too: code page 1251 writes U+0098 as a byte
+        // of its own, which the file's readers drop.
+        if (u >= 32 && u != 127 && (u < 0x80 || u > 0x9F)) continue;
         QString what;
         const bool pair = u == 13 && i + 1 < text.size() && text[i + 1] == u'\n';
         if (pair)

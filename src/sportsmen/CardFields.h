@@ -8,8 +8,9 @@
 #include <array>
 
 // Why a text may not go into a field: a control character (code below 32: a line break, a Tab, a NUL, as
-// pasted text brings them), which would split a line of a file or cut it short. Empty when there is none;
-// `field` names the field as its dialog labels it.
+// pasted text brings them; DEL, code 127; U+0080..U+009F), which would split a line of a file, cut it short
+// or make it look binary, and which the file's readers drop. Empty when there is none; `field` names the
+// field as its dialog labels it.
 QString ControlCharRefusal(const QString& field, const QString& text);
 
 // Why a text may not go into a field of a desk's file: a control character, a ";" (when `semicolonEnds`,

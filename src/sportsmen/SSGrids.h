@@ -87,14 +87,14 @@ public:
     void AppendLine(const QString& line);
     // AppendLine for every line of a text (lines end with CR LF, CR or LF); equal cells share one text.
     void AppendLines(QStringView text);
-    // The same for the bytes of a code page 1251 file.
+    // The same for the bytes of a code page 1251 file (a first Text::KindGuardLine skipped).
     void AppendCp1251Lines(QByteArrayView bytes);
     // AppendLines and then RemoveEmptyAndDuplicateRows over the whole table, in one pass: a line that is
     // empty or repeats a row already held is never stored.
     void AppendDistinctLines(QStringView text);
     void AppendDistinctCp1251Lines(QByteArrayView bytes);
     bool SaveToTextFile(const QString& name);
-    // The lines and the bytes SaveToTextFile writes.
+    // The rows' lines, and the bytes SaveToTextFile writes (with Text::KindGuardLine first where needed).
     QStringList FileLines() const;
     QByteArray FileBytes() const;
     // True when the file holds what SaveToTextFile would write, or reads back as the same table.

@@ -328,6 +328,7 @@ void TKelGrid::ReserveForLines(qsizetype lineEnds) {
 }
 
 void TKelGrid::AppendCp1251Lines(QByteArrayView bytes) {
+    bytes = Text::WithoutKindGuard(bytes);
     ReserveForLines(CountLineFeeds(bytes.data(), bytes.size()));
     AppendLinesOf(*this, bytes.data(), bytes.size());
 }
@@ -491,6 +492,7 @@ bool TKelGrid::AppendDistinctLinesOf(const std::function<bool(const Feed<Char>&)
 }
 
 void TKelGrid::AppendDistinctCp1251Lines(QByteArrayView bytes) {
+    bytes = Text::WithoutKindGuard(bytes);
     AppendDistinctLinesOf<char>([&](const Feed<char>& feed) {
         feed(bytes.data(), bytes.size(), bytes.size());
         return true;
@@ -579,7 +581,7 @@ void TKelGrid::AppendFileBytes(int from, int to, QByteArray& out) const {
 bool TKelGrid::SaveToTextFile(const QString& name) {
     // Written in pieces of some thousands of rows.
     int next = 1;
-    return Text::WriteChunks(FileState(), name, [&](QByteArray& chunk) {
+    return Text::WriteTextChunks(FileState(), name, [&](QByteArray& chunk) {
         if (next >= RowCount()) return false;
         const int end = std::min(RowCount(), next + 16384);
         AppendFileBytes(next, end, chunk);
@@ -591,6 +593,7 @@ bool TKelGrid::SaveToTextFile(const QString& name) {
 QByteArray TKelGrid::FileBytes() const {
     QByteArray bytes;
     AppendFileBytes(1, RowCount(), bytes);
+    Text::GuardKind(bytes);
     return bytes;
 }
 

@@ -109,6 +109,9 @@ TEST(FileKind, IsToldByTheFirstBytes) {
         {"UTF-8 Cyrillic", "1;\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2;\r\n", FileKind::Utf8},
         {"cut UTF-8 at the end", "1;\xD0\x9F\xD0", FileKind::Cp1251},
         {"1251 pair that looks like UTF-8 is not enough", Cp("Р«x Петров"), FileKind::Cp1251},
+        // NUL bytes are dropped before the text is read: the mark behind them is the file's.
+        {"NUL bytes before the UTF-8 mark",
+         QByteArray("\0\xEF\xBB\xBF", 4) + Cp("1;Петров;\r\n").repeated(100), FileKind::Utf8},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectFileKind(c.Bytes), c.Kind) << c.Trace;
@@ -335,6 +338,91 @@ TEST(TextFileRead, InPiecesTheKindOfTheFileIsFoundAsByAWholeRead) {
         EXPECT_TRUE(p.Given.isEmpty()) << name;
     }
     EXPECT_EQ(ReadInPieces(dir.Io.Files, dir.Path("none.trn"), 64).Status, ReadStatus::Missing);
+}
+
+TEST(TextFileWrite, WhatTheDeskWritesReadsBackAsItWasWrittenAndIsNeverTakenForAnotherKind) {
+    // Texts whose code page 1251 bytes begin like a byte order mark ("юя" FE FF, "яю" FF FE, "п»ї" EF BB BF)
+    // or are valid UTF-8 as a whole ("Рњ" is D0 9C, "М" in UTF-8) get the guard line in front; any other
+    // file is written byte for byte as before.
+    TempAppDir dir;
+    ScopedScriptedPrompts answers{dir.Io};
+    const struct {
+        const char* Trace;
+        QStringList Lines;
+        bool Guarded;
+    } cases[] = {
+        {"UTF-16 big-endian mark", {U("юяКоманда"), U("Динамо")}, true},
+        {"UTF-16 little-endian mark", {U("яю"), U("Динамо")}, true},
+        {"UTF-8 mark", {U("п»їИванов;Пётр;"), U("Динамо")}, true},
+        {"valid UTF-8 as a whole", {U("Рњ;Ivanov;"), U("РњРЅ"), U("WEIGHT BEGIN")}, true},
+        {"ordinary", {U("Динамо"), U("юя"), U("1;Рњ;")}, false},
+        {"ASCII only", {U("Dinamo"), U("")}, false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Trace);
+        const QString path = dir.Path("f.lst");
+        ASSERT_TRUE(WriteLinesCp1251(dir.Io.Files, path, c.Lines));
+        const QByteArray bytes = dir.Read("f.lst");
+        QByteArray plain;
+        for (const QString& l : c.Lines)
+            plain += ToCp1251(l) + "\r\n";
+        EXPECT_EQ(bytes, c.Guarded ? KindGuardLine + plain : plain);
+        EXPECT_EQ(DetectFileKind(bytes), FileKind::Cp1251);
+        QString text;
+        ASSERT_EQ(ReadCp1251(dir.Io.Files, path, text), ReadStatus::Ok);
+        EXPECT_EQ(SplitLines(text), c.Lines);
+        const Pieces p = ReadInPieces(dir.Io.Files, path, 3);
+        EXPECT_EQ(p.Status, ReadStatus::Ok);
+        EXPECT_EQ(p.Joined(), plain);
+    }
+    EXPECT_TRUE(answers.Log.isEmpty());
+
+    // Written in chunks, a file that is UTF-8 only as a whole is known at its end, and one that is not
+    // as soon as that shows; what begins it is known from its first chunk.
+    const auto writeChunks = [&](const QList<QByteArray>& chunks) {
+        qsizetype next = 0;
+        EXPECT_TRUE(WriteTextChunks(dir.Io.Files, dir.Path("c.trn"), [&](QByteArray& chunk) {
+            if (next == chunks.size()) return false;
+            chunk = chunks[next++];
+            return true;
+        }));
+        return dir.Read("c.trn");
+    };
+    const QByteArray utf8 = Cp("Рњ;\r\n").repeated(2000), ordinary = Cp("Ив;\r\n").repeated(2000);
+    EXPECT_EQ(writeChunks({utf8, utf8, utf8}), KindGuardLine + utf8 + utf8 + utf8);
+    EXPECT_EQ(writeChunks({utf8, utf8, ordinary}), utf8 + utf8 + ordinary);
+    EXPECT_EQ(writeChunks({Cp("яю;\r\n") + ordinary, ordinary}),
+              KindGuardLine + Cp("яю;\r\n") + ordinary + ordinary);
+    EXPECT_EQ(writeChunks({ordinary, utf8}), ordinary + utf8);
+    EXPECT_EQ(writeChunks({}), QByteArray());
+}
+
+TEST(TextFileRead, ControlCharactersAreDroppedWithANoteOncePerFile) {
+    TempAppDir dir;
+    ScopedScriptedPrompts answers{dir.Io};
+    const QByteArray bytes = Cp("Дин\x7f"
+                                "амо\r\nСпар\tтак\x01\r\n") +
+                             "\x98" + Cp("Юг\r\n") + QByteArray(1, '\0') + Cp("Север\r\n").repeated(600);
+    dir.Write("a.lst", bytes);
+    QString text;
+    ASSERT_EQ(ReadCp1251(dir.Io.Files, dir.Path("a.lst"), text), ReadStatus::Ok);
+    EXPECT_TRUE(text.startsWith(U("Динамо\r\nСпартак\r\nЮг\r\nСевер\r\n")));
+    ASSERT_EQ(answers.Log.size(), 1);
+    EXPECT_EQ(answers.Log[0].Text, U("В файле \"") + dir.Path("a.lst") +
+                                       U("\" есть управляющие знаки (4), которых не может быть в полях. "
+                                         "Программа их пропустила; при записи файла их в нём не будет."));
+    ASSERT_EQ(ReadCp1251(dir.Io.Files, dir.Path("a.lst"), text), ReadStatus::Ok);
+    const Pieces p = ReadInPieces(dir.Io.Files, dir.Path("a.lst"), 5);
+    EXPECT_EQ(FromCp1251(p.Joined()), text);
+    EXPECT_EQ(answers.Log.size(), 1);
+    // A UTF-8 tournament loses its control characters, U+0080..U+009F with them, as it is decoded.
+    dir.Write("u.trn", U("1;Пётр\x7f;Ив").toUtf8() + "\xC2\x98" + U("ан;\r\n").toUtf8() +
+                           U("2;Ким;\r\n").toUtf8().repeated(100));
+    answers.Answers = {Answer::Yes};
+    ASSERT_EQ(ReadCp1251OrUtf8(dir.Io.Files, dir.Path("u.trn"), text), ReadStatus::Ok);
+    EXPECT_TRUE(text.startsWith(U("1;Пётр;Иван;\r\n2;Ким;\r\n")));
+    EXPECT_EQ(answers.Log.size(), 3);
 }
 
 TEST(TextFileWrite, AFailedSyncKeepsTheOldFileAndTellsWhy) {

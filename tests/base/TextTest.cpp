@@ -102,4 +102,7 @@ TEST(CommaText, QuotesFieldsWithBlanksAndReadsThemBack) {
     EXPECT_EQ(FromCommaText("a , \"b c\" ,3"), (QStringList{"a", "b c", "3"}));
     EXPECT_EQ(FromCommaText("a b"), (QStringList{"a", "b"}));
     EXPECT_TRUE(FromCommaText("").isEmpty());
+    // Every list of fields reads back as itself, one empty field too.
+    for (const QStringList& f : {QStringList{""}, QStringList{"", ""}, QStringList{"a", ""}, QStringList{}})
+        EXPECT_EQ(FromCommaText(ToCommaText(f)), f) << ToCommaText(f).toStdString();
 }

@@ -251,7 +251,7 @@ TEST(WorkFile, SwitchingFilesReloadsOnlyForAnotherName) {
 TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
     TempAppDir dir;
     {
-        SCOPED_TRACE("a few NUL bytes, dropped, and undefined bytes");
+        SCOPED_TRACE("a few NUL bytes and the undefined byte 0x98 (U+0098, a control character), dropped");
         QByteArray bytes("WEIGHT BEGIN\r\n6\x98\0\r\n  CHESS BEGIN\r\n    \x98;\0;\r\n", 44);
         for (int i = 0; i < 20; ++i)
             bytes += "    nil;\r\n";
@@ -260,9 +260,9 @@ TEST(WorkFile, DamagedFilesLoadWithoutHarm) {
         TWorkFile w;
         w.SetFileName(dir.Path("cup.wrk"));
         ASSERT_EQ(w.Categories.size(), 1);
-        EXPECT_EQ(w.Categories[0]->Name, QString::fromUtf8("6\u0098"));
+        EXPECT_EQ(w.Categories[0]->Name, QStringLiteral("6"));
         ASSERT_TRUE(w.Save());
-        EXPECT_TRUE(dir.Read("cup.wrk").contains(QByteArray("    \x98;;\r\n")));
+        EXPECT_TRUE(dir.Read("cup.wrk").startsWith("WEIGHT BEGIN\r\n6\r\n  CHESS BEGIN\r\n    ;;\r\n"));
     }
     {
         SCOPED_TRACE("a single line of 10 MB");

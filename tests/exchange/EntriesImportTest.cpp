@@ -211,7 +211,9 @@ TEST(EntriesImport, RefusalsNameTheRowAsTheSpreadsheetNumbersIt) {
                                             "5;;;\r\n"
                                             "6;Смирнов;\"Антон\r\nИванович\";75\r\n"
                                             "7;Орлов;Олег;80\r\n"
-                                            "8;Ёж😀;Ян;80\r\n")
+                                            "8;Ёж😀;Ян;80\r\n"
+                                            "9;Ив\x7f"
+                                            "анов;Ян;80\r\n")
                               .toUtf8());
     const TEntriesPlan plan = PlanFile(dir.Path("list.csv"));
     EXPECT_EQ(EntryLines(plan),
@@ -221,7 +223,7 @@ TEST(EntriesImport, RefusalsNameTheRowAsTheSpreadsheetNumbersIt) {
         const char* Says;
     } expected[] = {
         {5, "содержит знак \";\""}, {6, "«табуляция»"},    {7, "Заполните поле \"Фамилия\""},
-        {10, "«перевод строки»"},   {12, "«😀» (U+1F600)"},
+        {10, "«перевод строки»"},   {12, "«😀» (U+1F600)"}, {13, "управляющий знак с кодом 127"},
     };
     ASSERT_EQ(plan.Refusals.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

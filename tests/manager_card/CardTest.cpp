@@ -185,6 +185,11 @@ TEST(CardFieldCheck, NamesTheFieldAndTheWholeCharacter) {
         {U("Пётр\tИ"), false, "«табуляция» (код 9)"},
         {U("Север") + QChar(0) + U("Юг"), false, "«NUL» (код 0)"},
         {U("Север\x1bЮг"), false, "управляющий знак с кодом 27"},
+        // DEL and U+0098 (which code page 1251 would write as its undefined byte): control characters too.
+        {U("Ив\x7f"
+           "анов"),
+         false, "управляющий знак с кодом 127"},
+        {U("Ив") + QChar(0x98) + U("анов"), false, "управляющий знак с кодом 152"},
         {emoji, true, "знак «😀» (U+1F600), которого нет в кодировке Windows-1251"},
         {U("Север 中"), true, "«中» (U+4E2D)"},
         // A lone half of a pair is named by its own code.

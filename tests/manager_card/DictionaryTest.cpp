@@ -44,6 +44,20 @@ TEST(DictionaryFile, ReadingRules) {
     EXPECT_EQ(DictionaryPath(app.Io, DictSocieties), app.Path("Society.lst"));
 }
 
+TEST(DictionaryFile, AnEntryThatBeginsLikeAByteOrderMarkIsWrittenSoThatItReadsBack) {
+    // "юя" and "яю" are FE FF and FF FE in code page 1251, the marks of UTF-16, and sort first.
+    TempAppDir app;
+    ScopedScriptedPrompts answers{app.Io};
+    for (const QStringList& entries : {QStringList{U("юяСтарт"), U("Динамо")}, QStringList{U("яю")},
+                                       QStringList{U("п»їСпартак"), U("")}}) {
+        ASSERT_TRUE(WriteDictionary(app.Io.Files, DictionaryPath(app.Io, DictTeams), entries));
+        QStringList read;
+        EXPECT_TRUE(ReadDictionary(app.Io.Files, DictionaryPath(app.Io, DictTeams), read));
+        EXPECT_EQ(read, entries);
+    }
+    EXPECT_TRUE(answers.Log.isEmpty());
+}
+
 TEST(DictionaryEditor, SavesOnSwitchingInSortedOrderAndNothingBeforeAButton) {
     TempAppDir app;
     app.Write("Command.lst", Cp("Спартак\r\nдинамо\r\nАвангард\r\nДинамо\r\n"));

@@ -168,7 +168,20 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         ASSERT_EQ(RowsOf(fromBytes), RowsOf(plain)) << "round " << round;
         // Read from files in pieces that end at random line ends, as the desk reads a large file: the rows
         // held first, then the text, the second reading going by what the first learnt of the rows it left.
-        // A file refused as it would be when read whole leaves the table as it was.
+        // A file refused as it would be when read whole leaves the table as it was. A file's reader drops
+        // the control characters (Tab, 0x01, 0x98) that the lines in memory keep.
+        const auto withoutControls = [](QString t) {
+            t.removeIf([](QChar c) {
+                return (c < u' ' && c != u'\r' && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+            });
+            return t;
+        };
+        TKelGrid plainFile;
+        for (const QString& line : Text::SplitLines(withoutControls(held)))
+            plainFile.AppendLine(line);
+        for (const QString& line : Text::SplitLines(withoutControls(text)))
+            plainFile.AppendLine(line);
+        plainFile.RemoveEmptyAndDuplicateRows();
         PiecesGrid fromPieces;
         const QByteArray heldBytes = Text::ToCp1251(held), bytes = Text::ToCp1251(text);
         dir.Write("held.trn", heldBytes);
@@ -181,7 +194,7 @@ TEST(TournamentFile, ReadingInOnePassKeepsWhatAppendingEveryLineAndThenRemovingR
         if (!fits) {
             ASSERT_EQ(RowsOf(fromPieces), before) << "round " << round;
         } else if (heldFits) {
-            ASSERT_EQ(RowsOf(fromPieces), RowsOf(plain)) << "round " << round;
+            ASSERT_EQ(RowsOf(fromPieces), RowsOf(plainFile)) << "round " << round;
         }
         // Removing again changes nothing, and neither does a save and a reading back.
         fromBytes.RemoveEmptyAndDuplicateRows();
@@ -301,24 +314,87 @@ TEST(TournamentFile, EmptyTournamentIsSavedAsExactlyOneLine) {
     }
 }
 
-TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasRead) {
+TEST(TournamentFile, EveryByteOfTheCodePageIsSavedBackAsItWasReadAndControlBytesAreDroppedWithANote) {
     Desk d;
-    QByteArray cell;
-    for (int b = 1; b < 256; ++b)
-        if (b != ';' && b != '\r' && b != '\n') cell += char(b);
-    const QByteArray line = "1;" + cell + ";" + cell.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    QByteArray cell, text;
+    for (int b = 1; b < 256; ++b) {
+        if (b == ';' || b == '\r' || b == '\n') continue;
+        cell += char(b);
+        if (b >= 32 && b != 127 && b != 0x98) text += char(b);
+    }
+    const auto lineOf = [](const QByteArray& c) {
+        return ";" + c + ";" + c.right(64) + "; ; ; ; ; ; ; ;\r\n";
+    };
     // After 4 KB of ordinary rows: control bytes at the start would mark the file as binary.
     QByteArray rows;
     for (int r = 0; rows.size() < 4096; ++r)
         rows += Cp("%1;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;\r\n")
                     .replace("%1", QByteArray::number(r + 2));
-    ASSERT_TRUE(d.Open("t.trn", rows + line));
+    ASSERT_TRUE(d.Open("t.trn", rows + "1" + lineOf(cell)));
     const int last = d.View.RowCount() - 1;
-    EXPECT_EQ(d.View.Cell(ColSurname, last).size(), cell.size());
+    EXPECT_EQ(d.View.Cell(ColSurname, last), Text::FromCp1251(text));
+    ASSERT_EQ(d.Answers.Log.size(), 1);
+    EXPECT_EQ(d.Answers.LastText(),
+              U("В файле \"") + d.Dir.Path("t.trn") +
+                  U("\" есть управляющие знаки (31), которых не может быть в полях. Программа их пропустила; "
+                    "при записи файла их в нём не будет."));
     d.View.SetCell(ColStartNumber, last, "0");
     ASSERT_TRUE(d.View.Save());
-    EXPECT_EQ(d.Dir.Read("t.trn"), rows + "0" + line.mid(1));
-    EXPECT_TRUE(d.Answers.Log.isEmpty());
+    EXPECT_EQ(d.Dir.Read("t.trn"), rows + "0" + lineOf(text));
+    // Told once a file.
+    ASSERT_TRUE(d.Open("t.trn", rows + "1" + lineOf(cell)));
+    EXPECT_EQ(d.Answers.Log.size(), 1);
+}
+
+TEST(TournamentFile, WhatTheDeskSavesOpensAgainAsItWasSaved) {
+    // A cell edited so that the file would begin like a byte order mark ("юя", "п»ї" in the first start
+    // number), or so that every text of the tournament makes its bytes valid UTF-8 (also past the chunks in
+    // which a save writes a large tournament); a tournament read with a few control bytes in its cells,
+    // eleventh fields and repeated rows, whose save would raise the share of control bytes over what a
+    // binary file has if they were kept.
+    QByteArray controls = Cp("1;Ив\x01анов;Пётр;Юг;;;;;;;лишнее;лишнее;лишнее;лишнее;лишнее\r\n");
+    for (int r = 0; controls.size() < 4000; ++r)
+        controls += Cp("2;Петров;Иван;Юг;Динамо;60 кг;1990;КМС;Белов Ю.С.;б/м;лишнее;лишнее;лишнее;\r\n");
+    controls += Cp("3;Сид\x02оров;Олег;\x7f;\r\n");
+    QByteArray large;
+    for (int r = 0; r < 17000; ++r)
+        large += Cp("Рњ") + QByteArray::number(r) + ";\r\n";
+    large += Cp("Ив;\r\n");
+    const struct {
+        const char* Trace;
+        QByteArray Bytes;
+        int Row, Column; // the cell edited, a row below 1 counted from the end
+        const char* Text;
+        int Notes;
+    } cases[] = {
+        {"UTF-16 mark", Cp("1;Яков;Пётр;\r\n2;Ким;\r\n"), 1, ColStartNumber, "юя1", 0},
+        {"UTF-8 mark", Cp("1;Иванов;Пётр;\r\n"), 1, ColStartNumber, "п»ї1", 0},
+        {"UTF-8 as a whole", Cp("1;Рњ;Ivan;Юг;\r\n"), 1, ColTeam, "Рњ", 0},
+        {"UTF-8 as a whole, beyond the first chunk", large, 0, ColStartNumber, "Рњ", 0},
+        {"a few control bytes", controls, 1, ColPlace, "1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Trace);
+        Desk d;
+        ASSERT_TRUE(d.Open("t.trn", c.Bytes));
+        EXPECT_EQ(d.Answers.Log.size(), c.Notes);
+        d.View.SetCell(c.Column, c.Row > 0 ? c.Row : d.View.RowCount() - 1 + c.Row, U(c.Text));
+        QList<QStringList> rows;
+        for (int r = 1; r < d.View.RowCount(); ++r)
+            rows.append(d.View.RowValues(r));
+        ASSERT_TRUE(d.View.Save());
+        const QByteArray saved = d.Dir.Read("t.trn");
+        EXPECT_TRUE(saved.startsWith(Text::KindGuardLine) == (c.Notes == 0));
+        EXPECT_EQ(Text::DetectFileKind(saved), Text::FileKind::Cp1251);
+        TKelStrGrid again;
+        ScopedScriptedPrompts quiet{&again.FileState()};
+        ASSERT_TRUE(again.OpenTournamentFile(d.Dir.Path("t.trn")));
+        EXPECT_TRUE(quiet.Log.isEmpty());
+        ASSERT_EQ(again.RowCount(), rows.size() + 1);
+        for (int r = 1; r < again.RowCount(); ++r)
+            ASSERT_EQ(again.RowValues(r), rows[r - 1]) << r;
+        EXPECT_FALSE(again.Base->HasUnsavedChanges());
+    }
 }
 
 TEST(TournamentFile, SemicolonInsideACellShiftsTheFieldsWhenReadBack) {
@@ -660,14 +736,13 @@ TEST(TournamentFile, DamagedFilesOpenWithoutHarm) {
         EXPECT_TRUE(d.Answers.Log.isEmpty());
     }
     {
-        SCOPED_TRACE("bytes the code page leaves undefined");
+        SCOPED_TRACE("the byte the code page leaves undefined, U+0098, a control character");
         Desk d;
-        const QByteArray bytes("\x98;\xcf\x98\xf2;b;c;d;e;f;g;h;i;\r\n");
-        ASSERT_TRUE(d.Open("t.trn", bytes));
+        ASSERT_TRUE(d.Open("t.trn", "\x98;\xcf\x98\xf2;b;c;d;e;f;g;h;i;\r\n"));
         EXPECT_EQ(d.View.ViewCount(), 1);
         ASSERT_TRUE(d.View.Save());
-        EXPECT_EQ(d.Dir.Read("t.trn"), bytes);
-        EXPECT_TRUE(d.Answers.Log.isEmpty());
+        EXPECT_EQ(d.Dir.Read("t.trn"), " ;\xcf\xf2;b;c;d;e;f;g;h;i;\r\n");
+        EXPECT_EQ(d.Answers.Log.size(), 1);
     }
     {
         SCOPED_TRACE("a single line of 10 MB");
