@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then configures and builds Valdor into build/.
+#   bash scripts/setup.sh              packages and build/
+#   bash scripts/setup.sh --packages   the packages only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ ${#missing[@]} -eq 0 ] || echo "step packages: $((SECONDS - t)) s" >&2
+[ "${1:-}" != --packages ] || exit 0
 
 t=$SECONDS
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -12,7 +12,8 @@ case "$trees" in
   --all|--normal|--sanitize) ;;
   *) echo "usage: bash scripts/test.sh [--normal|--sanitize]" >&2; exit 2 ;;
 esac
-bash scripts/setup.sh
+# The sanitizers' tree alone needs the packages, not the normal build.
+if [ "$trees" = --sanitize ]; then bash scripts/setup.sh --packages; else bash scripts/setup.sh; fi
 export QT_QPA_PLATFORM=offscreen
 
 normal_tree() {
