@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(ImportCommandTest, StatusesOfWrongArgumentsAndOfFiles) {
          "Файл \"/nohead.csv\": В списке не найдена строка заголовков",
          ""},
         // A tournament file in UTF-8 is read only when the desk agrees; a command takes the safe answer.
-        {{"utf8.trn", "list.csv"}, ExitFileFailed, "Файл", ""},
+        {{"utf8.trn", "list.csv"}, ExitFileFailed, "Файл \"/utf8.trn\" не прочитан: он записан в кодировке UTF-8", ""},
         {{"t.trn", xlsx, "--sheet=Юниоры"}, ExitOk, "", "добавлено 1, пропущено 0, отклонено 0\n"},
     };
     for (const Case& c : cases) {
@@ -228,6 +229,8 @@ TEST(SingleInstance, TheOpenFileQueryAnswersAndTheActivationStaysAsItWas) {
     second.Prompts = &prompts;
     second.Display = QStringLiteral(":75");
     EXPECT_TRUE(second.AnotherIsRunning());
+    for (int i = 0; i < 200 && activated == 0; ++i) // at the word that follows the answer
+        QTest::qWait(10);
     EXPECT_EQ(activated, 1);
     EXPECT_TRUE(prompts.Log.isEmpty());
 }
