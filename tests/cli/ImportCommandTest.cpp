@@ -64,7 +64,8 @@ TEST_F(ImportCommandTest, AddsTheListTellsTheRefusedRowsAndWritesOnlyTheTourname
                                                  "0;Смирнов;Антон;Юг;Динамо;75,5;1990;МС;;б/м;\r\n"));
     EXPECT_EQ(Dir.Read("Command.lst"), Cp("Север\r\nЮг\r\n"));
     EXPECT_EQ(Dir.Read("Society.lst"), Cp("Старт\r\nДинамо\r\n"));
-    for (const char* untouched : {"TrnList.TL", "t.wrk", "Weight.lst"})
+    EXPECT_EQ(Dir.Read("Weight.lst"), Cp("60\r\n70\r\n75,5\r\n"));
+    for (const char* untouched : {"TrnList.TL", "t.wrk"})
         EXPECT_FALSE(Dir.Exists(untouched)) << untouched;
 
     // The same list again adds nothing and writes nothing.
