@@ -5,9 +5,11 @@
 #include "app/ResultsCommand.h"
 #include "app/ServeCommand.h"
 #include "app/ui/Startup.h"
+#include "base/TextFile.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -56,7 +58,10 @@ void TStderrPrompts::Message(const QString& text) {
 }
 
 Answer TStderrPrompts::Box(const QString&, const QString& text, Icon, Buttons buttons, Answer) {
-    Err << OneLine(text) << Qt::endl;
+    if (Unasked && buttons != Buttons::Ok)
+        Unasked->append(text);
+    else
+        Err << OneLine(text) << Qt::endl;
     return UnansweredBoxAnswer(buttons);
 }
 
@@ -98,6 +103,26 @@ int TCommandContext::WrongArguments(const QString& message) {
 int TCommandContext::FileFailed(const QString& message) {
     Err << TStderrPrompts::OneLine(message) << Qt::endl;
     return ExitFileFailed;
+}
+
+bool TCommandContext::ReadTournament(const QString& path, const std::function<bool()>& read) {
+    QStringList unasked;
+    Prompts.Unasked = &unasked;
+    const bool ok = read();
+    Prompts.Unasked = nullptr;
+    if (ok || unasked.isEmpty()) return ok;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && Text::DetectFileKind(file.readAll()) == Text::FileKind::Utf8) {
+        Err << QStringLiteral("Файл \"%1\" не прочитан: он записан в кодировке UTF-8, а команда читает файл "
+                              "турнира только в кодировке Windows-1251 (в программе его можно прочитать и в "
+                              "UTF-8).")
+                   .arg(path)
+            << Qt::endl;
+    } else {
+        for (const QString& question : unasked)
+            Err << TStderrPrompts::OneLine(question) << Qt::endl;
+    }
+    return false;
 }
 
 const QList<TCommand>& Commands() {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 
 // The exit status of a command.
 enum ExitStatus {
@@ -29,6 +30,9 @@ public:
     QString FolderName(FileDialogSetup& setup) override;
     // One message as one line: its line breaks become spaces.
     static QString OneLine(const QString& text);
+    // Where given, a question is kept here instead of being told: nobody is there to answer it, and the
+    // command states what came of its safe answer.
+    QStringList* Unasked = nullptr;
 
 private:
     QTextStream& Err;
@@ -55,6 +59,10 @@ struct TCommandContext {
     int WrongArguments(const QString& message);
     // A file that could not be read or written: the message on stderr; returns ExitFileFailed.
     int FileFailed(const QString& message);
+    // Reads the tournament file `path` through `read`. A question its reader would put (a file in UTF-8:
+    // read it so?) is put to nobody; when the file is refused for it, one line on stderr states that it is
+    // not read and why.
+    bool ReadTournament(const QString& path, const std::function<bool()>& read);
 };
 
 // A command: its name, its usage line (the arguments after the name) and a line on what it does.

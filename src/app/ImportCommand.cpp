@@ -83,7 +83,8 @@ int RunImportCommand(TCommandContext& context, const QStringList& arguments) {
     TKelStrGrid view;
     view.Files = &context.Io.Files;
     TKelBaseGrid& base = *view.Base;
-    if (!base.ReadFile(tournament)) return ExitFileFailed; // the reader has said why, naming the file
+    // The reader has said why, naming the file.
+    if (!context.ReadTournament(tournament, [&] { return base.ReadFile(tournament); })) return ExitFileFailed;
     QList<QStringList> rows;
     for (int r = 1; r < base.RowCount(); ++r)
         if (!base.IsRowEmpty(r)) rows.append(base.RowValues(r));

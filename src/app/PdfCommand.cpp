@@ -8,7 +8,9 @@ int RunPdfCommand(TCommandContext& context, const QStringList& arguments) {
     const QString tournamentFile = TCommandContext::AbsolutePath(arguments[0]);
     const QString folder = TCommandContext::AbsolutePath(arguments[1]);
     TTournamentProtocols protocols(context.Io.Files);
-    if (!protocols.Read(tournamentFile, TournamentEntryFor(context.Io, tournamentFile))) {
+    if (!context.ReadTournament(tournamentFile, [&] {
+            return protocols.Read(tournamentFile, TournamentEntryFor(context.Io, tournamentFile));
+        })) {
         context.Err.flush();
         return ExitFileFailed;
     }

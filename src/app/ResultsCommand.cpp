@@ -16,7 +16,9 @@ int RunResultsCommand(TCommandContext& context, const QStringList& arguments) {
                 .arg(arguments[1]));
 
     TTournamentResults results;
-    if (!ReadTournamentResults(context.Io.Files, tournament, results)) return ExitFileFailed;
+    if (!context.ReadTournament(tournament,
+                                [&] { return ReadTournamentResults(context.Io.Files, tournament, results); }))
+        return ExitFileFailed;
     for (const QString& problem : results.Problems())
         context.Prompts.Message(problem);
     QStringList written;

@@ -750,7 +750,8 @@ void TChessPanel::AfterFailedRestore() {
         Icon::Question, Buttons::YesNo, Answer::No);
     if (answer == Answer::Yes) {
         const QString file = WorkFile ? WorkFile->FileName : QString();
-        LastRestore.BackupFile = BackUpWorkFile(file);
+        LastRestore.BackupFile = BackUpWorkFile(file, QDateTime::currentDateTime(),
+                                                WorkFile ? WorkFile->FileState().Sync : Text::SyncToDisk);
         if (!LastRestore.BackupFile.isEmpty()) {
             ShowInfoBox(
                 Ask(),

@@ -10,8 +10,16 @@ QString WorkBackupName(const QString& workFile, const QDateTime& when) {
     return name;
 }
 
-QString BackUpWorkFile(const QString& workFile, const QDateTime& when) {
+QString BackUpWorkFile(const QString& workFile, const QDateTime& when, Text::SyncFunction sync) {
     if (workFile.isEmpty() || !QFile::exists(workFile)) return QString();
+    QFile in(workFile);
+    if (!in.open(QIODevice::ReadOnly)) return QString();
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return QString();
+    // The copy is written as every file is, synced before it is put in place; its failure is told by the
+    // caller, who keeps the saved bracket then.
+    Text::TFileState quiet;
+    quiet.Sync = sync;
     const QString name = WorkBackupName(workFile, when);
-    return QFile::copy(workFile, name) ? name : QString();
+    return Text::WriteBytes(quiet, name, bytes) ? name : QString();
 }

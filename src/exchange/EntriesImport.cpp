@@ -8,6 +8,7 @@
 #include "sportsmen/SSGrids.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -37,6 +38,13 @@ int TEntriesPlan::Added() const {
 
 int TEntriesPlan::Skipped() const {
     return int(Entries.size()) - Added();
+}
+
+int TEntriesPlan::Repeats() const {
+    int n = 0;
+    for (const TEntry& e : Entries)
+        if (e.RepeatOf > 0) ++n;
+    return n;
 }
 
 QList<QStringList> TEntriesPlan::NewRows() const {
@@ -84,9 +92,12 @@ bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamen
     plan.Columns = EntriesColumnsOf(sheet.Rows[heading].Cells);
 
     QSet<QString> present;
-    present.reserve(tournamentRows.size() + sheet.Rows.size());
+    present.reserve(tournamentRows.size());
     for (const QStringList& row : tournamentRows)
         present.insert(EntryKey(row));
+    // The sportsmen the list has named so far, with the row that named each first.
+    QHash<QString, int> listed;
+    listed.reserve(sheet.Rows.size());
 
     plan.Entries.reserve(sheet.Rows.size());
     for (qsizetype i = heading + 1; i < sheet.Rows.size(); ++i) {
@@ -103,7 +114,15 @@ bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamen
         // A sportsman named twice in the list is added once.
         const QString key = EntryKey(entry.Fields);
         entry.Present = present.contains(key);
-        if (!entry.Present) present.insert(key);
+        if (!entry.Present) {
+            const auto first = listed.constFind(key);
+            if (first != listed.cend()) {
+                entry.Present = true;
+                entry.RepeatOf = first.value();
+            } else {
+                listed.insert(key, row.Number);
+            }
+        }
         plan.Entries.append(std::move(entry));
     }
     return true;
@@ -112,25 +131,24 @@ bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamen
 bool AddEntriesToDictionaries(TDeskIo& io, const QList<QStringList>& rows) {
     TCardDictionaries dictionaries(io);
     bool ok = true;
-    for (const int number : {int(DictTeams), int(DictSocieties)}) {
+    for (const int number : {int(DictTeams), int(DictSocieties), int(DictWeights)}) {
         const QString path = DictionaryPath(io, number);
         QStringList& list = dictionaries.List(number);
         // A missing dictionary starts empty; one that is there but cannot be read is not written over.
         if (!ReadDictionary(io.Files, path, list) && QFileInfo::exists(path)) continue;
-        if (number == DictTeams) SortNoCase(list);
+        if (number != DictSocieties) SortNoCase(list);
         QSet<QString> known;
         for (const QString& entry : list)
             known.insert(entry.toCaseFolded());
         const qsizetype before = list.size();
-        const int column = number == DictTeams ? ColTeam : ColSociety;
+        const int column = number == DictTeams ? ColTeam : number == DictSocieties ? ColSociety : ColWeight;
         for (const QStringList& row : rows) {
             const QString value = Text::Trim(row.value(column));
             if (value.isEmpty() || known.contains(value.toCaseFolded())) continue;
             known.insert(value.toCaseFolded());
-            if (number == DictTeams)
-                dictionaries.AddTyped(value, QString(), QString());
-            else
-                dictionaries.AddTyped(QString(), value, QString());
+            QString typed[3];
+            typed[number - DictTeams] = value;
+            dictionaries.AddTyped(typed[0], typed[1], typed[2]);
         }
         if (list.size() != before) ok = WriteDictionary(io.Files, path, list) && ok;
     }

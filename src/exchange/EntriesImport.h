@@ -2,8 +2,9 @@
 // Entries from a spreadsheet into a tournament: every row of the list below its headings passes the card's
 // checks and becomes a desk row with start number 0 and place "б/м"; a row that fails is refused, named by
 // its row number and the reason; a sportsman the tournament already holds (surname, name, year of birth and
-// weight category equal ignoring case) is skipped, and the tournament's row stays as it is. Teams and clubs
-// of the rows added go into the dictionaries.
+// weight category equal ignoring case) is skipped, and the tournament's row stays as it is, as is a row that
+// repeats an earlier row of the list. Teams, clubs and weight categories of the rows added go into the
+// dictionaries.
 #include "base/DeskIo.h"
 #include "exchange/EntriesColumns.h"
 #include "exchange/EntriesReader.h"
@@ -20,7 +21,8 @@ class TKelStrGrid;
 struct TEntry {
     int Row = 0;          // as the spreadsheet numbers it
     QStringList Fields;   // the ten cells of the desk row
-    bool Present = false; // the tournament holds the sportsman already: skipped
+    bool Present = false; // the tournament or an earlier row of the list holds the sportsman: skipped
+    int RepeatOf = 0;     // the earlier row of the list that holds him (as the spreadsheet numbers it); 0: none
 };
 
 struct TEntryRefusal {
@@ -37,6 +39,8 @@ struct TEntriesPlan {
 
     int Added() const;
     int Skipped() const;
+    // Of the skipped, those that repeat an earlier row of the list.
+    int Repeats() const;
     // The rows to add, in the list's order.
     QList<QStringList> NewRows() const;
     // "добавлено N, пропущено M, отклонено R"
@@ -54,12 +58,14 @@ QString EntryKey(const QStringList& row);
 bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamentRows, TEntriesPlan& plan,
                  QString& error);
 
-// Adds the teams and clubs of the rows to the dictionaries "Command.lst" and "Society.lst" in the program's
-// folder, as the card adds what is typed into it: a new team in its sorted place, a new club at the end. A
-// dictionary that exists but cannot be read is left alone. False when a dictionary could not be written.
+// Adds the teams, clubs and weight categories of the rows to the dictionaries "Command.lst", "Society.lst"
+// and "Weight.lst" in the program's folder, as the card adds what is typed into it: a new team or weight
+// category in its sorted place, a new club at the end. A dictionary that exists but cannot be read is left
+// alone. False when a dictionary could not be written.
 bool AddEntriesToDictionaries(TDeskIo& io, const QList<QStringList>& rows);
 
 // The desk's import: the view's edits go back into the base table, the new rows are added to it, the whole
-// tournament is shown and saved to its file at once, and the dictionaries learn the new teams and clubs.
+// tournament is shown and saved to its file at once, and the dictionaries learn the new teams, clubs and
+// weight categories.
 // True when the tournament file was written (nothing to add writes nothing and is true).
 bool ImportEntriesIntoView(TKelStrGrid& view, const TEntriesPlan& plan, TDeskIo& io);

@@ -3,6 +3,7 @@
 #include "base/Common.h"
 #include "reports/FittedText.h"
 #include "reports/Printer.h"
+#include "reports/ProtocolFiles.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QFontMetrics>
@@ -49,6 +50,28 @@ void TReportPages::ForceKindColumns() {
     o.SetColVisible(ColPlace, kind == KindFinal);
 }
 
+const TKelGrid* TReportPages::Table() {
+    if (!Grid || Reports.CurrentReportKind != KindWeighing) return Grid;
+    if (!SortedTable) {
+        // The texts as the grid shows them (transliterated while it shows them so), sorted as the protocol
+        // files sort them.
+        TKelGrid shown;
+        for (int r = 1; r < Grid->RowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < Grid->ColCount(); ++c)
+                row.append(Grid->DisplayCell(c, r));
+            shown.AppendRow(row);
+        }
+        SortedTable = std::make_shared<TKelGrid>();
+        SortedTable->Font = Grid->Font;
+        for (int c = 0; c < Grid->ColCount(); ++c)
+            SortedTable->SetCell(c, 0, Grid->DisplayCell(c, 0));
+        for (const QStringList& row : ProtocolRows(shown, KindWeighing))
+            SortedTable->AppendRow(row);
+    }
+    return SortedTable.get();
+}
+
 int TReportPages::PageNumberHeight(QPainter& canvas) const {
     const QImage measure = MeasuringImageFor(canvas.device());
     return QFontMetrics(Reports.ReportOptions.RowsFont, &measure).height() + 1;
@@ -69,7 +92,7 @@ int TReportPages::PageCount() {
     QImage device = MeasuringImage(Reports.PrinterMetrics.DpiX, Reports.PrinterMetrics.DpiY);
     QPainter canvas(&device);
     const TCustRect area = TableArea(canvas, o.GetContentRect().Top + o.HeaderHeight(canvas));
-    return LayoutProtocolTable(*Grid, area, o.VisibleCols, o.TitlesFont, o.RowsFont, o.Numbering, &device)
+    return LayoutProtocolTable(*Table(), area, o.VisibleCols, o.TitlesFont, o.RowsFont, o.Numbering, &device)
         .PageCount;
 }
 
@@ -91,7 +114,7 @@ void TReportPages::DrawPage(QPainter& canvas, int page) {
     const int kind = Reports.CurrentReportKind;
     if (IsProtocolKind(kind)) {
         if (Grid)
-            y = DrawProtocolPage(*Grid, canvas, area, o.VisibleCols, o.TitlesFont, o.RowsFont, page,
+            y = DrawProtocolPage(*Table(), canvas, area, o.VisibleCols, o.TitlesFont, o.RowsFont, page,
                                  o.Numbering)
                     .Bottom;
     } else if (Sheet) {

@@ -9,6 +9,7 @@
 #include "reports/ReportState.h"
 
 #include <QString>
+#include <memory>
 #include <QStringList>
 
 class QPainter;
@@ -58,4 +59,8 @@ private:
     void ForceKindColumns();
     int PageNumberHeight(QPainter& canvas) const;
     TCustRect TableArea(QPainter& canvas, int top) const;
+    // The rows the protocol table prints: the weighing protocol's by surname, whatever the grid's order (as
+    // `valdor pdf` prints it); every other kind's as the grid holds them.
+    const TKelGrid* Table();
+    std::shared_ptr<TKelGrid> SortedTable;
 };

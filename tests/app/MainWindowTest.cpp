@@ -18,8 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -307,8 +310,62 @@ TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
     TSingleInstance second(name);
     second.Prompts = &prompts;
     EXPECT_TRUE(second.AnotherIsRunning());
+    EXPECT_TRUE(activated.count() == 1 || activated.wait(2000));
     EXPECT_EQ(activated.count(), 1);
     EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+}
+
+// A copy that hangs longer than a new start waits: the new start tells where the desk runs, and the copy,
+// once it recovers, does not come to the front over that message.
+TEST(SingleInstance, ACopyThatRecoversAfterTheMessageStaysBehindIt) {
+    const QString name = QStringLiteral("ValdorTest-%1-h").arg(QCoreApplication::applicationPid());
+    QThread thread;
+    thread.start();
+    auto* first = new TSingleInstance(name);
+    first->Display = QStringLiteral(":75");
+    first->Pid = 4321;
+    std::atomic<int> activated = 0;
+    QObject::connect(first, &TSingleInstance::ActivationRequested, first, [&] { ++activated; },
+                     Qt::DirectConnection);
+    first->moveToThread(&thread);
+    bool listening = false;
+    QMetaObject::invokeMethod(first, [&] { listening = first->Listen(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(listening);
+    const auto answered = [&] {
+        // Everything the copy has been sent is read before a call queued after it has run.
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(50);
+            QMetaObject::invokeMethod(first, [] {}, Qt::BlockingQueuedConnection);
+        }
+    };
+
+    QMetaObject::invokeMethod(first, [] { QThread::msleep(700); }); // it hangs
+    {
+        ScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Prompts = &prompts;
+        second.Display = QStringLiteral(":75");
+        second.ReplyTimeoutMs = 300;
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_EQ(prompts.Texts(), QStringList{"Valdor уже запущен (дисплей :75, процесс 4321)"});
+    }
+    answered(); // it has recovered and read the new start's question
+    EXPECT_EQ(activated, 0);
+
+    // Answering in time, it comes forward as before.
+    {
+        ScriptedPrompts prompts;
+        TSingleInstance second(name);
+        second.Prompts = &prompts;
+        second.Display = QStringLiteral(":75");
+        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+    }
+    answered();
+    EXPECT_EQ(activated, 1);
+    QMetaObject::invokeMethod(first, [&] { delete first; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
 }
 
 // Two starts with different temp folders find different sockets; the data folder's lock keeps the second

@@ -3,6 +3,7 @@
 #include "bracket/WorkBackup.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -218,6 +219,49 @@ TEST_F(BracketRestoreTest, BackupNeverOverwritesACopyOfTheSameSecond) {
     EXPECT_EQ(Dir.Read("cup.wrk.20260307-090504.bak"), "old");
     EXPECT_EQ(Dir.Read("cup.wrk.20260307-090504-2.bak"), "newer");
     EXPECT_EQ(BackUpWorkFile(Dir.Path("missing.wrk"), when), QString());
+}
+
+namespace {
+// The folders of the files the copy's sync was given, and whether the copy was there under its name then.
+QString CopyName;
+QStringList SyncedIn;
+QList<bool> CopyThereAtSync;
+int RecordSync(int fd) {
+    SyncedIn.append(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd))).path());
+    CopyThereAtSync.append(QFile::exists(CopyName));
+    return Text::SyncToDisk(fd);
+}
+int FailSync(int) {
+    return EIO;
+}
+} // namespace
+
+// The copy is on the disk before the bracket is replaced: written aside, synced, then put under its name; a
+// copy whose sync fails is no copy, and the saved bracket stays.
+TEST_F(BracketRestoreTest, BackupIsSyncedBeforeItCounts) {
+    // Through the panel: the replacing is refused when the copy's sync fails.
+    PlayFive(2);
+    Damage([](QStringList& l) { l.removeLast(); });
+    const QByteArray damaged = Dir.Read("cup.wrk");
+    const Text::SyncFunction sync = Work.FileState().Sync;
+    Work.FileState().Sync = FailSync;
+    Said.Log.clear();
+    Said.Answers = {Answer::Yes};
+    Reopen();
+    Work.FileState().Sync = sync;
+    ExpectAsked(RestoreFailure());
+    EXPECT_TRUE(Said.LastText().startsWith(QStringLiteral("Не удалось сделать копию рабочего файла\r\n")));
+    EXPECT_TRUE(Panel.ReadOnly);
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_EQ(Dir.Read("cup.wrk"), damaged);
+
+    Dir.Write("plain.wrk", "old");
+    const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 4));
+    CopyName = Dir.Path("plain.wrk.20260307-090504.bak");
+    EXPECT_EQ(BackUpWorkFile(Dir.Path("plain.wrk"), when, RecordSync), CopyName);
+    EXPECT_EQ(Dir.Read("plain.wrk.20260307-090504.bak"), "old");
+    EXPECT_EQ(SyncedIn, QStringList{QFileInfo(CopyName).path()});
+    EXPECT_EQ(CopyThereAtSync, QList<bool>{false});
 }
 
 TEST_F(BracketRestoreTest, ToleratedDamage) {

@@ -118,6 +118,50 @@ TEST_F(ChessWindowTest, BoutsAreDecidedByMouseAndKeyboard) {
     EXPECT_EQ(Closed, 1);
 }
 
+// The arrow keys go from bout to bout, over the cells where nothing can be entered; Enter then opens the
+// result dialog of the bout reached.
+TEST_F(ChessWindowTest, ArrowKeysMoveBetweenTheEnabledBouts) {
+    // Eight: the quarter-finals 1 and 3 on the left half, 2 and 4 on the right, the semifinals between.
+    MakeCategory(8);
+    Win.ShowAfterDraw(View.Sportsmen);
+    ASSERT_TRUE(Win.isVisible());
+    const auto press = [&](TSpR* from, Qt::Key key) {
+        Control(from)->setFocus();
+        QTest::keyClick(Control(from), key);
+        const auto* c = qobject_cast<TSpRControl*>(Win.focusWidget());
+        return c ? c->Cell : nullptr;
+    };
+    const struct {
+        int From;
+        Qt::Key Key;
+        int To; // the quarter-final reached; where none lies that way, the one it was in
+    } moves[] = {
+        {1, Qt::Key_Down, 3},  {3, Qt::Key_Up, 1},    {3, Qt::Key_Down, 3}, {1, Qt::Key_Up, 1},
+        {1, Qt::Key_Right, 2}, {2, Qt::Key_Left, 1},  {4, Qt::Key_Left, 3}, {1, Qt::Key_Left, 1},
+        {2, Qt::Key_Right, 2}, {2, Qt::Key_Down, 4},
+    };
+    for (const auto& m : moves)
+        EXPECT_EQ(press(WM(2, m.From), m.Key), WM(2, m.To)) << m.From << " key " << m.Key;
+
+    // Two quarter-finals decided by Enter open the semifinal between them: Right reaches it, Left comes back,
+    // Enter opens its result dialog.
+    const qsizetype asked = Results.Asked.size();
+    for (int position : {1, 3}) {
+        Results.Answers.push_back(ScriptedBoutResultPrompt::Win(WM(2, position)->Child1->Sportsman, 3, 0));
+        QTest::keyClick(Control(WM(2, position)), Qt::Key_Return);
+    }
+    ASSERT_EQ(Results.Asked.size(), asked + 2);
+    ASSERT_TRUE(Control(WM(1, 1))->isEnabled());
+    EXPECT_EQ(press(WM(2, 1), Qt::Key_Right), WM(1, 1));
+    const TSpR* back = press(WM(1, 1), Qt::Key_Left);
+    EXPECT_TRUE(back == WM(2, 1) || back == WM(2, 3));
+    Results.Answers.push_back(ScriptedBoutResultPrompt::Win(WM(2, 1)->Sportsman, 2, 1));
+    QTest::keyClick(Control(press(WM(2, 3), Qt::Key_Right)), Qt::Key_Enter);
+    ASSERT_EQ(Results.Asked.size(), asked + 3);
+    EXPECT_EQ(Results.Asked.last().Caption, "Назначение победителя  ( 1/2 финала )");
+    EXPECT_EQ(WM(1, 1)->Sportsman, WM(2, 1)->Sportsman);
+}
+
 // "Отменить последнее действие": a button beside "Закрыть", a pop-up item and Ctrl+Z, offered while this
 // showing of the bracket has a step to take back.
 TEST_F(ChessWindowTest, UndoByButtonMenuAndKeyboard) {

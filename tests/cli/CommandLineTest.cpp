@@ -2,8 +2,11 @@
 #include "app/CommandLine.h"
 #include "cli/CliSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {} // namespace
@@ -43,6 +46,36 @@ TEST(CommandLine, MessagesGoToStderrOneLineEachAndQuestionsTakeTheSafeAnswer) {
     EXPECT_TRUE(prompts.SaveFileName(setup).isEmpty());
     err.flush();
     EXPECT_EQ(text, QStringLiteral("Файл не найден: а.trn\nПерезаписать? Да\nСохранить?\n"));
+}
+
+// A tournament file in UTF-8 would be read so only when the desk agrees. A command has nobody to ask: it
+// says in one line that the file is not read and why, and asks nothing.
+TEST(CommandLine, ATournamentFileInUtf8IsRefusedInOneLineWithoutAQuestion) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString trn = dir.filePath(QStringLiteral("utf8.trn"));
+    const QByteArray utf8 = QStringLiteral("1;Иванов;Пётр;Север;Старт;60 кг;1990;КМС;;б/м;\r\n").toUtf8();
+    {
+        QFile f(trn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(utf8);
+    }
+    const QString said = QStringLiteral("Файл \"%1\" не прочитан: он записан в кодировке UTF-8, а команда читает "
+                                        "файл турнира только в кодировке Windows-1251 (в программе его можно "
+                                        "прочитать и в UTF-8).\n")
+                             .arg(trn);
+    const QStringList commands[] = {{"pdf", trn, dir.filePath(QStringLiteral("out"))},
+                                    {"results", trn, dir.filePath(QStringLiteral("итоги.csv"))}};
+    for (const QStringList& c : commands) {
+        const TRun r = RunIn(c, dir.path());
+        EXPECT_EQ(r.Status, ExitFileFailed) << c[0].toStdString();
+        EXPECT_EQ(r.Err, said) << c[0].toStdString();
+        EXPECT_TRUE(r.Out.isEmpty()) << c[0].toStdString();
+    }
+    QFile f(trn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), utf8);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"utf8.trn"});
 }
 
 // The real program: a command needs no display and shows no window.

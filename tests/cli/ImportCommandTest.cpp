@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +64,8 @@ TEST_F(ImportCommandTest, AddsTheListTellsTheRefusedRowsAndWritesOnlyTheTourname
                                                  "0;Смирнов;Антон;Юг;Динамо;75,5;1990;МС;;б/м;\r\n"));
     EXPECT_EQ(Dir.Read("Command.lst"), Cp("Север\r\nЮг\r\n"));
     EXPECT_EQ(Dir.Read("Society.lst"), Cp("Старт\r\nДинамо\r\n"));
-    for (const char* untouched : {"TrnList.TL", "t.wrk", "Weight.lst"})
+    EXPECT_EQ(Dir.Read("Weight.lst"), Cp("60\r\n70\r\n75,5\r\n"));
+    for (const char* untouched : {"TrnList.TL", "t.wrk"})
         EXPECT_FALSE(Dir.Exists(untouched)) << untouched;
 
     // The same list again adds nothing and writes nothing.
@@ -101,7 +103,7 @@ TEST_F(ImportCommandTest, StatusesOfWrongArgumentsAndOfFiles) {
          "Файл \"/nohead.csv\": В списке не найдена строка заголовков",
          ""},
         // A tournament file in UTF-8 is read only when the desk agrees; a command takes the safe answer.
-        {{"utf8.trn", "list.csv"}, ExitFileFailed, "Файл", ""},
+        {{"utf8.trn", "list.csv"}, ExitFileFailed, "Файл \"/utf8.trn\" не прочитан: он записан в кодировке UTF-8", ""},
         {{"t.trn", xlsx, "--sheet=Юниоры"}, ExitOk, "", "добавлено 1, пропущено 0, отклонено 0\n"},
     };
     for (const Case& c : cases) {
@@ -228,6 +230,8 @@ TEST(SingleInstance, TheOpenFileQueryAnswersAndTheActivationStaysAsItWas) {
     second.Prompts = &prompts;
     second.Display = QStringLiteral(":75");
     EXPECT_TRUE(second.AnotherIsRunning());
+    for (int i = 0; i < 200 && activated == 0; ++i) // at the word that follows the answer
+        QTest::qWait(10);
     EXPECT_EQ(activated, 1);
     EXPECT_TRUE(prompts.Log.isEmpty());
 }

@@ -273,18 +273,19 @@ TEST(EntriesImport, ASportsmanAlreadyThereIsSkippedAndHisRowKept) {
     EXPECT_EQ(dir.Read("cup.trn"), before);
 }
 
-TEST(EntriesImport, TeamsAndClubsGoIntoTheDictionaries) {
+TEST(EntriesImport, TeamsClubsAndWeightCategoriesGoIntoTheDictionaries) {
     TempAppDir dir;
     ScopedScriptedPrompts prompts(dir.Io);
     dir.Write("Command.lst", Cp("север\r\nАльфа\r\n"));
     dir.Write("Society.lst", Cp("Старт\r\n"));
+    dir.Write("Weight.lst", Cp("90 кг\r\n70 КГ\r\n"));
     const QList<QStringList> rows = FileRows("0;Иванов;Пётр;Север;старт;60 кг;1990; ; ;б/м;\r\n"
                                              "0;Петров;Иван;Юг;Динамо;60 кг;1991; ; ;б/м;\r\n"
                                              "0;Сидоров;Олег;юг; ;70 кг;1989; ; ;б/м;\r\n");
     EXPECT_TRUE(AddEntriesToDictionaries(dir.Io, rows));
     EXPECT_EQ(dir.Read("Command.lst"), Cp("Альфа\r\nсевер\r\nЮг\r\n"));
     EXPECT_EQ(dir.Read("Society.lst"), Cp("Старт\r\nДинамо\r\n"));
-    EXPECT_FALSE(dir.Exists("Weight.lst"));
+    EXPECT_EQ(dir.Read("Weight.lst"), Cp("60 кг\r\n70 КГ\r\n90 кг\r\n"));
 
     // A missing dictionary is made; one that cannot be read (not code page 1251 text) is left as it is.
     TempAppDir other;
@@ -294,4 +295,5 @@ TEST(EntriesImport, TeamsAndClubsGoIntoTheDictionaries) {
     EXPECT_TRUE(AddEntriesToDictionaries(other.Io, rows));
     EXPECT_EQ(other.Read("Command.lst"), Cp("Север\r\nЮг\r\n"));
     EXPECT_EQ(other.Read("Society.lst"), utf16);
+    EXPECT_EQ(other.Read("Weight.lst"), Cp("60 кг\r\n70 кг\r\n"));
 }

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,7 +62,8 @@ TEST(EntriesPreview, ShowsTheRowsAsTheDeskTakesThemAndTheRefusals) {
     TEntriesPreview preview(plan, ExchangeFixture("entries.xlsx"));
     EXPECT_EQ(preview.windowTitle(), "Импорт заявок");
     EXPECT_EQ(preview.SummaryLabel->text(),
-              "Файл: entries.xlsx\nБудет добавлено: 3; уже в турнире (будут пропущены): 2; отклонено: 2.");
+              "Файл: entries.xlsx\nБудет добавлено: 3; уже в турнире (будут пропущены): 1; повторы строк "
+              "списка (будут пропущены): 1; отклонено: 2.");
     const QAbstractItemModel* m = preview.Table->model();
     ASSERT_EQ(m->rowCount(), 5);
     ASSERT_EQ(m->columnCount(), 10);
@@ -77,6 +80,9 @@ TEST(EntriesPreview, ShowsTheRowsAsTheDeskTakesThemAndTheRefusals) {
     };
     EXPECT_EQ(row(0), "4|Иванов|Пётр|Север|Старт|60|1990|1|Сидоров А.И.|будет добавлен");
     EXPECT_EQ(row(1), "5|Петров|Иван|Юг|Динамо|60 кг|1991|КМС|Сидоров А.И.|уже в турнире");
+    // Row 10 names the sportsman of row 4 once more.
+    EXPECT_EQ(m->index(4, 0).data().toInt(), 10);
+    EXPECT_EQ(m->index(4, 9).data().toString(), "повтор строки 4");
     EXPECT_EQ(preview.RefusalsBox->toPlainText().split(u'\n'), plan.RefusalLines());
     EXPECT_FALSE(preview.RefusalsBox->isHidden());
     EXPECT_TRUE(preview.ImportButton->isEnabled());
@@ -91,6 +97,35 @@ TEST(EntriesPreview, ShowsTheRowsAsTheDeskTakesThemAndTheRefusals) {
     EXPECT_FALSE(empty.ImportButton->isEnabled());
     EXPECT_TRUE(empty.CancelButton->isDefault());
     EXPECT_TRUE(empty.RefusalsBox->isHidden());
+}
+
+// A row that repeats an earlier row of the list is skipped as a repeat of that row, not as a sportsman the
+// (empty) tournament holds; the verdicts stand whole however wide the other columns are, also where the
+// first rows measured hold none of the longest.
+TEST(EntriesPreview, ARepeatedRowNamesTheRowItRepeatsAndNoVerdictIsCut) {
+    TempAppDir dir;
+    QByteArray csv = QStringLiteral("Фамилия;Имя;Команда;Общество;Весовая категория;Г.Р.;Тренер\r\n").toUtf8();
+    const QString wide = QStringLiteral("Сборная Ханты-Мансийского автономного округа");
+    for (int i = 0; i < 300; ++i)
+        csv += QStringLiteral("Иванов%1;Пётр;%2;%2;60 кг;1990;%2\r\n").arg(i).arg(wide).toUtf8();
+    csv += QStringLiteral("иванов7;пётр;Юг;;60 кг;1990;\r\n").toUtf8();
+    dir.Write("list.csv", csv);
+    const TEntriesPlan plan = PlanOf(dir.Path("list.csv"), {});
+    TEntriesPreview preview(plan, dir.Path("list.csv"));
+    preview.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview.SummaryLabel->text(),
+              "Файл: list.csv\nБудет добавлено: 300; уже в турнире (будут пропущены): 0; повторы строк списка "
+              "(будут пропущены): 1; отклонено: 0.");
+    const QAbstractItemModel* m = preview.Table->model();
+    ASSERT_EQ(m->rowCount(), 301);
+    EXPECT_EQ(m->index(0, 9).data().toString(), "будет добавлен");
+    EXPECT_EQ(m->index(300, 0).data().toInt(), 302);
+    EXPECT_EQ(m->index(300, 9).data().toString(), "повтор строки 9");
+    const QFontMetrics metrics(preview.Table->font());
+    for (const char* verdict : {"будет добавлен", "уже в турнире", "повтор строки 9"})
+        EXPECT_GT(preview.Table->columnWidth(9), metrics.horizontalAdvance(QString::fromUtf8(verdict)))
+            << verdict;
 }
 
 TEST_F(ImportMenuTest, TheMenuItemImportsAfterThePreviewAndOtherwiseWritesNothing) {
@@ -136,4 +171,5 @@ TEST_F(ImportMenuTest, TheMenuItemImportsAfterThePreviewAndOtherwiseWritesNothin
     EXPECT_FALSE(Form.View->Base->HasUnsavedChanges());
     EXPECT_EQ(Dir.Read("Command.lst"), Cp("Запад\r\n"));
     EXPECT_EQ(Dir.Read("Society.lst"), Cp("Локомотив\r\n"));
+    EXPECT_EQ(Dir.Read("Weight.lst"), Cp("66 кг\r\n"));
 }

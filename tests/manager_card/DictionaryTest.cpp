@@ -105,7 +105,8 @@ TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
     EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Олимп"), U("Олимп"), U("Старт")}));
 
     // Cancel adds nothing; a character the file cannot carry, or a pasted line break or NUL that would split
-    // or cut the file, is refused with a message naming the field and the character.
+    // or cut the file, is refused with a message naming the field and the character, and the input box opens
+    // again with what was typed.
     dlg.AddButtClick();
     const struct {
         QString Text;
@@ -116,19 +117,25 @@ TEST(DictionaryDialog, ButtonsInputBoxAndSavingOnClose) {
                    {U("Олимп") + QChar(0), "«NUL» (код 0)"}};
     for (const auto& r : refused) {
         prompts.Log.clear();
+        prompts.InputPresets.clear();
         prompts.Inputs = {r.Text};
         dlg.AddButtClick();
         EXPECT_EQ(dlg.Editor.Entries.size(), 4);
-        EXPECT_EQ(prompts.Log.size(), 2);
-        EXPECT_TRUE(prompts.LastText().contains(U(r.Mentions))) << prompts.LastText().toStdString();
+        ASSERT_EQ(prompts.Log.size(), 3);
+        EXPECT_TRUE(prompts.Log[1].Text.contains(U(r.Mentions))) << prompts.Log[1].Text.toStdString();
+        EXPECT_EQ(prompts.InputPresets, QStringList({QString(), r.Text}));
     }
+    // Corrected there, it is added.
+    prompts.Inputs = {U("Зенит ☺"), U("Зенит")};
+    dlg.AddButtClick();
+    EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Зенит"), U("Олимп"), U("Олимп"), U("Старт")}));
 
-    dlg.ListBox1->setCurrentRow(3);
+    dlg.ListBox1->setCurrentRow(4);
     dlg.Button6Click();
-    EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Олимп"), U("Олимп")}));
+    EXPECT_EQ(dlg.Editor.Entries, QStringList({U("Заря"), U("Зенит"), U("Олимп"), U("Олимп")}));
 
     dlg.reject();
-    EXPECT_EQ(app.Read("Society.lst"), Cp("Заря\r\nОлимп\r\nОлимп\r\n"));
+    EXPECT_EQ(app.Read("Society.lst"), Cp("Заря\r\nЗенит\r\nОлимп\r\nОлимп\r\n"));
 }
 
 TEST(DictionaryDialog, ShownModallyFromTheView) {

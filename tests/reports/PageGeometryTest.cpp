@@ -4,6 +4,7 @@
 #include "reports/FittedText.h"
 #include "reports/PrintOpt.h"
 #include "reports/Printer.h"
+#include "reports/ProtocolFiles.h"
 #include "reports/ReportPages.h"
 
 #include <QFontInfo>
@@ -199,4 +200,35 @@ TEST(PageGeometry, TheHeaderFontIsLiberationSansAndThePdfEmbedsIt) {
     EXPECT_TRUE(pdf.contains("/FontFile2")) << "fonts not embedded";
     EXPECT_TRUE(pdf.contains("LiberationSans-Bold"));
     EXPECT_FALSE(pdf.contains("DejaVu"));
+}
+
+// The weighing protocol lists the sportsmen by surname wherever it is printed, as the protocol files do;
+// a query prints the view's order.
+TEST(ProtocolOrder, TheWeighingProtocolIsBySurnameWhateverTheViewsOrder) {
+    const QStringList surnames = {"Яковлев", "Андреев", "Миронов", "Борисов"};
+    TKelStrGrid grid;
+    grid.ClearRows();
+    for (int i = 0; i < surnames.size(); ++i) {
+        QStringList row = LongRow(i);
+        row[ColSurname] = surnames[i];
+        grid.AppendRow(row);
+    }
+    const struct {
+        int Kind;
+        QStringList Order;
+    } cases[] = {{KindWeighing, {"Андреев", "Борисов", "Миронов", "Яковлев"}}, {KindQuery, surnames}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        FakePrinter printer(600);
+        TestReports reports(&printer);
+        OpenReport(reports, c.Kind, {QStringLiteral("Кубок")}, QStringLiteral("100+ кг"));
+        ASSERT_TRUE(TReportPages(reports, &grid).PrintAll());
+        ASSERT_EQ(printer.Jobs.size(), 1u);
+        QStringList order;
+        for (const QString& t : printer.Jobs[0]->TextList())
+            if (surnames.contains(t)) order.append(t);
+        EXPECT_EQ(order, c.Order);
+    }
+    // The view itself keeps its order.
+    EXPECT_EQ(grid.Cell(ColSurname, 1), "Яковлев");
 }

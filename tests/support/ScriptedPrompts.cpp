@@ -21,6 +21,7 @@ Answer ScriptedPrompts::Box(const QString& caption, const QString& text, Icon ic
 
 bool ScriptedPrompts::Input(const QString& caption, const QString& prompt, QString& value) {
     Log.append(Shown{caption, prompt, Icon::None, Buttons::OkCancel});
+    InputPresets.append(value);
     if (Inputs.empty()) return false;
     value = Inputs.front();
     Inputs.pop_front();

@@ -23,6 +23,7 @@ public:
 
     std::deque<Answer> Answers;    // for Box
     std::deque<QString> Inputs;    // for Input; an empty deque answers Cancel
+    QStringList InputPresets;      // the value every Input opened with, in order
     std::deque<QString> FileNames; // for the file dialogs; an empty deque answers "nothing chosen"
     std::deque<QString> Folders;   // for the folder dialog; an empty deque answers "nothing chosen"
     QList<Shown> Log;              // every message and box, in order

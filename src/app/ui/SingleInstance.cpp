@@ -20,6 +20,10 @@
 namespace {
 // The question of a new start, followed by its display; the answer is two lines, display and process id.
 constexpr char Request[] = "raise ";
+// What a new start on the same display sends once it has the answer in time: only then does the running
+// copy come to the front. A start that gave up waiting shows its message instead, and a copy that recovers
+// later must not raise its window over that message.
+constexpr char FrontRequest[] = "front";
 // The question of a command: which tournament file is open. The answer is three lines: display, process
 // id, the file (an empty line when none is open).
 constexpr char OpenFileRequest[] = "open-file";
@@ -81,15 +85,21 @@ bool TSingleInstance::AnotherIsRunning() {
     timer.start(ReplyTimeoutMs);
     if (s.state() == QLocalSocket::ConnectedState) loop.exec();
     reply += s.readAll();
-    s.abort();
 
     QStringList answer = Lines(reply);
     if (answer.size() >= 2) {
-        if (answer[0] == Display) return true; // it has come to the front
+        if (answer[0] == Display) {
+            s.write(QByteArray(FrontRequest) + '\n');
+            s.flush();
+            if (s.bytesToWrite() > 0) s.waitForBytesWritten(500);
+            s.abort();
+            return true;
+        }
     } else {
         // No answer: it hangs. Its display and process are taken from what it left beside the socket.
         answer = NotedDesk();
     }
+    s.abort();
     TellRunning(answer[0], answer[1]);
     return true;
 }
@@ -144,25 +154,29 @@ bool TSingleInstance::Listen() {
         while (QLocalSocket* c = Server->nextPendingConnection()) {
             connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
             auto request = std::make_shared<QByteArray>();
-            connect(c, &QLocalSocket::readyRead, this, [this, c, request] {
+            // A start on this display has asked; it confirms with FrontRequest once it has the answer.
+            auto askedHere = std::make_shared<bool>(false);
+            connect(c, &QLocalSocket::readyRead, this, [this, c, request, askedHere] {
                 *request += c->readAll();
-                const qsizetype end = request->indexOf('\n');
-                if (end < 0) return;
-                const QString line = QString::fromUtf8(request->left(end));
-                request->clear();
-                c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
-                if (line == QLatin1String(OpenFileRequest)) {
-                    QString file = OpenFile ? OpenFile() : QString();
-                    file.replace(u'\n', u' ');
-                    c->write(file.toUtf8() + '\n');
+                for (qsizetype end; (end = request->indexOf('\n')) >= 0;) {
+                    const QString line = QString::fromUtf8(request->left(end));
+                    request->remove(0, end + 1);
+                    if (line == QLatin1String(FrontRequest)) {
+                        if (*askedHere) emit ActivationRequested();
+                        *askedHere = false;
+                        continue;
+                    }
+                    c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
+                    if (line == QLatin1String(OpenFileRequest)) {
+                        QString file = OpenFile ? OpenFile() : QString();
+                        file.replace(u'\n', u' ');
+                        c->write(file.toUtf8() + '\n');
+                    }
                     c->flush();
-                    return;
+                    // A start on another display would raise a window nobody there sees.
+                    const QString prefix = QString::fromLatin1(Request);
+                    *askedHere = line.startsWith(prefix) && line.mid(prefix.size()) == Display;
                 }
-                c->flush();
-                // A start on another display would raise a window nobody there sees.
-                const QString prefix = QString::fromLatin1(Request);
-                const bool sameDisplay = !line.startsWith(prefix) || line.mid(prefix.size()) == Display;
-                if (sameDisplay) emit ActivationRequested();
             });
         }
     });

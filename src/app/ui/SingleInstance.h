@@ -1,8 +1,9 @@
 #pragma once
 // One desk, one program: a second start finds the running one through a local socket and ends without a
 // window. The running copy answers with its display and process id and, when the new start is on the same
-// display, comes to the front; otherwise, or when it does not answer at all (it hangs), the new start tells
-// the person where the desk runs. A socket left behind by a crashed program does not block the next start.
+// display and has that answer in time, comes to the front at its word; otherwise, or when it does not
+// answer at all (it hangs), the new start tells the person where the desk runs, and a copy that recovers
+// later stays where it is. A socket left behind by a crashed program does not block the next start.
 #include "base/FileLock.h"
 #include "base/Prompts.h"
 #include <QObject>

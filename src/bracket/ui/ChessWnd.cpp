@@ -72,9 +72,17 @@ void TSpRControl::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Home:
         Window->PageKey(event->key());
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        Window->ArrowKey(this, event->key());
+        return;
     default:
-        QWidget::keyPressEvent(event);
+        break;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void TSpRControl::focusInEvent(QFocusEvent* event) {
@@ -513,6 +521,43 @@ void TChessWin::FocusFirstBout() {
         }
     }
     focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TChessWin::ArrowKey(TSpRControl* from, int key) {
+    const QPoint at = from->geometry().center();
+    TSpRControl* best = nullptr;
+    qint64 bestScore = 0;
+    for (TSpRControl* c : CellControls) {
+        if (c == from || !c->isEnabled() || !c->Cell) continue;
+        const QPoint d = c->geometry().center() - at;
+        // How far it lies the way of the key, and how far to the side of it.
+        qint64 along = 0, aside = 0;
+        switch (key) {
+        case Qt::Key_Left:
+            along = -d.x(), aside = d.y();
+            break;
+        case Qt::Key_Right:
+            along = d.x(), aside = d.y();
+            break;
+        case Qt::Key_Up:
+            along = -d.y(), aside = d.x();
+            break;
+        default:
+            along = d.y(), aside = d.x();
+            break;
+        }
+        // Up and down keep to the column where they can; a step aside costs more than a step the key's way.
+        const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+        if (along <= 0) continue;
+        const qint64 score = along + (vertical ? 4 : 2) * std::abs(aside);
+        if (!best || score < bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    if (!best) return;
+    best->setFocus(Qt::TabFocusReason);
+    ChessBox->ensureWidgetVisible(best);
 }
 
 void TChessWin::done(int result) {

@@ -137,6 +137,9 @@ public:
 
     // Page keys: the pointer to the middle of the scroll box, then a scroll by the width of "WWWWW".
     void PageKey(int key);
+    // An arrow key in a cell: the focus goes to the nearest enabled bout that way (a bout in the same
+    // column first for up and down), scrolled into the window; with none there it stays.
+    void ArrowKey(TSpRControl* from, int key);
     // The pop-up menu at a point of the screen.
     void ShowPopup(const QPoint& globalPos);
     // Edge scrolling for the pointer at `pos` on the panel.

@@ -4,15 +4,23 @@
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+// What becomes of a row of the list.
+QString Verdict(const TEntry& e) {
+    if (e.RepeatOf > 0) return QStringLiteral("повтор строки %1").arg(e.RepeatOf);
+    return e.Present ? QStringLiteral("уже в турнире") : QStringLiteral("будет добавлен");
+}
 
 // The rows of the plan: the row number, the eight columns a list fills and what becomes of the row.
 class TEntriesModel : public QAbstractTableModel {
@@ -30,8 +38,7 @@ public:
         const TEntry& e = Plan.Entries[index.row()];
         if (role == Qt::DisplayRole) {
             if (index.column() == 0) return e.Row;
-            if (index.column() == 9)
-                return e.Present ? QStringLiteral("уже в турнире") : QStringLiteral("будет добавлен");
+            if (index.column() == 9) return Verdict(e);
             return e.Fields.value(index.column()); // columns 1..8: surname .. coach
         }
         if (role == Qt::ForegroundRole && e.Present) return QColor(Qt::gray);
@@ -59,13 +66,14 @@ TEntriesPreview::TEntriesPreview(const TEntriesPlan& plan, const QString& fileNa
 
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+    const int repeats = plan.Repeats();
     SummaryLabel->setText(
-        QStringLiteral("Файл: %1\nБудет добавлено: %2; уже в турнире (будут пропущены): %3; "
-                       "отклонено: %4.")
+        QStringLiteral("Файл: %1\nБудет добавлено: %2; уже в турнире (будут пропущены): %3; ")
             .arg(QFileInfo(fileName).fileName())
             .arg(plan.Added())
-            .arg(plan.Skipped())
-            .arg(plan.Refusals.size()));
+            .arg(plan.Skipped() - repeats) +
+        (repeats > 0 ? QStringLiteral("повторы строк списка (будут пропущены): %1; ").arg(repeats) : QString()) +
+        QStringLiteral("отклонено: %1.").arg(plan.Refusals.size()));
     layout->addWidget(SummaryLabel);
 
     Table = new QTableView(this);
@@ -75,10 +83,19 @@ TEntriesPreview::TEntriesPreview(const TEntriesPlan& plan, const QString& fileNa
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
-    Table->horizontalHeader()->setStretchLastSection(true);
     // Sized from the first rows: a long list is not measured whole.
     Table->horizontalHeader()->setResizeContentsPrecision(200);
     Table->resizeColumnsToContents();
+    // The verdict is never cut, whichever rows were measured: the column is as wide as its longest text.
+    int verdict = Table->horizontalHeader()->sectionSizeHint(9);
+    QStringList verdicts = {QStringLiteral("будет добавлен"), QStringLiteral("уже в турнире")};
+    for (const TEntry& e : plan.Entries)
+        if (e.RepeatOf > 0) verdicts.append(Verdict(e));
+    const QFontMetrics metrics(Table->font());
+    const int padding = 2 * Table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table) + 12;
+    for (const QString& v : verdicts)
+        verdict = qMax(verdict, metrics.horizontalAdvance(v) + padding);
+    Table->setColumnWidth(9, qMax(Table->columnWidth(9), verdict));
     layout->addWidget(Table, 3);
 
     RefusalsBox = new QPlainTextEdit(this);

@@ -70,17 +70,20 @@ void TOpt::ButtonClick(int tag) {
 }
 
 bool TOpt::AskEntry(QString& text) {
-    if (!Editor.Io.Prompts().Input(QStringLiteral("Введите новое значение"), QString(), text)) return false;
     const QString field = DictionaryFileName(Editor.Shown).isEmpty() ? QStringLiteral("Значение")
                           : Editor.Shown == DictTeams                ? QStringLiteral("Команда")
                           : Editor.Shown == DictSocieties            ? QStringLiteral("Общество")
                                                           : QStringLiteral("Весовая категория");
-    // The dictionary file is in code page 1251, one entry a line: a character it cannot carry would be
-    // changed on saving, and a pasted line break or NUL would split the entry or cut the file short.
-    const QString why = FieldRefusal(field, text, false);
-    if (why.isEmpty()) return true;
-    ShowPlainMessage(Editor.Io.Prompts(), why);
-    return false;
+    for (;;) {
+        if (!Editor.Io.Prompts().Input(QStringLiteral("Введите новое значение"), QString(), text))
+            return false;
+        // The dictionary file is in code page 1251, one entry a line: a character it cannot carry would be
+        // changed on saving, and a pasted line break or NUL would split the entry or cut the file short.
+        const QString why = FieldRefusal(field, text, false);
+        if (why.isEmpty()) return true;
+        ShowPlainMessage(Editor.Io.Prompts(), why);
+        // Asked again with what was typed, for the person to correct it.
+    }
 }
 
 void TOpt::AddButtClick() {
