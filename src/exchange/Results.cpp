@@ -81,7 +81,34 @@ QList<const TSpR*> BoutOrder(const TChessPanel& panel) {
     return cells;
 }
 
-// Frees the sportsmen of a list made for one category when it goes.
+// The work file's categories by a hash of their case folding, so that the results of thousands of
+// categories do not search the whole work file for each; the first of two names equal ignoring case wins,
+// as TWorkFile::FindCategory finds it.
+class TWorkIndex {
+public:
+    explicit TWorkIndex(const TWorkFile& work) {
+        ByHash.reserve(work.Categories.size());
+        for (const auto& c : work.Categories) {
+            const quint64 h = Text::NoCaseHash(c->Name);
+            if (!Find(c->Name, h)) ByHash.insert(h, c.get());
+        }
+    }
+    const TWorkCategory* Find(const QString& trimmedName) const {
+        return Find(trimmedName, Text::NoCaseHash(trimmedName));
+    }
+
+private:
+    const TWorkCategory* Find(const QString& name, quint64 h) const {
+        for (auto it = ByHash.constFind(h); it != ByHash.cend() && it.key() == h; ++it)
+            if (Text::SameNoCase(it.value()->Name, name)) return it.value();
+        return nullptr;
+    }
+    QMultiHash<quint64, const TWorkCategory*> ByHash;
+};
+
+TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, const TWorkCategory* saved,
+                           const TWorkFile& work);
+
 } // namespace
 
 QString TResultSportsman::FullName() const {
@@ -142,18 +169,27 @@ QStringList ResultCategories(const QList<QStringList>& rows) {
 
 TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows,
                                  const TWorkFile& work) {
-    TCategoryResults out;
-    out.Name = Text::Trim(category);
+    const QString name = Text::Trim(category);
     QList<QStringList> own;
     for (const QStringList& row : rows)
-        if (CellOf(row, ColWeight) == out.Name) own.append(row);
+        if (CellOf(row, ColWeight) == name) own.append(row);
+    return ResultsOf(name, own, work.FindCategory(name), work);
+}
+
+namespace {
+
+// The results of the category `name` (trimmed) over its own rows, in the order the tournament holds them;
+// `saved` is its part of the work file, if any.
+TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, const TWorkCategory* saved,
+                           const TWorkFile& work) {
+    TCategoryResults out;
+    out.Name = name;
     out.Sportsmen = int(own.size());
 
     // Who stands on each line of the prize list, by his index among `own`.
     std::array<int, 6> prizeRow;
     prizeRow.fill(-1);
 
-    const TWorkCategory* saved = work.FindCategory(out.Name);
     if (saved && !own.isEmpty() && own.size() <= TChessPanel::MaxSportsmen) {
         // The bracket restored out of sight over rows of its own: it writes places into them, never into
         // the tournament, and with a work file of its own nothing is saved anywhere.
@@ -242,6 +278,8 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
     return out;
 }
 
+} // namespace
+
 QList<TMedalRow> MedalTable(const QList<TMedal>& medals) {
     QList<TMedalRow> table;
     QHash<QString, qsizetype> byTeam;
@@ -276,8 +314,20 @@ QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories) {
 
 TTournamentResults CollectResults(const QList<QStringList>& rows, const TWorkFile& work) {
     TTournamentResults out;
-    for (const QString& category : ResultCategories(rows))
-        out.Categories.append(CategoryResults(category, rows, work));
+    // The rows of each category, gathered in one pass over the tournament.
+    QHash<QString, QList<QStringList>> byCategory;
+    for (const QStringList& row : rows) {
+        const QString category = CellOf(row, ColWeight);
+        if (!category.isEmpty()) byCategory[category].append(row);
+    }
+    const TWorkIndex index(work);
+    const QStringList categories = ResultCategories(rows);
+    out.Categories.reserve(categories.size());
+    for (const QString& category : categories) {
+        // Taken out of the map, so that each category's copies of its rows go when its results are made.
+        const QList<QStringList> own = byCategory.take(category);
+        out.Categories.append(ResultsOf(category, own, index.Find(category), work));
+    }
     out.Medals = MedalTable(out.Categories);
     return out;
 }
