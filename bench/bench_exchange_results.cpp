@@ -209,7 +209,8 @@ void BM_ReadFiles(benchmark::State& state) {
         work.Files = &files;
         work.FileName = TWorkFile::NameFor(t.TrnFile);
         work.Load();
-        benchmark::DoNotOptimize(work.Categories.size());
+        if (work.Categories.size() != Categories || view.Base->RowCount() - 1 != t.Sportsmen)
+            state.SkipWithError("the files were not read whole");
     }
     Count(state, t);
 }
@@ -226,6 +227,7 @@ void BM_CollectResults(benchmark::State& state) {
         bouts = 0;
         for (const TCategoryResults& c : results.Categories)
             bouts += int(c.Bouts.size());
+        if (bouts != t.Bouts) state.SkipWithError("not every bout was read");
     }
     Count(state, t);
     state.counters["bouts_read"] = bouts;
@@ -240,8 +242,8 @@ void BM_ExportResults(benchmark::State& state) {
     for (auto _ : state) {
         Text::TFileState files;
         TTournamentResults results;
-        ReadTournamentResults(files, t.TrnFile, results);
-        WriteResults(files, results, out);
+        if (!ReadTournamentResults(files, t.TrnFile, results) || !WriteResults(files, results, out))
+            state.SkipWithError("the results were not written");
     }
     Count(state, t);
 }
