@@ -14,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -39,15 +40,13 @@ TWeightKey WeightKeyOf(const QString& name) {
         ++i;
     if (i == name.size()) return key;
     key.HasNumber = true;
-    key.Plus = name.left(i).contains(u'+');
+    key.Plus = QStringView(name).first(i).contains(u'+');
     for (; i < name.size() && name[i].isDigit() && key.Number < 1000000000; ++i)
         key.Number = key.Number * 10 + name[i].digitValue();
     return key;
 }
 
-bool WeightBefore(const QString& a, const QString& b) {
-    const TWeightKey ka = WeightKeyOf(a);
-    const TWeightKey kb = WeightKeyOf(b);
+bool WeightBefore(const QString& a, const TWeightKey& ka, const QString& b, const TWeightKey& kb) {
     if (ka.HasNumber != kb.HasNumber) return ka.HasNumber;
     if (ka.HasNumber) {
         if (ka.Number != kb.Number) return ka.Number < kb.Number;
@@ -163,7 +162,20 @@ QStringList ResultCategories(const QList<QStringList>& rows) {
         seen.insert(category);
         names.append(category);
     }
-    std::stable_sort(names.begin(), names.end(), WeightBefore);
+    // Each name's weight read once, not at every comparison.
+    struct TKeyed {
+        QString Name;
+        TWeightKey Key;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(names.size());
+    for (const QString& name : names)
+        keyed.push_back({name, WeightKeyOf(name)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+        return WeightBefore(a.Name, a.Key, b.Name, b.Key);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        names[qsizetype(i)] = keyed[i].Name;
     return names;
 }
 
@@ -189,6 +201,11 @@ TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, c
     // Who stands on each line of the prize list, by his index among `own`.
     std::array<int, 6> prizeRow;
     prizeRow.fill(-1);
+    // Each sportsman as the results name him, made once for all his bouts and his place.
+    QList<TResultSportsman> people;
+    people.reserve(own.size());
+    for (const QStringList& row : own)
+        people.append(TResultSportsman::FromRow(row));
 
     if (saved && !own.isEmpty() && own.size() <= TChessPanel::MaxSportsmen) {
         // The bracket restored out of sight over rows of its own: it writes places into them, never into
@@ -209,15 +226,22 @@ TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, c
         if (panel.Build(&list, true)) {
             const TRestoreReport& restore = panel.LastRestore;
             if (restore.Kind == TRestoreReport::TKind::Restored) {
+                QList<const TSpR*> fought;
                 for (const TSpR* cell : BoutOrder(panel)) {
                     if (!IsFoughtBout(cell)) continue;
                     const TSp* first = cell->Child1->Sportsman;
                     const TSp* second = cell->Child2->Sportsman;
-                    if (cell->Sportsman != first && cell->Sportsman != second) continue;
+                    if (cell->Sportsman == first || cell->Sportsman == second) fought.append(cell);
+                }
+                // Made to their size: the results of thousands of categories are held together.
+                out.Bouts.reserve(fought.size());
+                for (const TSpR* cell : fought) {
+                    const TSp* first = cell->Child1->Sportsman;
+                    const TSp* second = cell->Child2->Sportsman;
                     TBoutResult bout;
                     bout.Round = RoundName(panel, cell);
-                    bout.First = TResultSportsman::FromRow(own[first->Row - 1]);
-                    bout.Second = TResultSportsman::FromRow(own[second->Row - 1]);
+                    bout.First = people[first->Row - 1];
+                    bout.Second = people[second->Row - 1];
                     bout.FirstWon = cell->Sportsman == first;
                     bout.WinnerScore = cell->Score1;
                     bout.LoserScore = cell->Score2;
@@ -249,7 +273,7 @@ TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, c
         bool ok = false;
         const int number = place.toInt(&ok, 10);
         e.Result.PlaceNumber = ok && number > 0 ? number : 0;
-        e.Result.Sportsman = TResultSportsman::FromRow(own[i]);
+        e.Result.Sportsman = people[i];
         for (int line = 0; line < 6; ++line)
             if (prizeRow[line] == i) {
                 e.Prize = line;
