@@ -180,7 +180,7 @@ void BM_CsvReadAndDecode(benchmark::State& state) {
     }
     SetCounters(state);
 }
-BENCHMARK(BM_CsvReadAndDecode)->Apply(Rows);
+BENCHMARK(BM_CsvReadAndDecode)->Apply(Rows)->Arg(1000000);
 
 void BM_XlsxUnpackAndDecode(benchmark::State& state) {
     const QString path = XlsxPath(int(state.range(0)));
@@ -204,7 +204,7 @@ void BM_XlsxUnpackAndDecode(benchmark::State& state) {
     }
     SetCounters(state);
 }
-BENCHMARK(BM_XlsxUnpackAndDecode)->Apply(Rows);
+BENCHMARK(BM_XlsxUnpackAndDecode)->Apply(Rows)->Arg(1000000);
 
 // Reading alone: the cells of the list.
 void ReadList(benchmark::State& state, const QString& path) {

@@ -220,7 +220,7 @@ TEST_F(ImportCommandTest, TheProgramImportsAndAsksTheRunningDesk) {
     const QString program = Dir.Path("valdor");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VALDOR_BINARY), program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VALDOR_HOME"})
         env.remove(QString::fromLatin1(v));
     env.insert(QStringLiteral("TMPDIR"), Sockets.path());
     const auto run = [&](const QStringList& arguments) {
