@@ -29,42 +29,6 @@ public:
     unzFile Handle;
 };
 
-// Reads one part of the zip into `bytes`, at most MaxEntriesBytes of it. False when the part is missing
-// (`error` stays empty) or cannot be read (`error` says why).
-bool ReadPart(TZip& zip, QString name, QByteArray& bytes, QString& error) {
-    bytes.clear();
-    while (name.startsWith(u'/'))
-        name.remove(0, 1);
-    constexpr int CaseInsensitive = 2;
-    if (unzLocateFile(zip.Handle, name.toUtf8().constData(), CaseInsensitive) != UNZ_OK) return false;
-    if (unzOpenCurrentFile(zip.Handle) != UNZ_OK) {
-        error = QStringLiteral("часть книги %1 не читается").arg(name);
-        return false;
-    }
-    char chunk[65536];
-    for (;;) {
-        const int got = unzReadCurrentFile(zip.Handle, chunk, sizeof chunk);
-        if (got < 0) {
-            unzCloseCurrentFile(zip.Handle);
-            error = QStringLiteral("часть книги %1 повреждена").arg(name);
-            return false;
-        }
-        if (got == 0) break;
-        if (bytes.size() + got > MaxEntriesBytes) {
-            unzCloseCurrentFile(zip.Handle);
-            error = QStringLiteral("часть книги %1 больше %2 МБ").arg(name).arg(MaxEntriesBytes >> 20);
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
-    // The check sum is compared when the part is closed.
-    if (unzCloseCurrentFile(zip.Handle) != UNZ_OK) {
-        error = QStringLiteral("часть книги %1 повреждена").arg(name);
-        return false;
-    }
-    return true;
-}
-
 // The part of the zip that is open, read in pieces as its reader asks for them, never whole. Refuses to go
 // beyond `limit` unpacked bytes; whether it was damaged or too large is told after a failed read.
 class TZipPartDevice : public QIODevice {
@@ -125,6 +89,18 @@ bool ClosePart(TZip& zip, const QString& name, TZipPartDevice& device, qint64 li
     else if (device.Damaged || !sumOk)
         error = QStringLiteral("часть книги %1 повреждена").arg(name);
     return error.isEmpty();
+}
+
+// Reads one part of the zip whole into `bytes`, at most MaxEntriesBytes of it. False when the part is
+// missing (`error` stays empty) or cannot be read (`error` says why).
+bool ReadPart(TZip& zip, QString name, QByteArray& bytes, QString& error) {
+    bytes.clear();
+    if (!OpenPart(zip, name, error)) return false;
+    TZipPartDevice device(zip, MaxEntriesBytes);
+    bytes = device.readAll();
+    if (ClosePart(zip, name, device, MaxEntriesBytes, false, error)) return true;
+    bytes.clear();
+    return false;
 }
 
 // A relationship's target as a path inside the zip: relative to the folder of the part that names it, or
