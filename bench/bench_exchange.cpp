@@ -5,8 +5,8 @@
 // CSV file's bytes decoded, the workbook's sheet and shared strings unpacked.
 //
 //   bench_exchange                 all cases
-//   bench_exchange --memory [N]    the peak resident memory of `valdor import` of an N-row workbook
-//                                  (1,000,000 by default) into an empty tournament, and that of a desk
+//   bench_exchange --memory [N]    the peak resident memory of `valdor import` of an N-row workbook and
+//                                  CSV file (1,000,000 by default) into an empty tournament, and that of a desk
 //                                  holding the resulting tournament opened from its file, each in a process
 //                                  of its own
 #include "Generator.h"
@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QStringDecoder>
@@ -307,16 +308,19 @@ int MemoryChild(const QString& job, const QString& tournament, const QString& li
 }
 
 int MeasureMemory(int rows) {
-    const QString list = XlsxPath(rows);
-    const QString tournament = Folder().filePath(QStringLiteral("memory.trn"));
-    QFile::remove(tournament);
-    QFile(tournament).open(QIODevice::WriteOnly);
-    for (const char* job : {"import", "desk"}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--memory-child"), QString::fromLatin1(job), tournament, list});
-        p.waitForFinished(-1);
+    for (const QString& list : {XlsxPath(rows), CsvPath(rows)}) {
+        std::printf("%s\n", QFileInfo(list).fileName().toUtf8().constData());
+        std::fflush(stdout);
+        const QString tournament = Folder().filePath(QStringLiteral("memory.trn"));
+        QFile::remove(tournament);
+        QFile(tournament).open(QIODevice::WriteOnly);
+        for (const char* job : {"import", "desk"}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory-child"), QString::fromLatin1(job), tournament, list});
+            p.waitForFinished(-1);
+        }
     }
     return 0;
 }
