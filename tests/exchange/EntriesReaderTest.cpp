@@ -311,21 +311,26 @@ TEST(EntriesReaders, HugeReferencesAndBombsStayBounded) {
     EXPECT_FALSE(ReadEntriesFile(dir.Path("strings.xlsx"), QString(), s, error));
     EXPECT_TRUE(error.contains("sharedStrings.xml больше 64 МБ")) << error.toStdString();
 
-    // More cells than a reader keeps: refused, in a workbook and in CSV.
+    // More cells than a reader keeps: refused, in a workbook and in CSV, also when the rows are handed on
+    // as they are read (here to a sink that keeps none of them).
     QByteArray many;
-    many.reserve(int(MaxEntriesCells / 200 + 1) * 2600);
+    many.reserve(int(MaxEntriesCells / 200 + 1) * 48);
     for (qint64 r = 1; r <= MaxEntriesCells / 200 + 1; ++r)
         many += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"GR" + QByteArray::number(r) +
                 "\"><v>1</v></c></row>";
     ASSERT_TRUE(WriteZip(dir.Path("cells.xlsx"), MinimalWorkbook(many)));
-    EXPECT_FALSE(ReadEntriesFile(dir.Path("cells.xlsx"), QString(), s, error));
-    EXPECT_TRUE(error.contains("ячеек")) << error.toStdString();
     QByteArray fields;
     for (qint64 r = 0; r <= MaxEntriesCells / 10; ++r)
         fields += ";;;;;;;;;\n";
     dir.Write("cells.csv", fields);
-    EXPECT_FALSE(ReadEntriesFile(dir.Path("cells.csv"), QString(), s, error));
-    EXPECT_TRUE(error.contains("ячеек")) << error.toStdString();
+    qint64 handed = 0;
+    TSheetRowSink dropping;
+    dropping.Row = [&](TSheetRow&&) { ++handed; };
+    for (const char* name : {"cells.xlsx", "cells.csv"}) {
+        EXPECT_FALSE(ReadEntriesRows(dir.Path(name), QString(), dropping, error)) << name;
+        EXPECT_TRUE(error.contains("ячеек")) << name << " " << error.toStdString();
+    }
+    EXPECT_GT(handed, 0);
 
     // An unclosed quote takes the rest of the file into one field.
     dir.Write("quote.csv", "Фамилия;Имя;Вес\r\n\"Иванов;Пётр;60\r\nПетров;Иван;70\r\n");
