@@ -113,9 +113,12 @@ void BM_DecideFirstRoundBout(benchmark::State& state) {
     d.Results.Answerer = [&first](const TBoutQuestion& q) {
         return ScriptedBoutResultPrompt::Win(first ? q.First : q.Second, 5, 3);
     };
+    // Each decision gives the bout to the other sportsman.
     for (auto _ : state) {
+        const TSp* before = bout->Sportsman;
         d.Panel.DecideBout(bout);
         first = !first;
+        if (!bout->Sportsman || bout->Sportsman == before) state.SkipWithError("the bout was not decided");
     }
     d.Results.Answerer = [](const TBoutQuestion& q) { return ScriptedBoutResultPrompt::Win(q.First, 5, 3); };
     d.Panel.Editable = true;
@@ -135,8 +138,10 @@ void BM_DecideSemifinalistBout(benchmark::State& state) {
         return ScriptedBoutResultPrompt::Win(first ? q.First : q.Second, 5, 3);
     };
     for (auto _ : state) {
+        const TSp* before = bout->Sportsman;
         d.Panel.DecideBout(bout);
         first = !first;
+        if (!bout->Sportsman || bout->Sportsman == before) state.SkipWithError("the bout was not decided");
     }
     d.Results.Answerer = [](const TBoutQuestion& q) { return ScriptedBoutResultPrompt::Win(q.First, 5, 3); };
     d.Panel.Editable = true;
@@ -148,7 +153,7 @@ BENCHMARK(BM_DecideSemifinalistBout)->Arg(1)->Arg(0)->Unit(benchmark::kMilliseco
 // another, each decision saving the work file.
 void BM_WholeTournament(benchmark::State& state) {
     Desk& d = TheDesk();
-    int bouts = 0;
+    int bouts = 0, expected = 0;
     qint64 ns = 0;
     int total = 0;
     for (auto _ : state) {
@@ -157,6 +162,9 @@ void BM_WholeTournament(benchmark::State& state) {
         d.Start();
         bouts = d.PlayToTheEnd();
         ns += t.nsecsElapsed();
+        // Every run plays the same tournament to its end.
+        if (bouts == 0 || (expected && bouts != expected)) state.SkipWithError("the bouts were not decided");
+        expected = bouts;
         total += bouts;
     }
     state.counters["bouts"] = bouts;
@@ -169,7 +177,7 @@ void BM_SaveWorkFile(benchmark::State& state) {
     Desk& d = TheDesk();
     d.Start();
     for (auto _ : state)
-        d.Panel.SaveToWorkFile();
+        if (!d.Panel.SaveToWorkFile()) state.SkipWithError("the work file was not saved");
 }
 BENCHMARK(BM_SaveWorkFile)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +188,8 @@ void BM_BuildAndRestore(benchmark::State& state) {
     d.PlayToTheEnd();
     d.Panel.Editable = false;
     for (auto _ : state)
-        d.Panel.Build(d.View.Sportsmen, true);
+        if (!d.Panel.Build(d.View.Sportsmen, true) || d.Panel.LastRestore.Kind != TRestoreReport::TKind::Restored)
+            state.SkipWithError("the bracket was not restored");
     d.Panel.Editable = true;
 }
 BENCHMARK(BM_BuildAndRestore)->Unit(benchmark::kMillisecond);

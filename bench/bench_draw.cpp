@@ -66,6 +66,7 @@ void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
         TTree tree(&c.Task, c.View.Sportsmen, random, &question);
         if (!tree.Execute(real)) ++failed;
     }
+    if (failed) state.SkipWithError("a draw failed");
     state.counters["pairs"] = c.Pairs;
     state.counters["questions"] = benchmark::Counter(question.Asked, benchmark::Counter::kAvgIterations);
     state.counters["failed"] = failed;
@@ -84,8 +85,11 @@ BENCHMARK(BM_DrawEightTeamsAndLevelPairs)->Arg(1)->Arg(0)->ArgName("real")->Unit
 void BM_BuildTeamTaskOneTeamOf64(benchmark::State& state) {
     Category c(1, 0);
     TCmList list{c.Settings};
-    for (auto _ : state)
+    // One team of 64: every pair of its sportsmen.
+    for (auto _ : state) {
         list.BuildTeamTask(*c.View.Sportsmen, c.Task);
+        if (c.Task.Count() != 64 * 63 / 2) state.SkipWithError("the task was not built");
+    }
     state.counters["pairs"] = c.Task.Count();
 }
 BENCHMARK(BM_BuildTeamTaskOneTeamOf64)->Unit(benchmark::kMillisecond);

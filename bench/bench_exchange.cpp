@@ -1,8 +1,14 @@
-// Importing entry lists of 1,000 and 20,000 sportsmen into a tournament of 1,000, as `valdor import` does:
-// the list read (CSV in code page 1251, as Russian Excel saves it, or an .xlsx workbook with shared
-// strings), its columns mapped, every row checked and looked up in the tournament, the tournament file read,
-// the new rows added and the file written. The floor is reading and decoding the same bytes: the CSV file's
-// bytes decoded, the workbook's sheet and shared strings unpacked.
+// Importing entry lists of 1,000, 20,000 and 1,000,000 sportsmen into a tournament of 1,000, as `valdor
+// import` does: the list read (CSV in code page 1251, as Russian Excel saves it, or an .xlsx workbook with
+// shared strings), its columns mapped, every row checked and looked up in the tournament, the tournament
+// file read, the new rows added and the file written. The floor is reading and decoding the same bytes: the
+// CSV file's bytes decoded, the workbook's sheet and shared strings unpacked.
+//
+//   bench_exchange                 all cases
+//   bench_exchange --memory [N]    the peak resident memory of `valdor import` of an N-row workbook and
+//                                  CSV file (1,000,000 by default) into an empty tournament, and that of a desk
+//                                  holding the resulting tournament opened from its file, each in a process
+//                                  of its own
 #include "Generator.h"
 
 #include "base/Text.h"
@@ -11,11 +17,21 @@
 #include "exchange/EntriesReader.h"
 #include "sportsmen/SSGrids.h"
 
+#include "app/CommandLine.h"
+#include "app/Desk.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <unzip.h>
 #include <zip.h>
@@ -42,6 +58,20 @@ QList<QStringList> Entries(int rows) {
         entries.append(cells.mid(1, 8));
     }
     return entries;
+}
+
+// How many of the entries hold something: blank lines of the generated tournament stay blank.
+int ContentRows(int rows) {
+    static std::map<int, int> counts;
+    if (auto it = counts.find(rows); it != counts.end()) return it->second;
+    int n = 0;
+    for (const QStringList& cells : Entries(rows))
+        for (const QString& c : cells)
+            if (!Text::IsBlank(c)) {
+                ++n;
+                break;
+            }
+    return counts[rows] = n;
 }
 
 const QStringList Headings{"Фамилия",           "Имя",          "Команда", "Клуб",
@@ -147,11 +177,11 @@ void BM_CsvReadAndDecode(benchmark::State& state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         const QString text = DecodeEntriesText(f.readAll());
-        benchmark::DoNotOptimize(text.data());
+        if (text.count(u'\n') != state.range(0) + 2) state.SkipWithError("the text was not decoded whole");
     }
     SetCounters(state);
 }
-BENCHMARK(BM_CsvReadAndDecode)->Apply(Rows);
+BENCHMARK(BM_CsvReadAndDecode)->Apply(Rows)->Arg(1000000);
 
 void BM_XlsxUnpackAndDecode(benchmark::State& state) {
     const QString path = XlsxPath(int(state.range(0)));
@@ -171,11 +201,11 @@ void BM_XlsxUnpackAndDecode(benchmark::State& state) {
             size += text.size();
         }
         unzClose(zip);
-        benchmark::DoNotOptimize(size);
+        if (size < state.range(0) * 16) state.SkipWithError("the parts were not unpacked");
     }
     SetCounters(state);
 }
-BENCHMARK(BM_XlsxUnpackAndDecode)->Apply(Rows);
+BENCHMARK(BM_XlsxUnpackAndDecode)->Apply(Rows)->Arg(1000000);
 
 // Reading alone: the cells of the list.
 void ReadList(benchmark::State& state, const QString& path) {
@@ -183,7 +213,8 @@ void ReadList(benchmark::State& state, const QString& path) {
         TEntriesSheet sheet;
         QString error;
         if (!ReadEntriesFile(path, QString(), sheet, error)) state.SkipWithError(error.toStdString().c_str());
-        benchmark::DoNotOptimize(sheet.Rows.size());
+        // The entries, the title and the headings.
+        if (sheet.Rows.size() != ContentRows(int(state.range(0))) + 2) state.SkipWithError("not every row was read");
     }
     SetCounters(state);
 }
@@ -201,14 +232,17 @@ void Import(benchmark::State& state, const QString& list) {
     const QString tournament = Folder().filePath(QStringLiteral("cup.trn"));
     Text::TFileState files;
     int added = 0;
+    const qsizetype expected = ContentRows(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(tournament);
         QFile::copy(GeneratedTournamentPath(1000), tournament);
         state.ResumeTiming();
-        TEntriesSheet sheet;
+        TEntriesPlan plan;
+        TEntriesPlanner planner(plan);
         QString error;
-        if (!ReadEntriesFile(list, QString(), sheet, error)) state.SkipWithError(error.toStdString().c_str());
+        if (!ReadEntriesRows(list, QString(), planner.Sink(), error))
+            state.SkipWithError(error.toStdString().c_str());
         TKelStrGrid view;
         view.Files = &files;
         TKelBaseGrid& base = *view.Base;
@@ -216,14 +250,15 @@ void Import(benchmark::State& state, const QString& list) {
         QList<QStringList> rows;
         for (int r = 1; r < base.RowCount(); ++r)
             rows.append(base.RowValues(r));
-        TEntriesPlan plan;
-        if (!PlanEntries(sheet, rows, plan, error)) state.SkipWithError(error.toStdString().c_str());
+        if (!planner.Finish(rows, error)) state.SkipWithError(error.toStdString().c_str());
         base.BeginUpdate();
         for (const QStringList& row : plan.NewRows())
             base.AppendRow(row);
         base.EndUpdate();
         if (!base.SaveToTextFile(tournament)) state.SkipWithError("save failed");
         added = plan.Added();
+        if (plan.Entries.size() + plan.Refusals.size() != expected || added == 0)
+            state.SkipWithError("not every row was planned");
     }
     state.counters["added"] = added;
     SetCounters(state);
@@ -236,12 +271,70 @@ void BM_ImportXlsx(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCsv)->Apply(Rows);
 BENCHMARK(BM_ImportXlsx)->Apply(Rows);
+BENCHMARK(BM_ImportCsv)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXlsx)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+long PeakKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+    std::fclose(f);
+    return kb;
+}
+
+// One of the two processes of --memory: "import TOURNAMENT LIST" runs the command, "desk TOURNAMENT" opens
+// the tournament as the desk does; each prints its peak.
+int MemoryChild(const QString& job, const QString& tournament, const QString& list) {
+    TempAppDir dir;
+    if (job == QLatin1String("import")) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        TCommandContext context(o, e);
+        context.Io.Folder = dir.Dir.path();
+        const int status = RunCommand(context, {QStringLiteral("import"), tournament, list});
+        o.flush();
+        std::printf("import (status %d): %s", status, out.toUtf8().constData());
+    } else {
+        ScopedScriptedPrompts prompts{dir.Io};
+        TDesk desk{dir.Io};
+        desk.View.OpenTournamentFile(tournament);
+        std::printf("desk: %d sportsmen\n", int(desk.View.ViewCount()));
+    }
+    std::printf("peak %.1f MB\n", PeakKb() / 1024.0);
+    return 0;
+}
+
+int MeasureMemory(int rows) {
+    for (const QString& list : {XlsxPath(rows), CsvPath(rows)}) {
+        std::printf("%s\n", QFileInfo(list).fileName().toUtf8().constData());
+        std::fflush(stdout);
+        const QString tournament = Folder().filePath(QStringLiteral("memory.trn"));
+        QFile::remove(tournament);
+        QFile(tournament).open(QIODevice::WriteOnly);
+        for (const char* job : {"import", "desk"}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory-child"), QString::fromLatin1(job), tournament, list});
+            p.waitForFinished(-1);
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    if (argc >= 5 && std::strcmp(argv[1], "--memory-child") == 0)
+        return MemoryChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]));
+    if (argc >= 2 && std::strcmp(argv[1], "--memory") == 0)
+        return MeasureMemory(argc >= 3 ? std::atoi(argv[2]) : 1000000);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // The results of a tournament of 300 weight categories, every bracket decided (8 to 64 sportsmen each): read
 // from the tournament file and its work file, the brackets restored out of sight, and written to .xlsx and
 // to .csv. The floor is reading and parsing the same two files.
+// The same at 300, 3,000 and 30,000 categories of 8 sportsmen each (one decided bracket repeated in every
+// category), where the time should grow with the number of categories.
 #include "Generator.h"
 #include "base/TextFile.h"
 #include "bracket/ChessPnl.h"
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -89,7 +92,100 @@ struct Tournament {
     }
 };
 
+// A tournament of `categories` categories of 8 sportsmen each: one bracket decided, and its rows, places
+// and work file lines repeated under every category's name.
+struct ScaledTournament {
+    static constexpr int PerCategory = 8;
+    QTemporaryDir Dir;
+    QString TrnFile;
+    int Categories = 0;
+    int BoutsPerCategory = 0;
+    int PlacesPerCategory = 0;
+
+    explicit ScaledTournament(int categories) : Categories(categories) {
+        TrnFile = Dir.filePath(QStringLiteral("scaled.trn"));
+        TournamentSetup setup;
+        setup.Rows = PerCategory;
+        setup.DuplicateShare = 0;
+        setup.BlankShare = 0;
+        const QStringList source = GenerateTournamentLines(setup);
+        const QString model = QStringLiteral("модель");
+
+        TKelGrid grid;
+        for (int i = 0; i < PerCategory; ++i) {
+            QStringList row = TKelGrid::SplitLine(source[i]);
+            row[ColStartNumber] = QString::number(i + 1);
+            row[ColSurname] += QString::number(i);
+            row[ColWeight] = model;
+            row[ColPlace] = QStringLiteral("б/м");
+            if (i == 0)
+                grid.SetRowValues(1, row);
+            else
+                grid.AppendRow(row);
+        }
+        TWorkFile work;
+        work.FileName = TWorkFile::NameFor(TrnFile);
+        ScriptedBoutResultPrompt results;
+        results.Answerer = [](const TBoutQuestion& q) {
+            return ScriptedBoutResultPrompt::Win(q.First, 5, 3);
+        };
+        TSportsmenList list(&grid);
+        for (int r = 1; r < grid.RowCount(); ++r)
+            list.AddNew(r);
+        {
+            TChessPanel panel;
+            panel.WorkFile = &work;
+            panel.WeightCategory = &model;
+            panel.ResultPrompt = &results;
+            panel.Build(&list, false);
+            panel.PlaceByStartNumbers();
+            for (bool open = true; open;) {
+                open = false;
+                for (TSpR* cell : panel.CellList)
+                    if (cell->Enabled && !cell->Sportsman) {
+                        panel.DecideBout(cell);
+                        ++BoutsPerCategory;
+                        open = true;
+                    }
+            }
+            work.GetChessLines(model) = panel.ChessLines();
+            work.GetPrizeLines(model) = panel.PrizeList;
+        }
+        list.FreeAll();
+
+        QList<QStringList> rows;
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            rows.append(grid.RowValues(r));
+            if (rows.last()[ColPlace] != QStringLiteral("б/м")) ++PlacesPerCategory;
+        }
+        const QStringList modelLines = work.ToLines();
+        QStringList lines, workLines;
+        const QStringList names = GeneratedCategories(categories);
+        for (const QString& name : names) {
+            for (QStringList row : rows) {
+                row[ColWeight] = name;
+                lines.append(row.join(u';') + u';');
+            }
+            for (const QString& line : modelLines)
+                workLines.append(line == model ? name : line);
+        }
+        Text::TFileState files;
+        Text::WriteLinesCp1251(files, TrnFile, lines);
+        Text::WriteLinesCp1251(files, work.FileName, workLines);
+    }
+};
+
 std::unique_ptr<Tournament> TheTournamentPtr;
+std::map<int, std::unique_ptr<ScaledTournament>> ScaledTournaments;
+ScaledTournament& TheScaledTournament(int categories) {
+    auto& t = ScaledTournaments[categories];
+    if (!t) t = std::make_unique<ScaledTournament>(categories);
+    return *t;
+}
+
+void Scaled(benchmark::internal::Benchmark* b) {
+    b->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
 Tournament& TheTournament() {
     if (!TheTournamentPtr) TheTournamentPtr = std::make_unique<Tournament>();
     return *TheTournamentPtr;
@@ -113,7 +209,8 @@ void BM_ReadFiles(benchmark::State& state) {
         work.Files = &files;
         work.FileName = TWorkFile::NameFor(t.TrnFile);
         work.Load();
-        benchmark::DoNotOptimize(work.Categories.size());
+        if (work.Categories.size() != Categories || view.Base->RowCount() - 1 != t.Sportsmen)
+            state.SkipWithError("the files were not read whole");
     }
     Count(state, t);
 }
@@ -130,6 +227,7 @@ void BM_CollectResults(benchmark::State& state) {
         bouts = 0;
         for (const TCategoryResults& c : results.Categories)
             bouts += int(c.Bouts.size());
+        if (bouts != t.Bouts) state.SkipWithError("not every bout was read");
     }
     Count(state, t);
     state.counters["bouts_read"] = bouts;
@@ -144,12 +242,58 @@ void BM_ExportResults(benchmark::State& state) {
     for (auto _ : state) {
         Text::TFileState files;
         TTournamentResults results;
-        ReadTournamentResults(files, t.TrnFile, results);
-        WriteResults(files, results, out);
+        if (!ReadTournamentResults(files, t.TrnFile, results) || !WriteResults(files, results, out))
+            state.SkipWithError("the results were not written");
     }
     Count(state, t);
 }
 BENCHMARK(BM_ExportResults)->ArgName("xlsx")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The floor of the scaled tournaments: the two files read.
+void BM_ReadFilesByCategories(benchmark::State& state) {
+    ScaledTournament& t = TheScaledTournament(int(state.range(0)));
+    qsizetype categories = 0;
+    for (auto _ : state) {
+        Text::TFileState files;
+        TKelStrGrid view;
+        view.Files = &files;
+        view.Base->ReadFile(t.TrnFile);
+        TWorkFile work;
+        work.Files = &files;
+        work.FileName = TWorkFile::NameFor(t.TrnFile);
+        work.Load();
+        categories = work.Categories.size();
+        if (categories != t.Categories || view.Base->RowCount() - 1 != t.Categories * t.PerCategory)
+            state.SkipWithError("the files were not read whole");
+    }
+    state.counters["categories"] = double(categories);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadFilesByCategories)->Apply(Scaled);
+
+// The results collected, every bracket restored, checked against what was decided.
+void BM_CollectResultsByCategories(benchmark::State& state) {
+    ScaledTournament& t = TheScaledTournament(int(state.range(0)));
+    qsizetype bouts = 0, places = 0;
+    for (auto _ : state) {
+        Text::TFileState files;
+        TTournamentResults results;
+        ReadTournamentResults(files, t.TrnFile, results);
+        bouts = places = 0;
+        for (const TCategoryResults& c : results.Categories) {
+            bouts += c.Bouts.size();
+            places += c.Places.size();
+        }
+        if (results.Categories.size() != t.Categories || bouts != qsizetype(t.Categories) * t.BoutsPerCategory ||
+            places != qsizetype(t.Categories) * t.PlacesPerCategory)
+            state.SkipWithError("not every category's bouts and places were read");
+    }
+    state.counters["categories"] = double(t.Categories);
+    state.counters["bouts_read"] = double(bouts);
+    state.counters["places_read"] = double(places);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CollectResultsByCategories)->Apply(Scaled);
 
 } // namespace
 
@@ -160,5 +304,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     TheTournamentPtr.reset();
+    ScaledTournaments.clear();
     return 0;
 }

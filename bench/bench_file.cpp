@@ -14,6 +14,8 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -45,22 +47,32 @@ void SetRowsCounter(benchmark::State& state) {
 void BM_ReadAndDecode(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
     Text::TFileState files;
+    const qint64 size = QFileInfo(path).size();
     for (auto _ : state) {
         QString text;
         Text::ReadCp1251(files, path, text);
-        benchmark::DoNotOptimize(text.data());
+        if (text.size() != size) state.SkipWithError("the file was not decoded whole");
     }
     SetRowsCounter(state);
 }
 BENCHMARK(BM_ReadAndDecode)->Apply(Rows)->Complexity();
 
+// The sportsmen of the opened file, as every opening must show them.
+int OpenedCount(const QString& path) {
+    TKelStrGrid view;
+    ScopedScriptedPrompts prompts{view.FileState()};
+    view.OpenTournamentFile(path);
+    return view.ViewCount();
+}
+
 void BM_OpenTournamentFile(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
+    const int expected = OpenedCount(path);
     TKelStrGrid view;
     ScopedScriptedPrompts prompts{view.FileState()};
     for (auto _ : state) {
         const bool ok = view.OpenTournamentFile(path);
-        benchmark::DoNotOptimize(ok);
+        if (!ok || view.ViewCount() != expected) state.SkipWithError("the file was not opened");
     }
     state.counters["sportsmen"] = view.ViewCount();
     SetRowsCounter(state);
@@ -70,6 +82,7 @@ BENCHMARK(BM_OpenTournamentFile)->Apply(Rows)->Complexity();
 // The first opening in a run: a new view, so no text has been measured for the column widths yet.
 void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
+    const int expected = OpenedCount(path);
     Text::TFileState files;
     ScopedScriptedPrompts prompts{files};
     for (auto _ : state) {
@@ -78,7 +91,7 @@ void BM_OpenTournamentFileFirstTime(benchmark::State& state) {
         view->Files = &files;
         state.ResumeTiming();
         const bool ok = view->OpenTournamentFile(path);
-        benchmark::DoNotOptimize(ok);
+        if (!ok || view->ViewCount() != expected) state.SkipWithError("the file was not opened");
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();
@@ -93,10 +106,15 @@ void BM_SelectWeightCategory(benchmark::State& state) {
     ScopedScriptedPrompts prompts{view.FileState()};
     view.OpenTournamentFile(path);
     const QStringList categories = GeneratedCategories(TournamentSetup().Categories);
+    // How many rows each category shows.
+    QHash<QString, int> counts;
+    for (int r = 1; r < view.Base->RowCount(); ++r)
+        ++counts[Text::Trim(view.Base->RowValues(r).value(ColWeight))];
     int k = 0;
     for (auto _ : state) {
-        view.Base->SelectWeightCategory(categories[k++ % categories.size()]);
-        benchmark::DoNotOptimize(view.RowCount());
+        const QString& category = categories[k++ % categories.size()];
+        view.Base->SelectWeightCategory(category);
+        if (view.ViewCount() != counts.value(category)) state.SkipWithError("the category was not chosen");
     }
     SetRowsCounter(state);
 }
@@ -116,7 +134,9 @@ void SaveAfterOneChange(benchmark::State& state, bool category) {
     for (auto _ : state) {
         view.SetCell(ColPlace, 1, QString::number(++k % 5 + 1));
         const bool ok = view.Save();
-        if (!ok) state.SkipWithError("save failed");
+        state.PauseTiming();
+        if (!ok || view.Base->HasUnsavedChanges()) state.SkipWithError("save failed");
+        state.ResumeTiming();
     }
     SetRowsCounter(state);
 }
@@ -204,9 +224,10 @@ void BM_AddFromFile(benchmark::State& state) {
         QFile::copy(GeneratedTournamentPath(rows), own);
         view.OpenTournamentFile(own);
         prompts.FileNames = {other};
+        const int before = view.ViewCount();
         state.ResumeTiming();
         const bool ok = view.AddFromFile();
-        if (!ok) state.SkipWithError("append failed");
+        if (!ok || view.ViewCount() <= before) state.SkipWithError("append failed");
     }
     state.counters["sportsmen"] = view.ViewCount();
     SetRowsCounter(state);
@@ -242,7 +263,7 @@ void BM_LoadWorkFile(benchmark::State& state) {
     w.FileName = path;
     for (auto _ : state) {
         w.Load();
-        benchmark::DoNotOptimize(w.Categories.size());
+        if (w.Categories.size() != state.range(0)) state.SkipWithError("the work file was not read");
     }
     state.counters["categories"] = double(w.Categories.size());
     state.SetComplexityN(state.range(0));

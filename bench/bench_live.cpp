@@ -360,8 +360,10 @@ void BM_ReadAndRender(benchmark::State& state) {
     Hall& hall = TheHallInstance();
     TLiveSite site;
     for (auto _ : state) {
-        site.SetResults(ReadLiveResults(hall.Tournament, hall.Work));
-        benchmark::DoNotOptimize(site.Version());
+        const TLiveResults results = ReadLiveResults(hall.Tournament, hall.Work);
+        if (results.Categories.isEmpty() || !results.Problem.isEmpty())
+            state.SkipWithError("the files were not read");
+        site.SetResults(results);
     }
 }
 BENCHMARK(BM_ReadAndRender)->Unit(benchmark::kMillisecond);

@@ -16,8 +16,11 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -25,10 +28,13 @@ namespace {
 // A table whose rows can be put back between the runs of a benchmark.
 class BenchGrid : public TKelGrid {
 public:
+    // The rows as they were, and nothing known about them: a table put back this way is searched for
+    // empty and repeated rows again.
     void Restore(const QList<QStringList>& rows) {
         Rows = rows;
         Rows.detach();
         CursorRow = 1;
+        RowsChanged();
     }
     const QList<QStringList>& AllRows() const { return Rows; }
 };
@@ -78,24 +84,30 @@ void Rows(benchmark::internal::Benchmark* b) {
 void BM_ReadAndDecode(benchmark::State& state) {
     const QString path = GeneratedTournamentPath(int(state.range(0)));
     Text::TFileState files;
+    const qint64 size = QFileInfo(path).size();
     for (auto _ : state) {
         QString text;
         Text::ReadCp1251(files, path, text);
-        benchmark::DoNotOptimize(text.data());
+        if (text.size() != size) state.SkipWithError("the file was not decoded whole");
     }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadAndDecode)->Apply(Rows);
 
+// Every run removes the same rows: as many as a table read from the file leaves out.
 void RemoveEmptyAndDuplicateRows(benchmark::State& state, const QList<QStringList>& raw) {
+    const qsizetype expected = raw.size() - OpenedRows(int(state.range(0))).size();
     BenchGrid g;
+    qsizetype removed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g.Restore(raw);
         state.ResumeTiming();
         g.RemoveEmptyAndDuplicateRows();
+        removed = raw.size() - g.AllRows().size();
+        if (removed != expected || removed == 0) state.SkipWithError("the rows were not searched");
     }
-    state.counters["removed"] = double(raw.size() - g.RowCount());
+    state.counters["removed"] = double(removed);
     state.SetComplexityN(state.range(0));
 }
 void BM_RemoveEmptyAndDuplicateRows(benchmark::State& state) {
@@ -108,19 +120,30 @@ BENCHMARK(BM_RemoveEmptyAndDuplicateRows)->Apply(Rows);
 BENCHMARK(BM_RemoveEmptyAndDuplicateRowsUnshared)->Apply(Rows);
 
 // One "Сортировать" item on the opened tournament; column -1 and -2 are SortByKey(0) and SortByKey(1).
+// Every run leaves the rows in the order of a sort made before, which is not the order of the file.
 void Sort(benchmark::State& state, int column) {
     const QList<QStringList>& rows = OpenedRows(int(state.range(0)));
-    BenchGrid g;
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.Restore(rows);
-        state.ResumeTiming();
+    const auto sort = [column](BenchGrid& g) {
         if (column == -1)
             g.SortByKey(0);
         else if (column == -2)
             g.SortByKey(1);
         else
             g.SortByColumn(column);
+    };
+    BenchGrid reference;
+    reference.Restore(rows);
+    sort(reference);
+    if (reference.AllRows() == rows) state.SkipWithError("the sort leaves the file's order");
+    BenchGrid g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.Restore(rows);
+        state.ResumeTiming();
+        sort(g);
+        state.PauseTiming();
+        if (g.AllRows() != reference.AllRows()) state.SkipWithError("the rows were not sorted");
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -162,10 +185,18 @@ void BM_HeadingClick(benchmark::State& state) {
     desk.View.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
     QCoreApplication::processEvents();
     QHeaderView* header = form.GridView->horizontalHeader();
+    // The surnames at the top of the view: a click that sorts by them changes them.
+    const auto top = [&] {
+        QStringList surnames;
+        for (int r = 1; r < std::min(desk.View.RowCount(), 200); ++r)
+            surnames.append(desk.View.RowValues(r).value(ColSurname));
+        return surnames;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         desk.View.Base->ShowAll();
         QCoreApplication::processEvents();
+        const QStringList before = top();
         const QPointF at(header->sectionViewportPosition(ColSurname) + header->sectionSize(ColSurname) / 2,
                          header->height() / 2);
         const QPointF global = header->viewport()->mapToGlobal(at);
@@ -177,6 +208,9 @@ void BM_HeadingClick(benchmark::State& state) {
                             Qt::NoModifier);
         QCoreApplication::sendEvent(header->viewport(), &release);
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (top() == before) state.SkipWithError("the click did not sort the view");
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -188,9 +222,13 @@ void BM_Manager(benchmark::State& state) {
     ScopedScriptedPrompts prompts{grid.FileState()};
     grid.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
     TInformLists lists;
+    TInformLists reference;
+    reference.Build(*grid.Base);
     for (auto _ : state) {
         lists.Build(*grid.Base);
-        benchmark::DoNotOptimize(lists.TeamNames.Count());
+        if (lists.TeamNames.Count() != reference.TeamNames.Count() ||
+            lists.ParticipantNames.Count() != reference.ParticipantNames.Count() || lists.TeamNames.Count() == 0)
+            state.SkipWithError("the lists were not built");
     }
     state.counters["participants"] = lists.ParticipantNames.Count();
     state.counters["teams"] = lists.TeamNames.Count();
@@ -204,12 +242,15 @@ void BM_ManagerDialog(benchmark::State& state) {
     TKelStrGrid grid;
     ScopedScriptedPrompts prompts{grid.FileState()};
     grid.OpenTournamentFile(GeneratedTournamentPath(int(state.range(0))));
+    TInformLists reference;
+    reference.Build(*grid.Base);
     for (auto _ : state) {
         TInformDlg dialog;
         dialog.Prepare(*grid.Base);
         dialog.ButtClick(ModeParticipants);
         dialog.ButtClick(ModeTeams);
-        benchmark::DoNotOptimize(dialog.InformList);
+        if (dialog.InformList->count() < reference.TeamNames.Count())
+            state.SkipWithError("the dialog does not list the teams");
     }
     state.SetComplexityN(state.range(0));
 }

@@ -76,9 +76,11 @@ int RunImportCommand(TCommandContext& context, const QStringList& arguments) {
                 .arg(tournament, pid > 0 ? QString::number(pid) : QStringLiteral("?")));
     }
 
-    TEntriesSheet sheetCells;
+    // The list is planned as it is read, so that a long one is never whole in memory.
+    TEntriesPlan plan;
+    TEntriesPlanner planner(plan);
     QString error;
-    if (!ReadEntriesFile(entries, sheet, sheetCells, error)) return context.FileFailed(error);
+    if (!ReadEntriesRows(entries, sheet, planner.Sink(), error)) return context.FileFailed(error);
 
     TKelStrGrid view;
     view.Files = &context.Io.Files;
@@ -88,8 +90,7 @@ int RunImportCommand(TCommandContext& context, const QStringList& arguments) {
     QList<QStringList> rows;
     for (int r = 1; r < base.RowCount(); ++r)
         if (!base.IsRowEmpty(r)) rows.append(base.RowValues(r));
-    TEntriesPlan plan;
-    if (!PlanEntries(sheetCells, rows, plan, error))
+    if (!planner.Finish(rows, error))
         return context.FileFailed(QStringLiteral("Файл \"%1\": %2").arg(entries, error));
     for (const QString& line : plan.RefusalLines())
         context.Err << line << Qt::endl;

@@ -5,7 +5,10 @@
 
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QFileDevice>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 QString DecodeEntriesText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -147,34 +150,268 @@ QChar DetectCsvSeparator(QStringView text, const std::function<bool(const QStrin
     return Separators[fallback < 0 ? 0 : fallback];
 }
 
+namespace {
+
+// The rows of CSV text handed on as ScanCsv finds them; the text may come in pieces that end where a
+// record ends.
+class TCsvRows {
+public:
+    TCsvRows(QChar separator, const std::function<void(TSheetRow&&)>& row) : Separator(separator), Emit(row) {}
+    // The records of `text`; false when the cells are more than a reader keeps.
+    bool Feed(QStringView text) {
+        return ScanCsv(
+            text, Separator,
+            [&](const QString& f) {
+                if (Row.Cells.size() >= MaxEntriesColumns) return true;
+                Row.Cells.append(f);
+                if (!Text::IsBlank(f)) Kept = int(Row.Cells.size());
+                return ++Cells <= MaxEntriesCells;
+            },
+            [&] {
+                // Empty fields after the last one with content are not kept.
+                Row.Cells.resize(Kept);
+                if (Kept > 0) {
+                    Row.Number = Number;
+                    Emit(std::move(Row));
+                }
+                Row = TSheetRow();
+                Kept = 0;
+                ++Number;
+            });
+    }
+
+private:
+    QChar Separator;
+    const std::function<void(TSheetRow&&)>& Emit;
+    int Number = 1;
+    qint64 Cells = 0;
+    TSheetRow Row;
+    int Kept = 0;
+};
+
+QString TooManyCells() {
+    return QStringLiteral("в файле больше %1 ячеек").arg(MaxEntriesCells);
+}
+
+// Where the records of CSV text end, found piece by piece as ScanCsv would split the whole text: a quote
+// opens a quoted field only at the start of a field, and a doubled quote inside one is a quote.
+class TCsvRecordEnds {
+public:
+    explicit TCsvRecordEnds(QChar separator) : Separator(separator) {}
+    // Scans `text` on from where the last call stopped; the position after the last line break that ends
+    // a record, 0 when none. A CR at the very end waits for the next piece unless `atEnd`.
+    qsizetype Scan(QStringView text, bool atEnd) {
+        const qsizetype n = text.size();
+        for (; Pos < n; ++Pos) {
+            const QChar c = text[Pos];
+            switch (State) {
+            case TState::Quoted:
+                if (c == u'"') State = TState::QuoteSeen;
+                continue;
+            case TState::QuoteSeen:
+                if (c == u'"') {
+                    State = TState::Quoted;
+                    continue;
+                }
+                break;
+            case TState::FieldStart:
+                if (c == u'"') {
+                    State = TState::Quoted;
+                    continue;
+                }
+                break;
+            case TState::Plain:
+                break;
+            }
+            if (c == Separator) {
+                State = TState::FieldStart;
+            } else if (c == u'\n') {
+                State = TState::FieldStart;
+                End = Pos + 1;
+            } else if (c == u'\r') {
+                if (Pos + 1 == n && !atEnd) break;
+                State = TState::FieldStart;
+                if (Pos + 1 < n && text[Pos + 1] == u'\n') ++Pos;
+                End = Pos + 1;
+            } else {
+                State = TState::Plain;
+            }
+        }
+        return End;
+    }
+    // The text before `count` was handed on and removed.
+    void Drop(qsizetype count) {
+        Pos -= count;
+        End -= count;
+    }
+
+private:
+    enum class TState { FieldStart, Plain, Quoted, QuoteSeen };
+    QChar Separator;
+    TState State = TState::FieldStart;
+    qsizetype Pos = 0;
+    qsizetype End = 0;
+};
+
+// Whether the first `count` records of a text, as FirstRecords splits them, end before its end.
+bool HoldsRecords(QStringView text, int count) {
+    bool quoted = false;
+    int records = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == u'\r' || c == u'\n')) {
+            // A CR at the end may be the first half of a CR LF.
+            if (c == u'\r' && i + 1 == n) return false;
+            if (++records >= count) return true;
+            if (c == u'\r' && text[i + 1] == u'\n') ++i;
+        }
+    }
+    return false;
+}
+
+// The bytes of a CSV file piece by piece, decoded as DecodeEntriesText decodes the whole.
+class TCsvDecoder {
+public:
+    explicit TCsvDecoder(qint64 piece) : Piece(std::max<qint64>(piece, 1)) {}
+    // Reads the file once to choose the encoding; false with the reason when it cannot be read or is a zip.
+    bool Choose(QIODevice& file, QString& error) {
+        QByteArray head = file.read(4);
+        if (head.startsWith("\xEF\xBB\xBF")) {
+            Kind = TKind::Utf8;
+            Skip = 3;
+        } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+            Kind = head.startsWith("\xFF\xFE") ? TKind::Utf16LE : TKind::Utf16BE;
+            Skip = 2;
+        } else if (head.startsWith("PK\x03\x04")) {
+            error = QStringLiteral("это книга Excel или другой архив; дайте файлу расширение .xlsx");
+            return false;
+        } else {
+            // UTF-8 when all of it is valid UTF-8, code page 1251 otherwise.
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            QByteArray carried = head;
+            for (;;) {
+                const QByteArray chunk = file.read(Piece);
+                if (ReadFailed(file, error)) return false;
+                const bool last = chunk.isEmpty();
+                carried += chunk;
+                const qsizetype cut = last ? carried.size() : Utf8Cut(carried);
+                const QString text = utf8.decode(QByteArrayView(carried).first(cut)); // decodes when taken
+                Q_UNUSED(text);
+                carried.remove(0, cut);
+                if (utf8.hasError() || last) break;
+            }
+            Kind = utf8.hasError() ? TKind::Cp1251 : TKind::Utf8;
+        }
+        if (ReadFailed(file, error)) return false;
+        if (!file.seek(Skip)) {
+            error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    // The next piece of text; empty at the end (or after a failure `error` names).
+    QString Next(QIODevice& file, QString& error) {
+        for (;;) {
+            const QByteArray chunk = file.read(Piece);
+            if (ReadFailed(file, error)) return QString();
+            const bool last = chunk.isEmpty();
+            if (Kind == TKind::Cp1251) return Text::FromCp1251(chunk);
+            Carried += chunk;
+            qsizetype cut = Carried.size();
+            if (!last && Kind == TKind::Utf8 && Skip == 0) cut = Utf8Cut(Carried);
+            QString text = Decoder().decode(QByteArrayView(Carried).first(cut));
+            Carried.remove(0, cut);
+            if (!text.isEmpty() || last) return text;
+        }
+    }
+
+private:
+    enum class TKind { Utf8, Utf16LE, Utf16BE, Cp1251 };
+
+    // Where bytes can be cut without cutting a UTF-8 sequence: before the lead byte of the last sequence
+    // when that sequence may not be whole.
+    static qsizetype Utf8Cut(const QByteArray& bytes) {
+        qsizetype i = bytes.size();
+        for (int back = 0; back < 4 && i > 0; ++back) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i - 1]);
+            if ((b & 0xC0) != 0x80) return (b & 0x80) ? i - 1 : bytes.size();
+            --i;
+        }
+        return bytes.size();
+    }
+    static bool ReadFailed(QIODevice& file, QString& error) {
+        const auto* f = qobject_cast<QFileDevice*>(&file);
+        if (!f || f->error() == QFileDevice::NoError) return false;
+        error = f->errorString();
+        return true;
+    }
+    QStringDecoder& Decoder() {
+        if (!Stateful) {
+            // With a byte order mark the whole text goes through one decoder that keeps its state; without
+            // one the pieces are cut between characters.
+            const auto encoding = Kind == TKind::Utf16LE   ? QStringConverter::Utf16LE
+                                  : Kind == TKind::Utf16BE ? QStringConverter::Utf16BE
+                                                           : QStringConverter::Utf8;
+            Stateful.emplace(encoding, Skip ? QStringConverter::Flag::Default : QStringConverter::Flag::Stateless);
+        }
+        return *Stateful;
+    }
+
+    qint64 Piece;
+    TKind Kind = TKind::Cp1251;
+    qint64 Skip = 0;
+    QByteArray Carried;
+    std::optional<QStringDecoder> Stateful;
+};
+
+} // namespace
+
 bool ParseCsvEntries(QStringView text, QChar separator, TEntriesSheet& out, QString& error) {
     out = TEntriesSheet();
-    int number = 1;
-    qint64 cells = 0;
-    TSheetRow row;
-    // Empty fields after the last one with content are not kept.
-    int kept = 0;
-    const bool ok = ScanCsv(
-        text, separator,
-        [&](const QString& f) {
-            if (row.Cells.size() >= MaxEntriesColumns) return true;
-            row.Cells.append(f);
-            if (!Text::IsBlank(f)) kept = int(row.Cells.size());
-            return ++cells <= MaxEntriesCells;
-        },
-        [&] {
-            row.Cells.resize(kept);
-            if (kept > 0) {
-                row.Number = number;
-                out.Rows.append(std::move(row));
-            }
-            row = TSheetRow();
-            kept = 0;
-            ++number;
-        });
-    if (!ok) {
+    const std::function<void(TSheetRow&&)> row = [&](TSheetRow&& r) { out.Rows.append(std::move(r)); };
+    TCsvRows rows(separator, row);
+    if (!rows.Feed(text)) {
         out = TEntriesSheet();
-        error = QStringLiteral("в файле больше %1 ячеек").arg(MaxEntriesCells);
+        error = TooManyCells();
+        return false;
     }
-    return ok;
+    return true;
+}
+
+bool ReadCsvRows(QIODevice& file, const std::function<bool(const QStringList&)>& isHeading,
+                 const TSheetRowSink& sink, QString& error, qint64 piece) {
+    TCsvDecoder decoder(piece);
+    if (!decoder.Choose(file, error)) return false;
+    if (sink.Start) sink.Start(false);
+    // The first records, for the separator; then the text piece by piece, each handed on up to where its
+    // last whole record ends.
+    QString text;
+    bool atEnd = false;
+    while (!atEnd && !HoldsRecords(text, 100) && text.size() < 8 * 1024 * 1024) {
+        const QString piece = decoder.Next(file, error);
+        if (!error.isEmpty()) return false;
+        atEnd = piece.isEmpty();
+        text += piece;
+    }
+    const QChar separator = DetectCsvSeparator(text, isHeading);
+    TCsvRows rows(separator, sink.Row);
+    TCsvRecordEnds ends(separator);
+    for (;;) {
+        const qsizetype end = atEnd ? text.size() : ends.Scan(text, false);
+        if (end > 0) {
+            if (!rows.Feed(QStringView(text).first(end))) {
+                error = TooManyCells();
+                return false;
+            }
+            text.remove(0, end);
+            ends.Drop(end);
+        }
+        if (atEnd) return true;
+        const QString piece = decoder.Next(file, error);
+        if (!error.isEmpty()) return false;
+        atEnd = piece.isEmpty();
+        text += piece;
+    }
 }

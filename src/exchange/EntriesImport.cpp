@@ -77,55 +77,98 @@ QString EntryKey(const QStringList& row) {
     return key;
 }
 
-bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamentRows, TEntriesPlan& plan,
-                 QString& error) {
-    plan = TEntriesPlan();
-    const int heading = FindEntriesHeadingRow(sheet);
-    if (heading < 0) {
+TEntriesPlanner::TEntriesPlanner(TEntriesPlan& plan) : Plan(plan) {
+    Plan = TEntriesPlan();
+}
+
+TSheetRowSink TEntriesPlanner::Sink() {
+    TSheetRowSink sink;
+    sink.Start = [this](bool date1904) { Start(date1904); };
+    sink.Row = [this](TSheetRow&& row) { Add(std::move(row)); };
+    return sink;
+}
+
+void TEntriesPlanner::Add(TSheetRow&& row) {
+    if (HeadingFound) {
+        AddEntry(row);
+        return;
+    }
+    // The heading row is searched among the first hundred rows; rows after those without one wait for
+    // nothing.
+    if (RowsBefore >= 100) return;
+    ++RowsBefore;
+    Before.Rows.append(std::move(row));
+    if (!IsEntriesHeadingRow(Before.Rows.last().Cells)) return;
+    HeadingFound = true;
+    const TSheetRow& heading = Before.Rows.last();
+    Plan.HeadingRow = heading.Number;
+    Plan.Columns = EntriesColumnsOf(heading.Cells);
+    Before = TEntriesSheet();
+}
+
+void TEntriesPlanner::AddEntry(const TSheetRow& row) {
+    TEntry entry;
+    entry.Row = row.Number;
+    entry.Fields = EntryFields(row, Plan.Columns, Date1904);
+    if (CardFieldsBlank(entry.Fields)) return; // nothing in the columns of the table
+    const QString why = CheckCardFields(entry.Fields, nullptr, true);
+    if (!why.isEmpty()) {
+        Plan.Refusals.append({row.Number, OneLine(why)});
+        return;
+    }
+    // The teams, clubs, categories and years of a long list are few texts held by many rows.
+    for (QString& field : entry.Fields) {
+        const auto known = Texts.constFind(field);
+        if (known != Texts.cend())
+            field = *known;
+        else
+            Texts.insert(field);
+    }
+    Plan.Entries.append(std::move(entry));
+}
+
+bool TEntriesPlanner::Finish(const QList<QStringList>& tournamentRows, QString& error) {
+    Texts = QSet<QString>();
+    if (!HeadingFound) {
+        Plan = TEntriesPlan();
         error =
             QStringLiteral("В списке не найдена строка заголовков: нужен столбец \"Фамилия\" (или \"ФИО\") "
                            "и другие столбцы таблицы спортсменов (\"Имя\", \"Команда\", \"Весовая "
                            "категория\", ...).");
         return false;
     }
-    plan.HeadingRow = sheet.Rows[heading].Number;
-    plan.Columns = EntriesColumnsOf(sheet.Rows[heading].Cells);
-
-    QSet<QString> present;
-    present.reserve(tournamentRows.size());
-    for (const QStringList& row : tournamentRows)
-        present.insert(EntryKey(row));
-    // The sportsmen the list has named so far, with the row that named each first.
-    QHash<QString, int> listed;
-    listed.reserve(sheet.Rows.size());
-
-    plan.Entries.reserve(sheet.Rows.size());
-    for (qsizetype i = heading + 1; i < sheet.Rows.size(); ++i) {
-        const TSheetRow& row = sheet.Rows[i];
-        TEntry entry;
-        entry.Row = row.Number;
-        entry.Fields = EntryFields(row, plan.Columns, sheet.Date1904);
-        if (CardFieldsBlank(entry.Fields)) continue; // nothing in the columns of the table
-        const QString why = CheckCardFields(entry.Fields, nullptr, true);
-        if (!why.isEmpty()) {
-            plan.Refusals.append({row.Number, OneLine(why)});
-            continue;
-        }
-        // A sportsman named twice in the list is added once.
-        const QString key = EntryKey(entry.Fields);
-        entry.Present = present.contains(key);
-        if (!entry.Present) {
-            const auto first = listed.constFind(key);
-            if (first != listed.cend()) {
-                entry.Present = true;
-                entry.RepeatOf = first.value();
-            } else {
-                listed.insert(key, row.Number);
-            }
-        }
-        plan.Entries.append(std::move(entry));
+    // The sportsmen met so far by the hash of their keys: the tournament's rows (by their index) and the
+    // entries added (by theirs after those), so that no key is held; a sportsman named twice in the list is
+    // added once, and the later row names the earlier one.
+    const qsizetype held = tournamentRows.size();
+    const auto keyOf = [&](qsizetype i) {
+        return EntryKey(i < held ? tournamentRows[i] : Plan.Entries[i - held].Fields);
+    };
+    QMultiHash<size_t, qsizetype> seen;
+    seen.reserve(held + Plan.Entries.size());
+    for (qsizetype i = 0; i < held; ++i)
+        seen.insert(qHash(EntryKey(tournamentRows[i])), i);
+    for (qsizetype e = 0; e < Plan.Entries.size(); ++e) {
+        const QString key = EntryKey(Plan.Entries[e].Fields);
+        const size_t h = qHash(key);
+        qsizetype match = -1;
+        for (auto it = seen.constFind(h); match < 0 && it != seen.cend() && it.key() == h; ++it)
+            if (keyOf(it.value()) == key) match = it.value();
+        TEntry& entry = Plan.Entries[e];
+        entry.Present = match >= 0;
+        if (match >= held) entry.RepeatOf = Plan.Entries[match - held].Row;
+        if (match < 0) seen.insert(h, held + e);
     }
     return true;
+}
+
+bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamentRows, TEntriesPlan& plan,
+                 QString& error) {
+    TEntriesPlanner planner(plan);
+    planner.Start(sheet.Date1904);
+    for (TSheetRow row : sheet.Rows)
+        planner.Add(std::move(row));
+    return planner.Finish(tournamentRows, error);
 }
 
 bool AddEntriesToDictionaries(TDeskIo& io, const QList<QStringList>& rows) {

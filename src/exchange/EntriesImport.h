@@ -58,6 +58,31 @@ QString EntryKey(const QStringList& row);
 bool PlanEntries(const TEntriesSheet& sheet, const QList<QStringList>& tournamentRows, TEntriesPlan& plan,
                  QString& error);
 
+// Plans an import as a reader hands the rows of a sheet over, so that the sheet is never held whole: the
+// rows before the heading row are kept until it comes (among the first hundred rows), every row after it
+// becomes an entry or a refusal at once, and the entries keep each text once for all the entries that
+// hold it. PlanEntries in pieces.
+class TEntriesPlanner {
+public:
+    explicit TEntriesPlanner(TEntriesPlan& plan);
+    // The sink to hand to ReadEntriesRows.
+    TSheetRowSink Sink();
+    void Start(bool date1904) { Date1904 = date1904; }
+    void Add(TSheetRow&& row);
+    // After the last row: marks the entries the tournament holds already, and those named earlier in the
+    // list. False with the reason in `error` when no heading row came.
+    bool Finish(const QList<QStringList>& tournamentRows, QString& error);
+
+private:
+    void AddEntry(const TSheetRow& row);
+    TEntriesPlan& Plan;
+    bool Date1904 = false;
+    bool HeadingFound = false;
+    int RowsBefore = 0;
+    TEntriesSheet Before; // the rows up to the heading row
+    QSet<QString> Texts;
+};
+
 // Adds the teams, clubs and weight categories of the rows to the dictionaries "Command.lst", "Society.lst"
 // and "Weight.lst" in the program's folder, as the card adds what is typed into it: a new team or weight
 // category in its sorted place, a new club at the end. A dictionary that exists but cannot be read is left

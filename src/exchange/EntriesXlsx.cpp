@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,10 +29,41 @@ public:
     unzFile Handle;
 };
 
-// Reads one part of the zip into `bytes`, at most MaxEntriesBytes of it. False when the part is missing
-// (`error` stays empty) or cannot be read (`error` says why).
-bool ReadPart(TZip& zip, QString name, QByteArray& bytes, QString& error) {
-    bytes.clear();
+// The part of the zip that is open, read in pieces as its reader asks for them, never whole. Refuses to go
+// beyond `limit` unpacked bytes; whether it was damaged or too large is told after a failed read.
+class TZipPartDevice : public QIODevice {
+public:
+    TZipPartDevice(TZip& zip, qint64 limit) : Zip(zip), Limit(limit) { open(ReadOnly | Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool Damaged = false;
+    bool TooLarge = false;
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (Damaged || TooLarge) return -1;
+        const int got = unzReadCurrentFile(Zip.Handle, data, unsigned(std::min<qint64>(max, 1 << 20)));
+        if (got < 0) {
+            Damaged = true;
+            return -1;
+        }
+        Read += got;
+        if (Read > Limit) {
+            TooLarge = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    TZip& Zip;
+    qint64 Limit;
+    qint64 Read = 0;
+};
+
+// Opens a part of the zip to be read in pieces. False when the part is missing (`error` stays empty) or
+// cannot be opened (`error` says why).
+bool OpenPart(TZip& zip, QString& name, QString& error) {
     while (name.startsWith(u'/'))
         name.remove(0, 1);
     constexpr int CaseInsensitive = 2;
@@ -40,28 +72,35 @@ bool ReadPart(TZip& zip, QString name, QByteArray& bytes, QString& error) {
         error = QStringLiteral("часть книги %1 не читается").arg(name);
         return false;
     }
-    char chunk[65536];
-    for (;;) {
-        const int got = unzReadCurrentFile(zip.Handle, chunk, sizeof chunk);
-        if (got < 0) {
-            unzCloseCurrentFile(zip.Handle);
-            error = QStringLiteral("часть книги %1 повреждена").arg(name);
-            return false;
-        }
-        if (got == 0) break;
-        if (bytes.size() + got > MaxEntriesBytes) {
-            unzCloseCurrentFile(zip.Handle);
-            error = QStringLiteral("часть книги %1 больше %2 МБ").arg(name).arg(MaxEntriesBytes >> 20);
-            return false;
-        }
-        bytes.append(chunk, got);
-    }
-    // The check sum is compared when the part is closed.
-    if (unzCloseCurrentFile(zip.Handle) != UNZ_OK) {
-        error = QStringLiteral("часть книги %1 повреждена").arg(name);
-        return false;
-    }
     return true;
+}
+
+// Closes the part read through `device`, after reading what is left of it when `drain`, so that its check
+// sum is compared: false with the reason when the device failed, or when the check sum is not that of the
+// bytes of a part read to its end.
+bool ClosePart(TZip& zip, const QString& name, TZipPartDevice& device, qint64 limit, bool drain,
+               QString& error) {
+    char rest[65536];
+    while (drain && device.read(rest, sizeof rest) > 0) {
+    }
+    const bool sumOk = unzCloseCurrentFile(zip.Handle) == UNZ_OK;
+    if (device.TooLarge)
+        error = QStringLiteral("часть книги %1 больше %2 МБ").arg(name).arg(limit >> 20);
+    else if (device.Damaged || !sumOk)
+        error = QStringLiteral("часть книги %1 повреждена").arg(name);
+    return error.isEmpty();
+}
+
+// Reads one part of the zip whole into `bytes`, at most MaxEntriesBytes of it. False when the part is
+// missing (`error` stays empty) or cannot be read (`error` says why).
+bool ReadPart(TZip& zip, QString name, QByteArray& bytes, QString& error) {
+    bytes.clear();
+    if (!OpenPart(zip, name, error)) return false;
+    TZipPartDevice device(zip, MaxEntriesBytes);
+    bytes = device.readAll();
+    if (ClosePart(zip, name, device, MaxEntriesBytes, false, error)) return true;
+    bytes.clear();
+    return false;
 }
 
 // A relationship's target as a path inside the zip: relative to the folder of the part that names it, or
@@ -136,8 +175,7 @@ QString ReadStringItem(QXmlStreamReader& xml) {
     return text;
 }
 
-bool ReadSharedStrings(const QByteArray& bytes, QStringList& strings) {
-    QXmlStreamReader xml(bytes);
+bool ReadSharedStrings(QXmlStreamReader& xml, QStringList& strings) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
             strings.append(ReadStringItem(xml));
@@ -252,8 +290,7 @@ struct TSheetParts {
     bool Date1904 = false;
 };
 
-bool ReadSheet(const QByteArray& bytes, const TSheetParts& parts, TEntriesSheet& out, QString& error) {
-    QXmlStreamReader xml(bytes);
+bool ReadSheet(QXmlStreamReader& xml, const TSheetParts& parts, const TSheetRowSink& sink, QString& error) {
     qint64 cells = 0;
     int lastRow = 0;
     TSheetRow row;
@@ -262,7 +299,7 @@ bool ReadSheet(const QByteArray& bytes, const TSheetParts& parts, TEntriesSheet&
     const auto endRow = [&] {
         while (!row.Cells.isEmpty() && row.Cells.last().isEmpty())
             row.Cells.removeLast();
-        if (!row.Cells.isEmpty()) out.Rows.append(std::move(row));
+        if (!row.Cells.isEmpty()) sink.Row(std::move(row));
         row = TSheetRow();
         inRow = false;
     };
@@ -411,11 +448,9 @@ bool OpenZip(TZip& zip, QString& error) {
 
 } // namespace
 
-bool ReadXlsxEntries(const QString& path, const QString& sheet, TEntriesSheet& out, QString& error) {
-    out = TEntriesSheet();
+bool ReadXlsxRows(const QString& path, const QString& sheet, const TSheetRowSink& sink, QString& error) {
     error.clear();
     const auto fail = [&](const QString& why) {
-        out = TEntriesSheet();
         error = QStringLiteral("Файл \"%1\" не читается: %2.").arg(QFileInfo(path).fileName(), why);
         return false;
     };
@@ -436,19 +471,42 @@ bool ReadXlsxEntries(const QString& path, const QString& sheet, TEntriesSheet& o
 
     TSheetParts parts;
     parts.Date1904 = book.Date1904;
-    QByteArray bytes;
-    if (!book.SharedStrings.isEmpty() && ReadPart(zip, book.SharedStrings, bytes, why) &&
-        !ReadSharedStrings(bytes, parts.Shared))
-        return fail(QStringLiteral("общие строки книги повреждены"));
+    if (!book.SharedStrings.isEmpty() && OpenPart(zip, book.SharedStrings, why)) {
+        TZipPartDevice device(zip, MaxEntriesBytes);
+        QXmlStreamReader xml(&device);
+        const bool read = ReadSharedStrings(xml, parts.Shared);
+        if (!ClosePart(zip, book.SharedStrings, device, MaxEntriesBytes, read, why)) return fail(why);
+        if (!read) return fail(QStringLiteral("общие строки книги повреждены"));
+    }
     if (!why.isEmpty()) return fail(why);
+    QByteArray bytes;
     if (!book.Styles.isEmpty() && ReadPart(zip, book.Styles, bytes, why))
         parts.DateStyles = ReadDateStyles(bytes);
     if (!why.isEmpty()) return fail(why);
-    if (!ReadPart(zip, book.SheetParts[index], bytes, why)) {
+    bytes = QByteArray();
+
+    QString part = book.SheetParts[index];
+    if (!OpenPart(zip, part, why)) {
         if (why.isEmpty()) why = QStringLiteral("в книге нет листа \"%1\"").arg(book.Names[index]);
         return fail(why);
     }
-    out.Date1904 = book.Date1904;
-    if (!ReadSheet(bytes, parts, out, why)) return fail(why);
+    if (sink.Start) sink.Start(book.Date1904);
+    TZipPartDevice device(zip, MaxSheetBytes);
+    QXmlStreamReader xml(&device);
+    const bool read = ReadSheet(xml, parts, sink, why);
+    // A part that failed to unpack says so rather than the XML reader, which only saw it end early.
+    QString closing;
+    if (!ClosePart(zip, part, device, MaxSheetBytes, read && xml.atEnd(), closing)) return fail(closing);
+    if (!read) return fail(why);
     return true;
+}
+
+bool ReadXlsxEntries(const QString& path, const QString& sheet, TEntriesSheet& out, QString& error) {
+    out = TEntriesSheet();
+    TSheetRowSink sink;
+    sink.Start = [&](bool date1904) { out.Date1904 = date1904; };
+    sink.Row = [&](TSheetRow&& row) { out.Rows.append(std::move(row)); };
+    if (ReadXlsxRows(path, sheet, sink, error)) return true;
+    out = TEntriesSheet();
+    return false;
 }

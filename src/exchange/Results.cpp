@@ -14,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -39,15 +40,13 @@ TWeightKey WeightKeyOf(const QString& name) {
         ++i;
     if (i == name.size()) return key;
     key.HasNumber = true;
-    key.Plus = name.left(i).contains(u'+');
+    key.Plus = QStringView(name).first(i).contains(u'+');
     for (; i < name.size() && name[i].isDigit() && key.Number < 1000000000; ++i)
         key.Number = key.Number * 10 + name[i].digitValue();
     return key;
 }
 
-bool WeightBefore(const QString& a, const QString& b) {
-    const TWeightKey ka = WeightKeyOf(a);
-    const TWeightKey kb = WeightKeyOf(b);
+bool WeightBefore(const QString& a, const TWeightKey& ka, const QString& b, const TWeightKey& kb) {
     if (ka.HasNumber != kb.HasNumber) return ka.HasNumber;
     if (ka.HasNumber) {
         if (ka.Number != kb.Number) return ka.Number < kb.Number;
@@ -81,7 +80,34 @@ QList<const TSpR*> BoutOrder(const TChessPanel& panel) {
     return cells;
 }
 
-// Frees the sportsmen of a list made for one category when it goes.
+// The work file's categories by a hash of their case folding, so that the results of thousands of
+// categories do not search the whole work file for each; the first of two names equal ignoring case wins,
+// as TWorkFile::FindCategory finds it.
+class TWorkIndex {
+public:
+    explicit TWorkIndex(const TWorkFile& work) {
+        ByHash.reserve(work.Categories.size());
+        for (const auto& c : work.Categories) {
+            const quint64 h = Text::NoCaseHash(c->Name);
+            if (!Find(c->Name, h)) ByHash.insert(h, c.get());
+        }
+    }
+    const TWorkCategory* Find(const QString& trimmedName) const {
+        return Find(trimmedName, Text::NoCaseHash(trimmedName));
+    }
+
+private:
+    const TWorkCategory* Find(const QString& name, quint64 h) const {
+        for (auto it = ByHash.constFind(h); it != ByHash.cend() && it.key() == h; ++it)
+            if (Text::SameNoCase(it.value()->Name, name)) return it.value();
+        return nullptr;
+    }
+    QMultiHash<quint64, const TWorkCategory*> ByHash;
+};
+
+TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, const TWorkCategory* saved,
+                           const TWorkFile& work);
+
 } // namespace
 
 QString TResultSportsman::FullName() const {
@@ -136,24 +162,51 @@ QStringList ResultCategories(const QList<QStringList>& rows) {
         seen.insert(category);
         names.append(category);
     }
-    std::stable_sort(names.begin(), names.end(), WeightBefore);
+    // Each name's weight read once, not at every comparison.
+    struct TKeyed {
+        QString Name;
+        TWeightKey Key;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(names.size());
+    for (const QString& name : names)
+        keyed.push_back({name, WeightKeyOf(name)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+        return WeightBefore(a.Name, a.Key, b.Name, b.Key);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        names[qsizetype(i)] = keyed[i].Name;
     return names;
 }
 
 TCategoryResults CategoryResults(const QString& category, const QList<QStringList>& rows,
                                  const TWorkFile& work) {
-    TCategoryResults out;
-    out.Name = Text::Trim(category);
+    const QString name = Text::Trim(category);
     QList<QStringList> own;
     for (const QStringList& row : rows)
-        if (CellOf(row, ColWeight) == out.Name) own.append(row);
+        if (CellOf(row, ColWeight) == name) own.append(row);
+    return ResultsOf(name, own, work.FindCategory(name), work);
+}
+
+namespace {
+
+// The results of the category `name` (trimmed) over its own rows, in the order the tournament holds them;
+// `saved` is its part of the work file, if any.
+TCategoryResults ResultsOf(const QString& name, const QList<QStringList>& own, const TWorkCategory* saved,
+                           const TWorkFile& work) {
+    TCategoryResults out;
+    out.Name = name;
     out.Sportsmen = int(own.size());
 
     // Who stands on each line of the prize list, by his index among `own`.
     std::array<int, 6> prizeRow;
     prizeRow.fill(-1);
+    // Each sportsman as the results name him, made once for all his bouts and his place.
+    QList<TResultSportsman> people;
+    people.reserve(own.size());
+    for (const QStringList& row : own)
+        people.append(TResultSportsman::FromRow(row));
 
-    const TWorkCategory* saved = work.FindCategory(out.Name);
     if (saved && !own.isEmpty() && own.size() <= TChessPanel::MaxSportsmen) {
         // The bracket restored out of sight over rows of its own: it writes places into them, never into
         // the tournament, and with a work file of its own nothing is saved anywhere.
@@ -173,15 +226,22 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
         if (panel.Build(&list, true)) {
             const TRestoreReport& restore = panel.LastRestore;
             if (restore.Kind == TRestoreReport::TKind::Restored) {
+                QList<const TSpR*> fought;
                 for (const TSpR* cell : BoutOrder(panel)) {
                     if (!IsFoughtBout(cell)) continue;
                     const TSp* first = cell->Child1->Sportsman;
                     const TSp* second = cell->Child2->Sportsman;
-                    if (cell->Sportsman != first && cell->Sportsman != second) continue;
+                    if (cell->Sportsman == first || cell->Sportsman == second) fought.append(cell);
+                }
+                // Made to their size: the results of thousands of categories are held together.
+                out.Bouts.reserve(fought.size());
+                for (const TSpR* cell : fought) {
+                    const TSp* first = cell->Child1->Sportsman;
+                    const TSp* second = cell->Child2->Sportsman;
                     TBoutResult bout;
                     bout.Round = RoundName(panel, cell);
-                    bout.First = TResultSportsman::FromRow(own[first->Row - 1]);
-                    bout.Second = TResultSportsman::FromRow(own[second->Row - 1]);
+                    bout.First = people[first->Row - 1];
+                    bout.Second = people[second->Row - 1];
                     bout.FirstWon = cell->Sportsman == first;
                     bout.WinnerScore = cell->Score1;
                     bout.LoserScore = cell->Score2;
@@ -213,7 +273,7 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
         bool ok = false;
         const int number = place.toInt(&ok, 10);
         e.Result.PlaceNumber = ok && number > 0 ? number : 0;
-        e.Result.Sportsman = TResultSportsman::FromRow(own[i]);
+        e.Result.Sportsman = people[i];
         for (int line = 0; line < 6; ++line)
             if (prizeRow[line] == i) {
                 e.Prize = line;
@@ -241,6 +301,8 @@ TCategoryResults CategoryResults(const QString& category, const QList<QStringLis
         out.Places.append(e.Result);
     return out;
 }
+
+} // namespace
 
 QList<TMedalRow> MedalTable(const QList<TMedal>& medals) {
     QList<TMedalRow> table;
@@ -276,8 +338,20 @@ QList<TMedalRow> MedalTable(const QList<TCategoryResults>& categories) {
 
 TTournamentResults CollectResults(const QList<QStringList>& rows, const TWorkFile& work) {
     TTournamentResults out;
-    for (const QString& category : ResultCategories(rows))
-        out.Categories.append(CategoryResults(category, rows, work));
+    // The rows of each category, gathered in one pass over the tournament.
+    QHash<QString, QList<QStringList>> byCategory;
+    for (const QStringList& row : rows) {
+        const QString category = CellOf(row, ColWeight);
+        if (!category.isEmpty()) byCategory[category].append(row);
+    }
+    const TWorkIndex index(work);
+    const QStringList categories = ResultCategories(rows);
+    out.Categories.reserve(categories.size());
+    for (const QString& category : categories) {
+        // Taken out of the map, so that each category's copies of its rows go when its results are made.
+        const QList<QStringList> own = byCategory.take(category);
+        out.Categories.append(ResultsOf(category, own, index.Find(category), work));
+    }
     out.Medals = MedalTable(out.Categories);
     return out;
 }

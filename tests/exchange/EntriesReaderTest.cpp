@@ -6,6 +6,7 @@
 #include "exchange/EntriesColumns.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -150,6 +151,55 @@ TEST(CsvEntries, EveryEncodingAndSeparatorWithQuotedFields) {
     }
 }
 
+TEST(CsvEntries, AFileReadInPiecesReadsAsItsWholeText) {
+    // Wherever a piece of the file ends (inside a quoted field with a line break, between a doubled quote,
+    // between CR and LF, inside a character of two bytes), the rows are those of the whole text.
+    const QString text = QStringLiteral("Заявка\r\nФамилия;Имя;Команда\r\n") +
+                         QStringLiteral("Ёлкин;\"Иван \"\"Ваня\"\"\r\nмл.\";Север\rЩукина;Юлия;;\n\r\n").repeated(3) +
+                         QStringLiteral("Орлов;\"Олег");
+    struct Encoding {
+        const char* Name;
+        std::function<QByteArray(const QString&)> Encode;
+    };
+    const Encoding encodings[] = {
+        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+        {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+        {"cp1251", [](const QString& t) { return Text::ToCp1251(t); }},
+        {"UTF-16 with BOM",
+         [](const QString& t) {
+             QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+             return QByteArray(e.encode(t));
+         }},
+    };
+    for (const Encoding& e : encodings) {
+        QByteArray bytes = e.Encode(text);
+        TEntriesSheet whole;
+        QString error;
+        ASSERT_TRUE(ParseCsvEntries(text, u';', whole, error));
+        ASSERT_EQ(whole.Rows.size(), 9);
+        for (const qint64 piece : {1, 2, 3, 5, 7, 64}) {
+            QBuffer file(&bytes);
+            file.open(QIODevice::ReadOnly);
+            TEntriesSheet read;
+            TSheetRowSink sink;
+            sink.Row = [&](TSheetRow&& row) { read.Rows.append(std::move(row)); };
+            ASSERT_TRUE(ReadCsvRows(file, IsEntriesHeadingRow, sink, error, piece)) << error.toStdString();
+            EXPECT_EQ(RowLines(read), RowLines(whole)) << e.Name << ", pieces of " << piece;
+        }
+    }
+
+    // The encoding is chosen by all the bytes: plain ASCII for more than the first megabyte read, then
+    // code page 1251.
+    TempAppDir dir;
+    QByteArray late = "Familia;Imia\r\n";
+    while (late.size() < (3 << 19))
+        late += "Petrov;Ivan\r\n";
+    late += Text::ToCp1251(QStringLiteral("Ёлкин;Пётр\r\n"));
+    dir.Write("late.csv", late);
+    EXPECT_EQ(RowLines(Read(dir.Path("late.csv"))).last(),
+              QStringLiteral("%1: Ёлкин|Пётр").arg(late.count('\n')));
+}
+
 TEST(CsvEntries, TheSeparatorOccurringMostOutsideQuotesInTheHeadingRow) {
     struct Case {
         const char* Text;
@@ -250,26 +300,37 @@ TEST(EntriesReaders, HugeReferencesAndBombsStayBounded) {
     ASSERT_TRUE(ReadEntriesFile(dir.Path("far.xlsx"), QString(), s, error)) << error.toStdString();
     EXPECT_EQ(RowLines(s), (QStringList{"6: 3", "1048576: 4"}));
 
-    // A part that unpacks beyond what an entry list can be is refused before it is held whole.
-    ASSERT_TRUE(WriteZip(dir.Path("bomb.xlsx"), MinimalWorkbook(QByteArray(MaxEntriesBytes + 1, ' '))));
+    // A part held whole (the styles) or kept (the shared strings) that unpacks beyond what an entry list
+    // can be is refused before it is whole in memory; the sheet itself is read in pieces (see
+    // ImportMemory in the command's tests).
+    const QByteArray huge(MaxEntriesBytes + 1, ' ');
+    ASSERT_TRUE(WriteZip(dir.Path("bomb.xlsx"), MinimalWorkbook("", "", "<numFmts>" + huge + "</numFmts>")));
     EXPECT_FALSE(ReadEntriesFile(dir.Path("bomb.xlsx"), QString(), s, error));
-    EXPECT_TRUE(error.contains("больше 64 МБ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("styles.xml больше 64 МБ")) << error.toStdString();
+    ASSERT_TRUE(WriteZip(dir.Path("strings.xlsx"), MinimalWorkbook("", "<si><t>" + huge + "</t></si>")));
+    EXPECT_FALSE(ReadEntriesFile(dir.Path("strings.xlsx"), QString(), s, error));
+    EXPECT_TRUE(error.contains("sharedStrings.xml больше 64 МБ")) << error.toStdString();
 
-    // More cells than a reader keeps: refused, in a workbook and in CSV.
+    // More cells than a reader keeps: refused, in a workbook and in CSV, also when the rows are handed on
+    // as they are read (here to a sink that keeps none of them).
     QByteArray many;
-    many.reserve(int(MaxEntriesCells / 200 + 1) * 2600);
+    many.reserve(int(MaxEntriesCells / 200 + 1) * 48);
     for (qint64 r = 1; r <= MaxEntriesCells / 200 + 1; ++r)
         many += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"GR" + QByteArray::number(r) +
                 "\"><v>1</v></c></row>";
     ASSERT_TRUE(WriteZip(dir.Path("cells.xlsx"), MinimalWorkbook(many)));
-    EXPECT_FALSE(ReadEntriesFile(dir.Path("cells.xlsx"), QString(), s, error));
-    EXPECT_TRUE(error.contains("ячеек")) << error.toStdString();
     QByteArray fields;
     for (qint64 r = 0; r <= MaxEntriesCells / 10; ++r)
         fields += ";;;;;;;;;\n";
     dir.Write("cells.csv", fields);
-    EXPECT_FALSE(ReadEntriesFile(dir.Path("cells.csv"), QString(), s, error));
-    EXPECT_TRUE(error.contains("ячеек")) << error.toStdString();
+    qint64 handed = 0;
+    TSheetRowSink dropping;
+    dropping.Row = [&](TSheetRow&&) { ++handed; };
+    for (const char* name : {"cells.xlsx", "cells.csv"}) {
+        EXPECT_FALSE(ReadEntriesRows(dir.Path(name), QString(), dropping, error)) << name;
+        EXPECT_TRUE(error.contains("ячеек")) << name << " " << error.toStdString();
+    }
+    EXPECT_GT(handed, 0);
 
     // An unclosed quote takes the rest of the file into one field.
     dir.Write("quote.csv", "Фамилия;Имя;Вес\r\n\"Иванов;Пётр;60\r\nПетров;Иван;70\r\n");

@@ -134,6 +134,7 @@ TEST(Results, PlacesOfTheColumnWithoutABracketGoByPlaceThenName) {
         row("Жуков", "2"),     row("Белов", "3"),  row("Ершов", "б/м"),
         row("Аксёнов", " 3 "), row("Титов", "1"),  row("Орлов", ""),
         row("Панов", "в/к"),   row("Сомов", "10"), row("Чужой", "1", "52 кг"),
+        row("Сычёв", "2", " 52 кг"),
     };
     const TCategoryResults c = CategoryResults(QStringLiteral(" 48 кг "), rows, TWorkFile());
     EXPECT_EQ(c.Name, "48 кг");
@@ -142,6 +143,14 @@ TEST(Results, PlacesOfTheColumnWithoutABracketGoByPlaceThenName) {
                                       "10 Сомов Иван", "в/к Панов Иван"}));
     EXPECT_EQ(c.Places.last().PlaceNumber, 0);
     EXPECT_TRUE(c.Bouts.isEmpty());
+
+    // The whole tournament gathers the rows of each category once, in their order, whatever stands between.
+    const TTournamentResults all = CollectResults(rows, TWorkFile());
+    ASSERT_EQ(all.Categories.size(), 2);
+    EXPECT_EQ(Places(all.Categories[0]), Places(c));
+    EXPECT_EQ(all.Categories[0].Sportsmen, 8);
+    EXPECT_EQ(all.Categories[1].Name, "52 кг");
+    EXPECT_EQ(Places(all.Categories[1]), (QStringList{"1 Чужой Иван", "2 Сычёв Иван"}));
 }
 
 TEST(Results, CategoriesGoByWeight) {

@@ -23,11 +23,12 @@ void TMainForm::ImportEntriesItemClick() {
     const QString name = prompts.OpenFileName(setup);
     if (name.isEmpty()) return;
 
-    TEntriesSheet sheet;
+    // The list is planned as it is read, never whole in memory.
     TEntriesPlan plan;
+    TEntriesPlanner planner(plan);
     QString error;
-    if (!ReadEntriesFile(name, QString(), sheet, error) ||
-        !PlanEntries(sheet, TournamentRows(*View), plan, error)) {
+    if (!ReadEntriesRows(name, QString(), planner.Sink(), error) ||
+        !planner.Finish(TournamentRows(*View), error)) {
         ShowInfoBox(prompts, error);
         return;
     }
