@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -313,6 +314,53 @@ TEST(SingleInstance, SecondStartOnTheSameDisplayBringsTheFirstForward) {
     EXPECT_TRUE(activated.count() == 1 || activated.wait(2000));
     EXPECT_EQ(activated.count(), 1);
     EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
+}
+
+// Whatever a client of the channel sends, the desk holds no more than a line of it, answers no more than a
+// few requests on one connection, and goes on answering the next.
+TEST(SingleInstance, AClientThatSendsTooMuchIsCutOff) {
+    const QString name = QStringLiteral("ValdorTest-flood-%1").arg(QCoreApplication::applicationPid());
+    TSingleInstance desk(name);
+    ASSERT_TRUE(desk.Listen());
+    struct Case {
+        const char* What;
+        QByteArray Sent;
+        int MostAnswers; // lines of answer at most
+    };
+    const Case cases[] = {
+        {"a line without its end", QByteArray(1 << 20, 'x'), 0},
+        {"a line over the bound", QByteArray(TSingleInstance::MaxRequestLine + 10, 'x') + '\n', 0},
+        {"a hundred requests", QByteArray("open-file\n").repeated(100), 3 * TSingleInstance::MaxRequests},
+    };
+    for (const Case& c : cases) {
+        QLocalSocket client;
+        client.connectToServer(name);
+        ASSERT_TRUE(client.waitForConnected(2000)) << c.What;
+        client.write(c.Sent);
+        client.flush();
+        QByteArray answer;
+        QElapsedTimer clock;
+        clock.start();
+        while (client.state() == QLocalSocket::ConnectedState && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            client.waitForReadyRead(20);
+            answer += client.readAll();
+        }
+        answer += client.readAll();
+        EXPECT_EQ(client.state(), QLocalSocket::UnconnectedState) << c.What << ": the desk kept the connection";
+        EXPECT_LE(answer.count('\n'), c.MostAnswers) << c.What;
+    }
+    // The desk still answers a command that asks as it should.
+    QThread asker;
+    TSingleInstance::TRunningDesk running;
+    QObject::connect(&asker, &QThread::started, [&] {
+        running = TSingleInstance::AskOpenFile(name, 5000);
+        asker.quit();
+    });
+    asker.start();
+    while (!asker.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    asker.wait();
+    EXPECT_TRUE(running.Answered);
 }
 
 // A copy that hangs longer than a new start waits: the new start tells where the desk runs, and the copy,

@@ -156,26 +156,38 @@ bool TSingleInstance::Listen() {
             auto request = std::make_shared<QByteArray>();
             // A start on this display has asked; it confirms with FrontRequest once it has the answer.
             auto askedHere = std::make_shared<bool>(false);
-            connect(c, &QLocalSocket::readyRead, this, [this, c, request, askedHere] {
-                *request += c->readAll();
-                for (qsizetype end; (end = request->indexOf('\n')) >= 0;) {
-                    const QString line = QString::fromUtf8(request->left(end));
-                    request->remove(0, end + 1);
-                    if (line == QLatin1String(FrontRequest)) {
-                        if (*askedHere) emit ActivationRequested();
-                        *askedHere = false;
-                        continue;
+            auto requests = std::make_shared<int>(0);
+            connect(c, &QLocalSocket::readyRead, this, [this, c, request, askedHere, requests] {
+                // Read no more than a line may hold; what is left waits in the socket for the next round.
+                while (c->state() == QLocalSocket::ConnectedState && c->bytesAvailable() > 0) {
+                    *request += c->read(MaxRequestLine + 1 - request->size());
+                    for (qsizetype end; (end = request->indexOf('\n')) >= 0;) {
+                        if (++*requests > MaxRequests) {
+                            c->abort();
+                            return;
+                        }
+                        const QString line = QString::fromUtf8(request->left(end));
+                        request->remove(0, end + 1);
+                        if (line == QLatin1String(FrontRequest)) {
+                            if (*askedHere) emit ActivationRequested();
+                            *askedHere = false;
+                            continue;
+                        }
+                        c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
+                        if (line == QLatin1String(OpenFileRequest)) {
+                            QString file = OpenFile ? OpenFile() : QString();
+                            file.replace(u'\n', u' ');
+                            c->write(file.toUtf8() + '\n');
+                        }
+                        c->flush();
+                        // A start on another display would raise a window nobody there sees.
+                        const QString prefix = QString::fromLatin1(Request);
+                        *askedHere = line.startsWith(prefix) && line.mid(prefix.size()) == Display;
                     }
-                    c->write(Display.toUtf8() + '\n' + QByteArray::number(Pid) + '\n');
-                    if (line == QLatin1String(OpenFileRequest)) {
-                        QString file = OpenFile ? OpenFile() : QString();
-                        file.replace(u'\n', u' ');
-                        c->write(file.toUtf8() + '\n');
+                    if (request->size() > MaxRequestLine) {
+                        c->abort();
+                        return;
                     }
-                    c->flush();
-                    // A start on another display would raise a window nobody there sees.
-                    const QString prefix = QString::fromLatin1(Request);
-                    *askedHere = line.startsWith(prefix) && line.mid(prefix.size()) == Display;
                 }
             });
         }

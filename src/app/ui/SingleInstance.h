@@ -33,6 +33,11 @@ public:
     // Takes the data folder's lock. False when another desk holds it: the person has been told where it runs.
     bool LockDataFolder();
     static constexpr char DataFolderLockName[] = "Valdor.lock";
+    // What one connection of the channel may send: a start asks once and confirms once, a command asks once.
+    // A longer line, or more lines, and the connection is closed, so that nothing a client sends or leaves
+    // unread piles up in the desk.
+    static constexpr int MaxRequestLine = 1024;
+    static constexpr int MaxRequests = 4;
     // The tournament file this instance has open (a full path; empty when none), told to a command that
     // asks (AskOpenFile). None given: no tournament is open.
     std::function<QString()> OpenFile;
