@@ -22,6 +22,47 @@ namespace {
 
 constexpr int Categories = 300;
 
+// Appends `n` rows of the generated source to the category's grid, from the row `first` on (round the
+// source), numbered from 1 with distinct short names and no place yet.
+void FillCategory(TKelGrid& grid, const QStringList& source, int first, int n, const QString& category) {
+    for (int i = 0; i < n; ++i) {
+        QStringList row = TKelGrid::SplitLine(source[(first + i) % source.size()]);
+        row[ColStartNumber] = QString::number(i + 1);
+        row[ColSurname] += QString::number(i); // distinct short names
+        row[ColWeight] = category;
+        row[ColPlace] = QStringLiteral("б/м");
+        if (i == 0)
+            grid.SetRowValues(1, row);
+        else
+            grid.AppendRow(row);
+    }
+}
+
+// Builds the category's bracket and decides every bout of it, its lines and places kept in the work file;
+// returns the number of bouts decided.
+int DecideCategory(TWorkFile& work, TSportsmenList& list, const QString& category,
+                   ScriptedBoutResultPrompt& results) {
+    int bouts = 0;
+    TChessPanel panel;
+    panel.WorkFile = &work;
+    panel.WeightCategory = &category;
+    panel.ResultPrompt = &results;
+    panel.Build(&list, false);
+    panel.PlaceByStartNumbers();
+    for (bool open = true; open;) {
+        open = false;
+        for (TSpR* cell : panel.CellList)
+            if (cell->Enabled && !cell->Sportsman) {
+                panel.DecideBout(cell);
+                ++bouts;
+                open = true;
+            }
+    }
+    work.GetChessLines(category) = panel.ChessLines();
+    work.GetPrizeLines(category) = panel.PrizeList;
+    return bouts;
+}
+
 struct Tournament {
     QTemporaryDir Dir;
     QString TrnFile;
@@ -47,39 +88,11 @@ struct Tournament {
         for (int c = 0; c < Categories; ++c) {
             const int n = 8 + c * 7 % 57;
             TKelGrid grid;
-            for (int i = 0; i < n; ++i) {
-                QStringList row = TKelGrid::SplitLine(source[(c * 64 + i) % source.size()]);
-                row[ColStartNumber] = QString::number(i + 1);
-                row[ColSurname] += QString::number(i); // distinct short names
-                row[ColWeight] = categories[c];
-                row[ColPlace] = QStringLiteral("б/м");
-                if (i == 0)
-                    grid.SetRowValues(1, row);
-                else
-                    grid.AppendRow(row);
-            }
+            FillCategory(grid, source, c * 64, n, categories[c]);
             TSportsmenList list(&grid);
             for (int r = 1; r < grid.RowCount(); ++r)
                 list.AddNew(r);
-            {
-                TChessPanel panel;
-                panel.WorkFile = &work;
-                panel.WeightCategory = &categories[c];
-                panel.ResultPrompt = &results;
-                panel.Build(&list, false);
-                panel.PlaceByStartNumbers();
-                for (bool open = true; open;) {
-                    open = false;
-                    for (TSpR* cell : panel.CellList)
-                        if (cell->Enabled && !cell->Sportsman) {
-                            panel.DecideBout(cell);
-                            ++Bouts;
-                            open = true;
-                        }
-                }
-                work.GetChessLines(categories[c]) = panel.ChessLines();
-                work.GetPrizeLines(categories[c]) = panel.PrizeList;
-            }
+            Bouts += DecideCategory(work, list, categories[c], results);
             list.FreeAll();
             for (int r = 1; r < grid.RowCount(); ++r)
                 lines.append(grid.RowToLine(r));
@@ -112,17 +125,7 @@ struct ScaledTournament {
         const QString model = QStringLiteral("модель");
 
         TKelGrid grid;
-        for (int i = 0; i < PerCategory; ++i) {
-            QStringList row = TKelGrid::SplitLine(source[i]);
-            row[ColStartNumber] = QString::number(i + 1);
-            row[ColSurname] += QString::number(i);
-            row[ColWeight] = model;
-            row[ColPlace] = QStringLiteral("б/м");
-            if (i == 0)
-                grid.SetRowValues(1, row);
-            else
-                grid.AppendRow(row);
-        }
+        FillCategory(grid, source, 0, PerCategory, model);
         TWorkFile work;
         work.FileName = TWorkFile::NameFor(TrnFile);
         ScriptedBoutResultPrompt results;
@@ -132,25 +135,7 @@ struct ScaledTournament {
         TSportsmenList list(&grid);
         for (int r = 1; r < grid.RowCount(); ++r)
             list.AddNew(r);
-        {
-            TChessPanel panel;
-            panel.WorkFile = &work;
-            panel.WeightCategory = &model;
-            panel.ResultPrompt = &results;
-            panel.Build(&list, false);
-            panel.PlaceByStartNumbers();
-            for (bool open = true; open;) {
-                open = false;
-                for (TSpR* cell : panel.CellList)
-                    if (cell->Enabled && !cell->Sportsman) {
-                        panel.DecideBout(cell);
-                        ++BoutsPerCategory;
-                        open = true;
-                    }
-            }
-            work.GetChessLines(model) = panel.ChessLines();
-            work.GetPrizeLines(model) = panel.PrizeList;
-        }
+        BoutsPerCategory = DecideCategory(work, list, model, results);
         list.FreeAll();
 
         QList<QStringList> rows;
@@ -197,19 +182,30 @@ void Count(benchmark::State& state, const Tournament& t) {
     state.counters["bouts"] = t.Bouts;
 }
 
+// The work of the floors: the tournament file read into a table and its work file into its store. What
+// was read: the table's rows below the heading, and the categories of the store.
+struct FilesRead {
+    int Rows = 0;
+    qsizetype Categories = 0;
+};
+FilesRead ReadFiles(const QString& trnFile) {
+    Text::TFileState files;
+    TKelStrGrid view;
+    view.Files = &files;
+    view.Base->ReadFile(trnFile);
+    TWorkFile work;
+    work.Files = &files;
+    work.FileName = TWorkFile::NameFor(trnFile);
+    work.Load();
+    return {view.Base->RowCount() - 1, work.Categories.size()};
+}
+
 // The floor: the tournament file read into a table and the work file into its store.
 void BM_ReadFiles(benchmark::State& state) {
     Tournament& t = TheTournament();
     for (auto _ : state) {
-        Text::TFileState files;
-        TKelStrGrid view;
-        view.Files = &files;
-        view.Base->ReadFile(t.TrnFile);
-        TWorkFile work;
-        work.Files = &files;
-        work.FileName = TWorkFile::NameFor(t.TrnFile);
-        work.Load();
-        if (work.Categories.size() != Categories || view.Base->RowCount() - 1 != t.Sportsmen)
+        const FilesRead read = ReadFiles(t.TrnFile);
+        if (read.Categories != Categories || read.Rows != t.Sportsmen)
             state.SkipWithError("the files were not read whole");
     }
     Count(state, t);
@@ -254,16 +250,9 @@ void BM_ReadFilesByCategories(benchmark::State& state) {
     ScaledTournament& t = TheScaledTournament(int(state.range(0)));
     qsizetype categories = 0;
     for (auto _ : state) {
-        Text::TFileState files;
-        TKelStrGrid view;
-        view.Files = &files;
-        view.Base->ReadFile(t.TrnFile);
-        TWorkFile work;
-        work.Files = &files;
-        work.FileName = TWorkFile::NameFor(t.TrnFile);
-        work.Load();
-        categories = work.Categories.size();
-        if (categories != t.Categories || view.Base->RowCount() - 1 != t.Categories * t.PerCategory)
+        const FilesRead read = ReadFiles(t.TrnFile);
+        categories = read.Categories;
+        if (categories != t.Categories || read.Rows != t.Categories * t.PerCategory)
             state.SkipWithError("the files were not read whole");
     }
     state.counters["categories"] = double(categories);

@@ -441,17 +441,26 @@ public:
     std::atomic<bool> Running{true};
 
 private:
-    int Open(const char* from) {
+    // A socket bound to the address `from` (a receive buffer of that size when given).
+    static int BoundSocket(const char* from, int receiveBuffer = 0) {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         inet_pton(AF_INET, from, &local.sin_addr);
         bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        return fd;
+    }
+    bool ConnectToServer(int fd) const {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(quint16(Port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        return connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    int Open(const char* from) {
+        const int fd = BoundSocket(from);
+        if (!ConnectToServer(fd)) {
             close(fd);
             return -1;
         }
@@ -459,19 +468,10 @@ private:
     }
     // Sends `head`, then `more` over and over, never reading, until the server closes the connection.
     void Push(const char* from, const std::string& head, const std::string& more, int receiveBuffer = 0) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &local.sin_addr);
-        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(quint16(Port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int fd = BoundSocket(from, receiveBuffer);
         timeval limit{0, 200000};
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        if (ConnectToServer(fd)) {
             bool ok = send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0;
             while (ok && Running) {
                 const ssize_t n = more.empty() ? 0 : send(fd, more.data(), more.size(), MSG_NOSIGNAL);

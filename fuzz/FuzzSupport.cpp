@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "base/TextFile.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -33,6 +35,12 @@ QString FuzzWrite(const QString& name, const QByteArray& bytes) {
 QByteArray FuzzRead(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString FuzzSavedCp1251(const QString& path) {
+    const QByteArray saved = FuzzRead(path);
+    FUZZ_CHECK(Text::DetectFileKind(saved) == Text::FileKind::Cp1251, QString::fromLatin1(saved.toHex()));
+    return QString::fromLatin1(saved.toHex());
 }
 
 void FuzzFail(const char* what, const QString& detail) {

@@ -19,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SortNoCase(sorted);
     for (const QStringList* list : {&entries, &sorted}) {
         FUZZ_CHECK(WriteDictionary(files, path, *list));
-        const QByteArray saved = FuzzRead(path);
-        FUZZ_CHECK(Text::DetectFileKind(saved) == Text::FileKind::Cp1251, QString::fromLatin1(saved.toHex()));
+        const QString saved = FuzzSavedCp1251(path);
         Text::TFileState again;
         QStringList read;
         FUZZ_CHECK(ReadDictionary(again, path, read));
-        FUZZ_CHECK(read == *list, QString::fromLatin1(saved.toHex()));
+        FUZZ_CHECK(read == *list, saved);
     }
     return 0;
 }

@@ -54,14 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(ImportEntriesIntoView(view, plan, io));
 
-    // An empty cell is written as an empty field, which reads back as a blank.
-    QList<QStringList> rows;
-    for (int r = 1; r < view.RowCount(); ++r) {
-        QStringList row = view.RowValues(r);
-        for (QString& cell : row)
-            if (cell.isEmpty()) cell = QStringLiteral(" ");
-        rows.append(row);
-    }
+    QList<QStringList> rows = SavedRowsOf(view);
     TKelStrGrid again;
     Text::TFileState files;
     again.Files = &files;

@@ -5,20 +5,6 @@
 #include "base/TextFile.h"
 #include "tournaments/SortGrid.h"
 
-namespace {
-QList<QStringList> RowsOf(const TKelSortGrid& g) {
-    QList<QStringList> rows;
-    // An empty cell is written as an empty field, which reads back as a blank.
-    for (int r = 1; r < g.RowCount(); ++r) {
-        QStringList row = g.RowValues(r);
-        for (QString& cell : row)
-            if (cell.isEmpty()) cell = QStringLiteral(" ");
-        rows.append(row);
-    }
-    return rows;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApp();
     if (size > (1 << 20)) return 0;
@@ -27,16 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TKelSortGrid grid;
     grid.LoadFromFile(files, path);
     if (Text::IsRefused(files, path)) return 0;
-    const QList<QStringList> rows = RowsOf(grid);
+    const QList<QStringList> rows = SavedRowsOf(grid);
     for (const QStringList& row : rows)
         for (const QString& cell : row)
             FUZZ_CHECK(!HoldsControl(cell), cell);
     FUZZ_CHECK(grid.SaveToFile(files, path));
-    const QByteArray saved = FuzzRead(path);
-    FUZZ_CHECK(Text::DetectFileKind(saved) == Text::FileKind::Cp1251, QString::fromLatin1(saved.toHex()));
+    const QString saved = FuzzSavedCp1251(path);
     Text::TFileState again;
     TKelSortGrid read;
     read.LoadFromFile(again, path);
-    FUZZ_CHECK(RowsOf(read) == rows, QString::fromLatin1(saved.toHex()));
+    FUZZ_CHECK(SavedRowsOf(read) == rows, saved);
     return 0;
 }

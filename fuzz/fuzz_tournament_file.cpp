@@ -6,20 +6,6 @@
 #include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
 
-namespace {
-QList<QStringList> RowsOf(const TKelGrid& g) {
-    QList<QStringList> rows;
-    // An empty cell is written as an empty field, which reads back as a blank.
-    for (int r = 1; r < g.RowCount(); ++r) {
-        QStringList row = g.RowValues(r);
-        for (QString& cell : row)
-            if (cell.isEmpty()) cell = QStringLiteral(" ");
-        rows.append(row);
-    }
-    return rows;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApp();
     if (size > (1 << 20)) return 0;
@@ -30,13 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.Files = &files;
     const QString path = FuzzWrite(QStringLiteral("t.trn"), FuzzBytes(data, size));
     if (!view.OpenTournamentFile(path)) return 0;
-    const QList<QStringList> rows = RowsOf(view);
+    const QList<QStringList> rows = SavedRowsOf(view);
     for (const QStringList& row : rows)
         for (const QString& cell : row)
             FUZZ_CHECK(!HoldsControl(cell), cell);
     FUZZ_CHECK(view.Save());
-    const QByteArray saved = FuzzRead(path);
-    FUZZ_CHECK(Text::DetectFileKind(saved) == Text::FileKind::Cp1251, QString::fromLatin1(saved.toHex()));
+    const QString saved = FuzzSavedCp1251(path);
 
     Text::TFileState quiet; // nothing may be asked or told
     struct Silent : UnansweredPrompts {
@@ -52,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.Files = &quiet;
     FUZZ_CHECK(again.OpenTournamentFile(path));
     FUZZ_CHECK(silent.Told == 0);
-    FUZZ_CHECK(RowsOf(again) == rows, QString::fromLatin1(saved.toHex()));
+    FUZZ_CHECK(SavedRowsOf(again) == rows, saved);
     FUZZ_CHECK(!again.Base->HasUnsavedChanges());
     return 0;
 }

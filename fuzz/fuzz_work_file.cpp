@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& l : lines)
         FUZZ_CHECK(!HoldsControl(l), l);
     FUZZ_CHECK(work.Save());
-    const QByteArray saved = FuzzRead(path);
-    FUZZ_CHECK(Text::DetectFileKind(saved) == Text::FileKind::Cp1251, QString::fromLatin1(saved.toHex()));
+    const QString saved = FuzzSavedCp1251(path);
     TWorkFile again;
     again.SetFileName(path);
-    FUZZ_CHECK(again.ToLines() == lines, QString::fromLatin1(saved.toHex()));
+    FUZZ_CHECK(again.ToLines() == lines, saved);
     return 0;
 }

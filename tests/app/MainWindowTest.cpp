@@ -4,6 +4,7 @@
 #include "app/ui/SingleInstance.h"
 #include "sportsmen/ui/SSGridView.h"
 #include "support/ScriptedTournamentList.h"
+#include "support/SingleInstanceSupport.h"
 #include "support/TestSupport.h"
 
 #include <QSysInfo>
@@ -390,11 +391,7 @@ TEST(SingleInstance, ACopyThatRecoversAfterTheMessageStaysBehindIt) {
     QMetaObject::invokeMethod(first, [] { QThread::msleep(700); }); // it hangs
     {
         ScriptedPrompts prompts;
-        TSingleInstance second(name);
-        second.Prompts = &prompts;
-        second.Display = QStringLiteral(":75");
-        second.ReplyTimeoutMs = 300;
-        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_TRUE(StartsBesideARunningCopy(name, prompts, QStringLiteral(":75"), 300));
         EXPECT_EQ(prompts.Texts(), QStringList{"Valdor уже запущен (дисплей :75, процесс 4321)"});
     }
     answered(); // it has recovered and read the new start's question
@@ -403,10 +400,7 @@ TEST(SingleInstance, ACopyThatRecoversAfterTheMessageStaysBehindIt) {
     // Answering in time, it comes forward as before.
     {
         ScriptedPrompts prompts;
-        TSingleInstance second(name);
-        second.Prompts = &prompts;
-        second.Display = QStringLiteral(":75");
-        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_TRUE(StartsBesideARunningCopy(name, prompts, QStringLiteral(":75")));
         EXPECT_TRUE(prompts.Log.isEmpty()) << prompts.LastText().toStdString();
     }
     answered();
@@ -463,10 +457,7 @@ TEST(SingleInstance, SecondStartElsewhereOrBesideAHungCopyIsToldWhereTheDeskRuns
     {
         // Another display: the running copy answers and stays where it is.
         ScriptedPrompts prompts;
-        TSingleInstance second(name);
-        second.Prompts = &prompts;
-        second.Display = QStringLiteral(":76");
-        EXPECT_TRUE(second.AnotherIsRunning());
+        EXPECT_TRUE(StartsBesideARunningCopy(name, prompts, QStringLiteral(":76")));
         EXPECT_EQ(activated.count(), 0);
         ASSERT_EQ(prompts.Log.size(), 1);
         EXPECT_EQ(prompts.Log[0].Text, "Valdor уже запущен (дисплей :75, процесс 4321)");

@@ -5,6 +5,7 @@
 #include "base/FileLock.h"
 #include "cli/CliSupport.h"
 #include "exchange/ExchangeSupport.h"
+#include "support/SingleInstanceSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -226,10 +227,7 @@ TEST(SingleInstance, TheOpenFileQueryAnswersAndTheActivationStaysAsItWas) {
 
     // A second start still brings the desk forward.
     ScriptedPrompts prompts;
-    TSingleInstance second(name);
-    second.Prompts = &prompts;
-    second.Display = QStringLiteral(":75");
-    EXPECT_TRUE(second.AnotherIsRunning());
+    EXPECT_TRUE(StartsBesideARunningCopy(name, prompts, QStringLiteral(":75")));
     for (int i = 0; i < 200 && activated == 0; ++i) // at the word that follows the answer
         QTest::qWait(10);
     EXPECT_EQ(activated, 1);

@@ -115,25 +115,27 @@ QString CsvText(QChar sep) {
            s + "55 кг\r\n";
 }
 
+// The encodings a CSV list comes in.
+struct CsvEncoding {
+    const char* Name;
+    std::function<QByteArray(const QString&)> Encode;
+};
+const CsvEncoding CsvEncodings[] = {
+    {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+    {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+    {"cp1251", [](const QString& t) { return Text::ToCp1251(t); }},
+    {"UTF-16 with BOM",
+     [](const QString& t) {
+         QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+         return QByteArray(e.encode(t));
+     }},
+};
+
 } // namespace
 
 TEST(CsvEntries, EveryEncodingAndSeparatorWithQuotedFields) {
-    struct Encoding {
-        const char* Name;
-        std::function<QByteArray(const QString&)> Encode;
-    };
-    const Encoding encodings[] = {
-        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
-        {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
-        {"cp1251", [](const QString& t) { return Text::ToCp1251(t); }},
-        {"UTF-16 with BOM",
-         [](const QString& t) {
-             QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-             return QByteArray(e.encode(t));
-         }},
-    };
     TempAppDir dir;
-    for (const Encoding& e : encodings) {
+    for (const CsvEncoding& e : CsvEncodings) {
         for (const QChar sep : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
             const QString what =
                 QStringLiteral("%1, separator %2").arg(QString::fromUtf8(e.Name)).arg(sep.unicode());
@@ -157,21 +159,7 @@ TEST(CsvEntries, AFileReadInPiecesReadsAsItsWholeText) {
     const QString text = QStringLiteral("Заявка\r\nФамилия;Имя;Команда\r\n") +
                          QStringLiteral("Ёлкин;\"Иван \"\"Ваня\"\"\r\nмл.\";Север\rЩукина;Юлия;;\n\r\n").repeated(3) +
                          QStringLiteral("Орлов;\"Олег");
-    struct Encoding {
-        const char* Name;
-        std::function<QByteArray(const QString&)> Encode;
-    };
-    const Encoding encodings[] = {
-        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
-        {"UTF-8 with BOM", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
-        {"cp1251", [](const QString& t) { return Text::ToCp1251(t); }},
-        {"UTF-16 with BOM",
-         [](const QString& t) {
-             QStringEncoder e(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-             return QByteArray(e.encode(t));
-         }},
-    };
-    for (const Encoding& e : encodings) {
+    for (const CsvEncoding& e : CsvEncodings) {
         QByteArray bytes = e.Encode(text);
         TEntriesSheet whole;
         QString error;
