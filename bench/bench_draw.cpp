@@ -7,7 +7,7 @@
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
-#include "support/ScriptedAmbiguity.h"
+#include "draw/Ambiguity.h"
 #include "support/ScriptedPrompts.h"
 
 #include <benchmark/benchmark.h>
@@ -51,8 +51,25 @@ struct Category {
     int Pairs = 0;
 };
 
+// Continues as a secretary would for a while, then asks to correct the task, as a secretary does when a knot
+// will not balance: the draw asks again for as long as its halves do not balance, so a seed whose knot never
+// does would otherwise keep one run going for ever.
+class PatientAmbiguity : public IAmbiguityQuestion {
+public:
+    static constexpr int Patience = 200;
+    int Asked = 0;
+    int AskedThisDraw = 0;
+    int GaveUp = 0;
+    AmbiguityAnswer Show() override {
+        ++Asked;
+        if (++AskedThisDraw <= Patience) return AmbiguityAnswer::Continue;
+        ++GaveUp;
+        return AmbiguityAnswer::Correct;
+    }
+};
+
 void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
-    ScriptedAmbiguity question; // always continues
+    PatientAmbiguity question;
     TRandom random;
     Category c(teams, extraPairs);
     ScopedScriptedPrompts prompts{&c.View.FileState(), &c.Work.FileState()};
@@ -63,12 +80,16 @@ void RunDraw(benchmark::State& state, int teams, int extraPairs, bool real) {
         c.Restore();
         random.Seed(seed++);
         state.ResumeTiming();
+        question.AskedThisDraw = 0;
         TTree tree(&c.Task, c.View.Sportsmen, random, &question);
-        if (!tree.Execute(real)) ++failed;
+        const int gaveUp = question.GaveUp;
+        // A draw either places everybody or ends where the secretary asked to correct the task.
+        if (!tree.Execute(real) && question.GaveUp == gaveUp) ++failed;
     }
     if (failed) state.SkipWithError("a draw failed");
     state.counters["pairs"] = c.Pairs;
     state.counters["questions"] = benchmark::Counter(question.Asked, benchmark::Counter::kAvgIterations);
+    state.counters["corrected"] = question.GaveUp;
     state.counters["failed"] = failed;
 }
 
