@@ -1,9 +1,9 @@
 #include "app/ServeCommand.h"
 
-#include "bracket/WFile.h"
 #include "live/LiveServer.h"
 #include "tournaments/Registry.h"
 #include "tournaments/SortGrid.h"
+#include "tournaments/WFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

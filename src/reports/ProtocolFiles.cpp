@@ -5,7 +5,7 @@
 #include "base/DeskIo.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 #include "reports/Printer.h"
 #include "reports/ReportState.h"
 #include "sportsmen/InformLists.h"

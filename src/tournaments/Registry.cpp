@@ -3,9 +3,9 @@
 #include "base/Common.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "tournaments/TrnFields.h"
+#include "tournaments/WFile.h"
 
 #include <QDir>
 #include <QFile>

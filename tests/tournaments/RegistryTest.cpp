@@ -1,8 +1,8 @@
 #include "tournaments/Registry.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 #include "tournaments/TrnFields.h"
+#include "tournaments/WFile.h"
 
 #include <gtest/gtest.h>
 
