@@ -4,10 +4,10 @@
 #include "Generator.h"
 #include "base/Common.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedBoutPrompt.h"
 #include "support/ScriptedPrompts.h"
+#include "tournaments/WFile.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
 // The automatic draw of the largest category: one team of 64 (2,016 team pairs), and 8 teams of 8 with 40
 // extra pairs at levels 1..4. The check run after every pair change must never be felt.
 #include "base/Random.h"
-#include "bracket/WFile.h"
 #include "draw/Drawer.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"
@@ -9,6 +8,7 @@
 #include "sportsmen/SSGrids.h"
 #include "draw/Ambiguity.h"
 #include "support/ScriptedPrompts.h"
+#include "tournaments/WFile.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -6,11 +6,11 @@
 #include "Generator.h"
 #include "base/TextFile.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "exchange/Results.h"
 #include "exchange/ResultsWriter.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedBoutPrompt.h"
+#include "tournaments/WFile.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -9,9 +9,9 @@
 
 #include "base/Text.h"
 #include "base/TextFile.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedPrompts.h"
+#include "tournaments/WFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 // legitimate client's latency and the process's memory under every attack at once.
 // VALDOR_BENCH_PORT=N listens on N, N+1 (nginx) and N+2 instead of ports the system chooses.
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "live/LiveData.h"
 #include "live/LivePages.h"
 #include "live/LiveServer.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "base/TextFile.h"
-#include "bracket/WFile.h"
+#include "tournaments/WFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApp();

@@ -4,10 +4,10 @@
 // windows learn of changes through the Qt signals of the models they are given.
 #include "base/DeskIo.h"
 #include "base/Random.h"
-#include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
 #include "reports/ReportState.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 struct TDesk {
     // The desk's start-up and files: the program's folder and the pause of the splash (RunValdor waits it

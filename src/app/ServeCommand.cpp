@@ -1,9 +1,10 @@
 #include "app/ServeCommand.h"
 
-#include "bracket/WFile.h"
+#include "base/Text.h"
 #include "live/LiveServer.h"
 #include "tournaments/Registry.h"
 #include "tournaments/SortGrid.h"
+#include "tournaments/WFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,19 +19,8 @@ namespace {
 
 // The tournament's name from the registry row whose file is this one; empty without such a row.
 QString RegisteredName(TDeskIo& io, const QString& file) {
-    const QString path = RegistryPath(io);
-    if (!QFileInfo(path).isFile()) return QString();
-    TKelSortGrid grid;
     Text::TFileState files; // read only: nothing of the desk's is marked
-    grid.LoadFromFile(files, path);
-    const QString wanted = QFileInfo(file).canonicalFilePath();
-    for (int r = 1; r < grid.RowCount(); ++r) {
-        const QString name = grid.Cell(RegFile, r).trimmed();
-        if (name.isEmpty()) continue;
-        if (QFileInfo(TournamentFilePath(io, name)).canonicalFilePath() == wanted)
-            return grid.Cell(RegName, r).trimmed();
-    }
-    return QString();
+    return Text::Trim(RegistryEntryFor(io, files, file).value(RegName));
 }
 
 // SIGINT and SIGTERM, blocked for every thread of the command and read from a descriptor by the event loop:

@@ -3,7 +3,7 @@
 #include "base/CommaText.h"
 #include "base/Text.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
+#include "tournaments/WFile.h"
 
 #include <QHash>
 #include "sportsmen/CategoryRows.h"

@@ -3,10 +3,10 @@
 #include "base/Common.h"
 #include "base/Text.h"
 #include "bracket/BoutEntry.h"
-#include "bracket/WFile.h"
 #include "bracket/WorkBackup.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QSet>
 #include <exception>

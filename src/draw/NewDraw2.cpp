@@ -3,11 +3,11 @@
 #include "base/CommaText.h"
 #include "base/Common.h"
 #include "base/Text.h"
-#include "bracket/WFile.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/Namesakes.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 int LevelOfWeight(int weight) {
     return RoundsFor(weight);

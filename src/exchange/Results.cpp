@@ -4,10 +4,10 @@
 #include "base/Text.h"
 #include "bracket/BracketHistory.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "sportsmen/CategoryRows.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QFileInfo>
 #include <QHash>

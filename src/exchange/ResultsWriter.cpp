@@ -1,8 +1,8 @@
 #include "exchange/ResultsWriter.h"
 
 #include "base/Common.h"
-#include "bracket/WFile.h"
 #include "sportsmen/Lists.h"
+#include "tournaments/WFile.h"
 
 #include <QDir>
 #include <QFile>

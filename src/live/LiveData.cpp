@@ -3,11 +3,11 @@
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "sportsmen/CategoryRows.h"
 #include "sportsmen/InformLists.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QFileInfo>
 #include <QHash>

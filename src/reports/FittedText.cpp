@@ -141,3 +141,19 @@ void DrawTextFitted(QPainter& canvas, const QRectF& box, const QString& text, co
                     int alignment) {
     DrawFittedText(canvas, box, FitText(text, font, box.width(), box.height(), canvas.device()), alignment);
 }
+
+void DrawTextInRect(QPainter& canvas, int left, int top, int width, int height, unsigned format,
+                    TBackgroundMode mode, const QString& text) {
+    const Qt::BGMode old = canvas.backgroundMode();
+    canvas.setBackgroundMode(mode == TBackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    int flags = (format & DtCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (format & DtVCenter)
+        flags |= Qt::AlignVCenter;
+    else if (format & DtBottom)
+        flags |= Qt::AlignBottom;
+    else
+        flags |= Qt::AlignTop;
+    flags |= (format & DtSingleLine) ? Qt::TextSingleLine : Qt::TextWordWrap;
+    canvas.drawText(QRect(left, top, width, height), flags, text);
+    canvas.setBackgroundMode(old);
+}

@@ -43,3 +43,17 @@ void DrawFittedText(QPainter& canvas, const QRectF& box, const TFittedText& fitt
 // FitText on the canvas's device, then DrawFittedText.
 void DrawTextFitted(QPainter& canvas, const QRectF& box, const QString& text, const QFont& font,
                     int alignment);
+
+// Text-drawing format: any combination; left and top aligned where not said otherwise.
+enum TDrawTextFormat : unsigned {
+    DtSingleLine = 1,
+    DtCenter = 2,  // horizontally
+    DtVCenter = 4, // vertically
+    DtBottom = 8,
+};
+enum class TBackgroundMode { Transparent, Opaque };
+
+// Draws the text into the rectangle with the format (clipped to it) on the given background mode, and
+// puts the canvas's previous background mode back.
+void DrawTextInRect(QPainter& canvas, int left, int top, int width, int height, unsigned format,
+                    TBackgroundMode mode, const QString& text);

@@ -5,12 +5,11 @@
 #include "base/DeskIo.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 #include "reports/Printer.h"
 #include "reports/ReportState.h"
 #include "sportsmen/InformLists.h"
 #include "tournaments/Registry.h"
-#include "tournaments/SortGrid.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,12 +51,6 @@ void SetPdfMetrics(TPrinterMetrics& m, const QPageLayout& layout) {
     const QRect full = layout.fullRectPixels(PdfResolution);
     m.PhysWidth = full.width();
     m.PhysHeight = full.height();
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 // A table of the rows, its columns sized to their texts as the view sizes its own.
@@ -116,14 +109,8 @@ QList<QStringList> ProtocolRows(const TKelGrid& table, int kind) {
 }
 
 QStringList TournamentEntryFor(TDeskIo& io, const QString& tournamentFile) {
-    TKelSortGrid registry;
-    const QString path = RegistryPath(io);
-    if (QFileInfo(path).isFile()) registry.LoadFromFile(io.Files, path);
-    for (int r = 1; r < registry.RowCount(); ++r) {
-        const QString file = Text::Trim(registry.Cell(3, r));
-        if (!file.isEmpty() && SameFile(TournamentFilePath(io, file), tournamentFile))
-            return {registry.Cell(0, r), registry.Cell(1, r), registry.Cell(2, r), registry.Cell(3, r)};
-    }
+    const QStringList entry = RegistryEntryFor(io, io.Files, tournamentFile);
+    if (!entry.isEmpty()) return entry;
     return {QFileInfo(tournamentFile).completeBaseName(), QString(), QString(), tournamentFile};
 }
 

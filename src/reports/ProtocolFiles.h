@@ -4,8 +4,8 @@
 // the competition protocol. One file per protocol, "<category> - <protocol>.pdf", its pages drawn as the
 // preview prints them on the page setup's defaults. The tournament file and the work file are never
 // written. `valdor pdf` and the main window's "Все протоколы в PDF..." both go by it.
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -20,6 +20,10 @@ QString RegistryPath(const TDeskIo& io);
 QString TournamentFilePath(const TDeskIo& io, const QString& file);
 // The work file of a tournament file: beside it, named after it with ".wrk" in place of its extension.
 QString WorkFilePathFor(const TDeskIo& io, const QString& file);
+// The registry entry of a tournament file: the cells (name, dates, place, file) as they stand of the first
+// row of the program's registry whose file, found as TournamentFilePath finds it, is this file on disk.
+// Empty without such a row or without a registry. The registry is read with `files`.
+QStringList RegistryEntryFor(const TDeskIo& io, Text::TFileState& files, const QString& tournamentFile);
 
 // The creation form as the registry needs it. The dialog implements it; tests may fill one in directly.
 class ITrnCreateForm {

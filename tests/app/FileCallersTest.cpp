@@ -2,13 +2,13 @@
 // and when a file is not code page 1251 text.
 #include "app/ui/Main.h"
 #include "base/TextFile.h"
-#include "bracket/WFile.h"
 #include "sportsmen/Dictionaries.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedTournamentList.h"
 #include "support/TestSupport.h"
 #include "tournaments/Registry.h"
 #include "tournaments/TrnFields.h"
+#include "tournaments/WFile.h"
 
 #include <cerrno>
 #include <functional>

@@ -2,10 +2,10 @@
 // A weight category "60 кг" in the view, a work file in a temporary program folder, a bracket panel and
 // scripted bout results.
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/ScriptedBoutPrompt.h"
 #include "support/TestSupport.h"
+#include "tournaments/WFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // work file holds it, what printing leaves untouched, the text routine, name alignment, and the sheet on a
 // page image and through the preview into a PDF file.
 #include "bracket/BracketFixture.h"
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 #include "reports/Preview.h"
 #include "reports/PrintOpt.h"
 #include "reports/ui/QtPrinter.h"

@@ -2,12 +2,12 @@
 // A weight category for the draw tests: the view with its sportsmen, a work file and the draw task over
 // them, and a scripted random generator.
 #include "base/Random.h"
-#include "bracket/WFile.h"
 #include "draw/NewDraw2.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
+#include "tournaments/WFile.h"
 
 #include <QList>
 #include <deque>

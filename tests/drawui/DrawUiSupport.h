@@ -2,7 +2,6 @@
 // A tournament desk for the draw dialogs' tests: a tournament file in a temporary program folder, the view
 // showing one weight category sorted by team as "Жеребьёвка" leaves it, the work file, scripted answers,
 // and a way to act inside modal dialogs.
-#include "bracket/WFile.h"
 #include "draw/SpPanel.h"
 #include "draw/TaskOpt.h"
 #include "sportsmen/Lists.h"
@@ -10,6 +9,7 @@
 #include "support/Modal.h"
 #include "support/ScriptedAmbiguity.h"
 #include "support/TestSupport.h"
+#include "tournaments/WFile.h"
 
 #include <QApplication>
 #include <QDialog>

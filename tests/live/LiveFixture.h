@@ -3,10 +3,10 @@
 // through the bracket model, which writes the work file as the desk does (a temporary file renamed over the
 // old one) after every decision.
 #include "bracket/ChessPnl.h"
-#include "bracket/WFile.h"
 #include "live/LiveData.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
+#include "tournaments/WFile.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

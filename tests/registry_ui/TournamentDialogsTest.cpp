@@ -1,7 +1,7 @@
-#include "bracket/WFile.h"
 #include "support/Modal.h"
 #include "support/TestSupport.h"
 #include "tournaments/Registry.h"
+#include "tournaments/WFile.h"
 #include "tournaments/ui/SortGridView.h"
 #include "tournaments/ui/TnCreate.h"
 #include "tournaments/ui/TrnList.h"

@@ -5,7 +5,7 @@
 // thick enough to see. A category without a bracket gets a message on the page.
 #include "bracket/BracketFixture.h"
 #include "bracket/ChessPaint.h"
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 #include "reports/Preview.h"
 #include "reports/PrintOpt.h"
 #include "reports/ReportFixtures.h"

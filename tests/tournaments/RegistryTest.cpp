@@ -1,8 +1,8 @@
 #include "tournaments/Registry.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
 #include "support/TestSupport.h"
 #include "tournaments/TrnFields.h"
+#include "tournaments/WFile.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,39 @@ TEST_F(RegistryTest, AFileOutsideTheProgramFolderIsUsedWhereItIs) {
     EXPECT_FALSE(App.Exists(U("кубок.trn")));
     EXPECT_EQ(Reg.Finish(), ChoseCreated);
     EXPECT_EQ(Work.FileName, QDir(elsewhere.path()).filePath(U("турниры.97/кубок.wrk")));
+}
+
+// The one lookup of a tournament file's entry that `valdor pdf` and `valdor serve` make: the row whose file
+// is the same file on disk, however either names it; the cells as the registry holds them.
+TEST_F(RegistryTest, TheEntryOfATournamentFileIsTheRowOfThatFile) {
+    QTemporaryDir elsewhere;
+    const QString open = QDir(elsewhere.path()).filePath("open.trn");
+    QDir().mkpath(App.Path("sub"));
+    for (const char* f : {"cup.trn", "sub/lent.trn", "free.trn"})
+        App.Write(f, QByteArray());
+    QFile(open).open(QIODevice::WriteOnly);
+    QFile::link(App.Path("cup.trn"), App.Path("link.trn"));
+    Registry({U("Кубок города ;01.05.97;Москва;cup.trn;"), U("Пустой;;;;"), U("Личное;;; sub/lent.trn ;"),
+              U("Первенство;02.05.97;Тула;") + open + ";"});
+    const QStringList cup{U("Кубок города "), "01.05.97", U("Москва"), "cup.trn"};
+    const struct {
+        QString File;
+        QStringList Entry;
+    } cases[] = {
+        {App.Path("cup.trn"), cup},
+        {App.Path("./sub/../cup.trn"), cup},
+        {App.Path("link.trn"), cup},                                           // the same file through a link
+        {App.Path("sub/lent.trn"), {U("Личное"), " ", " ", " sub/lent.trn "}}, // empty cells read as blanks
+        {QDir(elsewhere.path()).filePath("./open.trn"), {U("Первенство"), "02.05.97", U("Тула"), open}},
+        {App.Path("free.trn"), {}},                       // not registered
+        {App.Path("gone.trn"), {}},                       // no such file, no such row
+        {QDir(elsewhere.path()).filePath("cup.trn"), {}}, // another folder's file of the same name
+    };
+    Text::TFileState files;
+    for (const auto& c : cases)
+        EXPECT_EQ(RegistryEntryFor(App.Io, files, c.File), c.Entry) << c.File.toStdString();
+    QFile::remove(App.Path("TrnList.TL"));
+    EXPECT_EQ(RegistryEntryFor(App.Io, files, App.Path("cup.trn")), QStringList());
 }
 
 TEST_F(RegistryTest, OpeningChoosesTheCurrentRowAndTheWorkFileFollowsAtTheEnd) {

@@ -3,9 +3,9 @@
 // and the two states that enable them (a tournament is open, a weight category is chosen).
 #include "app/Desk.h"
 #include "base/FileLock.h"
-#include "bracket/WFile.h"
 #include "draw/DrawMainWindow.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QMainWindow>
 

@@ -4,8 +4,8 @@
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "bracket/ChessPaint.h"
-#include "bracket/WFile.h"
 #include "sportsmen/SSGrids.h"
+#include "tournaments/WFile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // (both contestants known) is decided by a double click, Enter or Space. Created once at start-up.
 #include "bracket/ChRects.h"
 #include "bracket/ChessPnl.h"
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 
 #include <QDialog>
 #include <QHash>

@@ -4,6 +4,7 @@
 // file holds it, with scores and prizes). One landscape page, laid out in proportion to the drawing area.
 #include "bracket/ChRects.h"
 #include "bracket/ChessPnl.h"
+#include "reports/FittedText.h"
 #include "reports/Preview.h"
 #include "reports/RprtKind.h"
 
@@ -15,20 +16,6 @@
 class QPainter;
 class TKelStrGrid;
 class TWorkFile;
-
-// Text-drawing format: any combination; left and top aligned where not said otherwise.
-enum TDrawTextFormat : unsigned {
-    DtSingleLine = 1,
-    DtCenter = 2,  // horizontally
-    DtVCenter = 4, // vertically
-    DtBottom = 8,
-};
-enum class TBackgroundMode { Transparent, Opaque };
-
-// Draws the text into the rectangle with the format (clipped to it) on the given background mode, and
-// puts the canvas's previous background mode back.
-void DrawTextInRect(QPainter& canvas, int left, int top, int width, int height, unsigned format,
-                    TBackgroundMode mode, const QString& text);
 
 // One text of a drawn sheet: what was drawn (cut with "…" when even the smallest size is too wide), the
 // cell it belongs to and the rectangle it covers, inside the cell by the padding.

@@ -1,8 +1,8 @@
 // The work file: the brackets, prize lists and draw tasks of every weight category, written as a whole
 // and read back leniently.
 #include "base/CommaText.h"
-#include "bracket/WFile.h"
 #include "support/TestSupport.h"
+#include "tournaments/WFile.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

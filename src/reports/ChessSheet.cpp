@@ -1,4 +1,4 @@
-#include "bracket/ChessSheet.h"
+#include "reports/ChessSheet.h"
 
 #include "base/Common.h"
 #include "base/Text.h"
@@ -10,22 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-void DrawTextInRect(QPainter& canvas, int left, int top, int width, int height, unsigned format,
-                    TBackgroundMode mode, const QString& text) {
-    const Qt::BGMode old = canvas.backgroundMode();
-    canvas.setBackgroundMode(mode == TBackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    int flags = (format & DtCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (format & DtVCenter)
-        flags |= Qt::AlignVCenter;
-    else if (format & DtBottom)
-        flags |= Qt::AlignBottom;
-    else
-        flags |= Qt::AlignTop;
-    flags |= (format & DtSingleLine) ? Qt::TextSingleLine : Qt::TextWordWrap;
-    canvas.drawText(QRect(left, top, width, height), flags, text);
-    canvas.setBackgroundMode(old);
-}
 
 QString BracketSheetRefusal(int sportsmen) {
     if (sportsmen <= 0) return QStringLiteral("В весовой категории нет спортсменов: сетка не составляется.");

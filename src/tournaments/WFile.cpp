@@ -1,4 +1,4 @@
-#include "bracket/WFile.h"
+#include "tournaments/WFile.h"
 
 #include "base/Text.h"
 #include "base/TextFile.h"
