@@ -1,5 +1,5 @@
 #pragma once
-// The bracket's long-lived windows in the main window: the bracket window (shown by ""Шахматка"", after a
+// The bracket's long-lived windows in the main window: the bracket window (shown by "Шахматка", after a
 // draw, and the source of the printed bracket sheets) and the result dialog.
 class TMainForm;
 class TChessWin;

@@ -1,5 +1,5 @@
 #pragma once
-// The bracket window ""Шахматка"": a scroll box holding the panel with the two halves of the main bracket,
+// The bracket window "Шахматка": a scroll box holding the panel with the two halves of the main bracket,
 // the winner, the prize list and the two repechage groups. Every cell is a small control; an enabled cell
 // (both contestants known) is decided by a double click, Enter or Space. Created once at start-up.
 #include "bracket/ChRects.h"
@@ -89,7 +89,7 @@ public:
     // not (after a draw the window stands over it). None: always offered.
     const bool* DrawDialogOpen = nullptr;
 
-    // The main window's ""Шахматка"": interactive mode, the view's sportsmen rebuilt, the bracket built
+    // The main window's "Шахматка": interactive mode, the view's sportsmen rebuilt, the bracket built
     // and restored from the work file, the window shown modally. A bracket that cannot be built (too many
     // sportsmen) is not shown and counts as closed at once.
     void ShowForWork();
