@@ -1,23 +1,13 @@
 #include "app/ImportCommand.h"
 
 #include "app/ui/SingleInstance.h"
+#include "base/DeskIo.h"
 #include "base/FileLock.h"
 #include "exchange/EntriesImport.h"
 #include "sportsmen/SSGrids.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The same file by its canonical path where it exists.
-QString SameFileKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-} // namespace
 
 int RunImportCommand(TCommandContext& context, const QStringList& arguments) {
     QStringList files;

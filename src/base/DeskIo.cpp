@@ -13,6 +13,12 @@ QString SameFolder(const QString& path) {
 }
 } // namespace
 
+QString SameFileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 QString DataFolder(const QString& valdorHome, const QString& programDir, const QStringList& installBinDirs,
                    const QString& homeDir) {
     if (!valdorHome.isEmpty()) return QDir::cleanPath(QDir(valdorHome).absolutePath());

@@ -28,6 +28,9 @@ struct TDeskIo {
 // otherwise the program's own folder `programDir`. No trailing separator.
 QString DataFolder(const QString& valdorHome, const QString& programDir, const QStringList& installBinDirs,
                    const QString& homeDir);
+// A file's key for telling whether two paths name one file: its canonical path (links and ".." resolved)
+// where it exists, else its cleaned absolute path.
+QString SameFileKey(const QString& path);
 // DataFolder of this process: its environment, the running program's folder and the install folders
 // the program was built for.
 QString DefaultDataFolder();

@@ -1,6 +1,7 @@
 #include "tournaments/Registry.h"
 
 #include "base/Common.h"
+#include "base/DeskIo.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "sportsmen/SSGrids.h"
@@ -27,21 +28,15 @@ QString WorkFilePathFor(const TDeskIo& io, const QString& file) {
     return QDir(f.path()).filePath(TWorkFile::NameFor(f.fileName()));
 }
 
-// The same file on disk: through links and "..", or by the path where either does not exist.
-static bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 QStringList RegistryEntryFor(const TDeskIo& io, Text::TFileState& files, const QString& tournamentFile) {
     const QString path = RegistryPath(io);
     if (!QFileInfo(path).isFile()) return {};
     TKelSortGrid registry;
     registry.LoadFromFile(files, path);
+    const QString wanted = SameFileKey(tournamentFile);
     for (int r = 1; r < registry.RowCount(); ++r) {
         const QString file = Text::Trim(registry.Cell(RegFile, r));
-        if (!file.isEmpty() && SameFile(TournamentFilePath(io, file), tournamentFile))
+        if (!file.isEmpty() && SameFileKey(TournamentFilePath(io, file)) == wanted)
             return {registry.Cell(RegName, r), registry.Cell(RegDates, r), registry.Cell(RegPlace, r),
                     registry.Cell(RegFile, r)};
     }
