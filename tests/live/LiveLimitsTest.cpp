@@ -282,6 +282,8 @@ TEST_F(LiveLimitsTest, SlowSilentAndIdleConnectionsAreClosedAtTheirTimeouts) {
     EXPECT_EQ(slow.Status(), 0);
     for (Raw* c : {&silent, &half, &kept})
         EXPECT_TRUE(c->WaitClosed(5000));
+    // The server counts what it closed on its next round, which a slow machine may see after the client.
+    WaitFor([&] { return Server.Stats().TimedOut >= 4u; }, 2000);
     EXPECT_GE(Server.Stats().TimedOut, 4u);
     EXPECT_EQ(Served(), 200);
 }
